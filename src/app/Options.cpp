@@ -1,0 +1,192 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <climits>
+#include <optional>
+#include <string_view>
+
+namespace hm {
+namespace {
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+constexpr Options::Size kWindowSize{1280, 720};
+constexpr Options::Size kHeadlessSize{1920, 1080};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Whole numbers only: no sign, no spaces, no fraction, so "-1", " 5" and
+// "2.0" are all refused rather than half-read.
+template <typename T>
+bool ParseUnsigned(std::string_view text, T max, T& value, std::string& what) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        what = "expected a non-negative whole number, got " + Quoted(text);
+        return false;
+    }
+    uint64_t parsed = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range || parsed > static_cast<uint64_t>(max)) {
+        what = "number out of range (at most " + std::to_string(max) + "), got " + Quoted(text);
+        return false;
+    }
+    value = static_cast<T>(parsed);
+    return true;
+}
+
+bool ParseCount(std::string_view text, int& value, std::string& what) {
+    return ParseUnsigned<int>(text, INT_MAX, value, what);
+}
+
+bool ParseSize(std::string_view text, Options& options, std::string& what) {
+    size_t cross = text.find('x');
+    int width = 0, height = 0;
+    std::string ignored;
+    if (cross == std::string_view::npos || !ParseCount(text.substr(0, cross), width, ignored) ||
+        !ParseCount(text.substr(cross + 1), height, ignored)) {
+        what = "expected WIDTHxHEIGHT like 1280x720, got " + Quoted(text);
+        return false;
+    }
+    if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
+        what = "each side must be " + std::to_string(kMinSide) + ".." + std::to_string(kMaxSide) + " pixels, got " +
+               Quoted(text);
+        return false;
+    }
+    options.width = width;
+    options.height = height;
+    options.sizeGiven = true;
+    return true;
+}
+
+bool ParseScreenshot(std::string_view text, Options& options, std::string& what) {
+    // File names may hold '@' themselves; the frame never does.
+    size_t at = text.rfind('@');
+    if (at == std::string_view::npos || at == 0) {
+        what = "expected FILE@FRAME like shot.png@120, got " + Quoted(text);
+        return false;
+    }
+    int frame = 0;
+    std::string ignored;
+    if (!ParseCount(text.substr(at + 1), frame, ignored)) {
+        what = "frame after the last '@' must be a non-negative whole number, got " + Quoted(text.substr(at + 1)) +
+               " in " + Quoted(text);
+        return false;
+    }
+    options.screenshots.push_back({std::string(text.substr(0, at)), frame});
+    return true;
+}
+
+bool ParseLang(std::string_view text, Options& options, std::string& what) {
+    if (text != "en" && text != "ru") {
+        what = "expected en or ru, got " + Quoted(text);
+        return false;
+    }
+    options.lang = std::string(text);
+    return true;
+}
+
+using Setter = bool (*)(std::string_view value, Options& options, std::string& what);
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    Setter set;
+};
+
+// Flags ignore their value; the parser refuses "--flag=value" before they run.
+const OptionSpec kOptions[] = {
+    {"--headless", false, [](std::string_view, Options& o, std::string&) { o.headless = true; return true; }},
+    {"--fullscreen", false, [](std::string_view, Options& o, std::string&) { o.fullscreen = true; return true; }},
+    {"--debug-keys", false, [](std::string_view, Options& o, std::string&) { o.debugKeys = true; return true; }},
+    {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
+    {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
+    {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
+    {"--blade", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.blade, w); }},
+    {"--seed", true,
+     [](std::string_view v, Options& o, std::string& w) {
+         o.seedGiven = true;
+         return ParseUnsigned<uint64_t>(v, UINT64_MAX, o.seed, w);
+     }},
+    {"--size", true, ParseSize},
+    {"--screenshot", true, ParseScreenshot},
+    {"--lang", true, ParseLang},
+    {"--prefs", true, [](std::string_view v, Options& o, std::string&) { o.prefsPath = v; return true; }},
+    {"--scene", true, [](std::string_view v, Options& o, std::string&) { o.scene = v; return true; }},
+    {"--config", true, [](std::string_view v, Options& o, std::string&) { o.configPath = v; return true; }},
+    {"--script", true, [](std::string_view v, Options& o, std::string&) { o.scriptPath = v; return true; }},
+    {"--state-out", true, [](std::string_view v, Options& o, std::string&) { o.stateOut = v; return true; }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Options::Size Options::ResolvedSize() const {
+    if (sizeGiven) return {width, height};
+    return headless ? kHeadlessSize : kWindowSize;
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    Options parsed;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        size_t equals = arg.find('=');
+        bool inlineValue = arg.starts_with("--") && equals != std::string_view::npos;
+        std::string_view name = inlineValue ? arg.substr(0, equals) : arg;
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) {
+            error = arg.starts_with("-") ? "unknown option " + Quoted(name) : "unexpected argument " + Quoted(arg);
+            return false;
+        }
+        std::string_view value;
+        if (!spec->takesValue) {
+            if (inlineValue) {
+                error = std::string(name) + ": takes no value, got " + Quoted(arg.substr(equals + 1));
+                return false;
+            }
+        } else if (inlineValue) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+            value = argv[++i];
+        }
+        // An option that eats the next option as its value hides two mistakes,
+        // so a value starting with "--" has to be given as --opt=value.
+        if (spec->takesValue && value.empty()) {
+            error = std::string(name) + ": missing value";
+            return false;
+        }
+        std::string what;
+        if (!spec->set(value, parsed, what)) {
+            error = std::string(name) + ": " + what;
+            return false;
+        }
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+std::string UsageText() {
+    return "Usage: hackmire [options]\n"
+           "  --headless            render offscreen, no window (default size 1920x1080)\n"
+           "  --frames N            stop after N frames (default: run until quit)\n"
+           "  --size WxH            frame size in pixels, each side 16..16384 (default 1280x720)\n"
+           "  --fullscreen          open fullscreen\n"
+           "  --seed N              seed for every random stream (0..18446744073709551615)\n"
+           "  --prefs FILE          preferences database to use\n"
+           "  --scene NAME|INDEX    start in this scene\n"
+           "  --lang en|ru          interface language\n"
+           "  --debug-keys          enable developer hot keys\n"
+           "  --config FILE         tuning overrides\n"
+           "  --script FILE         play scripted input from FILE\n"
+           "  --screenshot FILE@N   save a screenshot after frame N (repeatable)\n"
+           "  --state-out FILE      write the game state to FILE when the run ends\n"
+           "  --blade N             equip blade N\n"
+           "  -h, --help            show this text\n"
+           "Values may also be given as --option=value.\n";
+}
+
+}  // namespace hm

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+/// How one run of the game was asked to behave, from its command line.
+struct Options {
+    /// Frame size in pixels.
+    struct Size {
+        int width = 0;
+        int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    /// A screenshot to write at the end of a frame.
+    struct Screenshot {
+        std::string path;
+        int frame = 0;
+        bool operator==(const Screenshot&) const = default;
+    };
+
+    /// --headless: render offscreen, no window.
+    bool headless = false;
+    /// --frames N: end after N frames; -1 runs until quit.
+    int frames = -1;
+    /// --size WxH, pixels; only the window default when sizeGiven is false (see ResolvedSize).
+    int width = 1280;
+    int height = 720;
+    bool sizeGiven = false;
+    /// --fullscreen.
+    bool fullscreen = false;
+    /// --seed N for every random stream; seedGiven tells a chosen seed from the default.
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    /// --prefs FILE: preferences database; empty uses the usual place.
+    std::string prefsPath;
+    /// --scene NAME|INDEX, kept as text for the scene list to look up.
+    std::string scene;
+    /// --lang en|ru; empty keeps the saved or system language.
+    std::string lang;
+    /// --debug-keys: developer hot keys on.
+    bool debugKeys = false;
+    /// --config FILE: tuning overrides.
+    std::string configPath;
+    /// --script FILE: scripted input (see InputScript).
+    std::string scriptPath;
+    /// --screenshot FILE@N, repeatable, in the order given.
+    std::vector<Screenshot> screenshots;
+    /// --state-out FILE: where to dump the game state at the end of the run.
+    std::string stateOut;
+    /// --blade N: blade index to equip; -1 keeps the saved one.
+    int blade = -1;
+    /// --help / -h: print UsageText() and exit.
+    bool help = false;
+
+    /// The size to open at: --size if given, else 1920x1080 headless or 1280x720 in a window.
+    Size ResolvedSize() const;
+
+    bool operator==(const Options&) const = default;
+};
+
+/// Parses argv (argv[0] skipped). On a bad argument fills `error` naming it and leaves `out` unchanged.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+
+/// The --help text, lines ending in '\n'.
+std::string UsageText();
+
+}  // namespace hm

@@ -1,0 +1,85 @@
+#include "platform/core/Routine.h"
+
+#include "platform/core/RoutineEntry.h"
+#include "platform/core/World.h"
+
+namespace hm {
+namespace detail {
+
+RoutineEntry*& Running() {
+  static RoutineEntry* running = nullptr;
+  return running;
+}
+
+uint64_t& WaitSequence() {
+  static uint64_t seq = 0;
+  return seq;
+}
+
+RoutineEntry* CurrentRoutineEntry() { return Running(); }
+
+namespace {
+RoutineEntry* BeginWait(coro::coroutine_handle<> h, WaitKind kind) {
+  RoutineEntry* e = Running();
+  if (!e) return nullptr;
+  e->resumePoint = h;
+  e->wait = kind;
+  e->seq = ++WaitSequence();
+  return e;
+}
+}  // namespace
+
+}  // namespace detail
+
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
+  promise_type& p = h.promise();
+  p.finished = true;
+  detail::RoutineEntry* e = detail::Running();
+  if (p.continuation) {
+    if (e) e->innermost = p.parent;
+    return p.continuation;
+  }
+  if (e) e->done = true;
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
+  promise_type& child = h_.promise();
+  child.continuation = parent;
+  if (detail::RoutineEntry* e = detail::Running()) {
+    child.parent = e->innermost;
+    e->innermost = &child;
+  }
+  return h_;
+}
+
+void WaitSeconds::await_suspend(coro::coroutine_handle<> h) {
+  if (auto* e = detail::BeginWait(h, seconds > 0 ? WaitKind::Seconds : WaitKind::NextFrame)) {
+    World& w = World::Current();
+    e->resumeAt = w.time.time + seconds;
+    e->frame = w.time.frameCount;
+  }
+}
+
+void WaitRealSeconds::await_suspend(coro::coroutine_handle<> h) {
+  if (auto* e = detail::BeginWait(h, seconds > 0 ? WaitKind::RealSeconds : WaitKind::NextFrame)) {
+    World& w = World::Current();
+    e->resumeAt = w.time.unscaledTime + seconds;
+    e->frame = w.time.frameCount;
+  }
+}
+
+void NextFrame::await_suspend(coro::coroutine_handle<> h) {
+  if (auto* e = detail::BeginWait(h, WaitKind::NextFrame)) e->frame = World::Current().time.frameCount;
+}
+
+void EndOfFrame::await_suspend(coro::coroutine_handle<> h) { detail::BeginWait(h, WaitKind::EndOfFrame); }
+
+void NextPhysicsStep::await_suspend(coro::coroutine_handle<> h) { detail::BeginWait(h, WaitKind::PhysicsStep); }
+
+void WaitUntil::await_suspend(coro::coroutine_handle<> h) {
+  if (auto* e = detail::BeginWait(h, WaitKind::Until)) e->condition = std::move(condition);
+}
+
+}  // namespace hm

@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/core/Coro.h"
+
+namespace hm {
+
+class Component;
+class World;
+
+namespace detail {
+struct RoutineEntry;
+RoutineEntry* CurrentRoutineEntry();
+}  // namespace detail
+
+/// A timed routine: a coroutine that a component starts with StartRoutine.
+/// A member coroutine of a component remembers that component as the code it
+/// runs, and the routine ends for good once that component's object is gone.
+class Routine {
+ public:
+  struct promise_type {
+    promise_type() = default;
+    template <class Self, class... Args,
+              class = std::enable_if_t<std::is_base_of_v<Component, std::remove_cvref_t<Self>>>>
+    promise_type(Self& self, Args&...);
+
+    Routine get_return_object() {
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+
+    std::weak_ptr<Component> code;
+    bool hasCode = false;
+    coro::coroutine_handle<> continuation;  ///< the routine that awaits this one, if any
+    promise_type* parent = nullptr;
+    bool finished = false;
+  };
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) { Destroy(); h_ = std::exchange(o.h_, {}); }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Destroy(); }
+
+  bool Valid() const { return static_cast<bool>(h_); }
+  Handle Release() { return std::exchange(h_, {}); }
+
+  /// Awaiting a routine runs it inside the awaiting one, which resumes after it ends.
+  bool await_ready() const noexcept { return !h_ || h_.done(); }
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+  void await_resume() const noexcept {}
+
+ private:
+  void Destroy() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  Handle h_;
+};
+
+/// Identifies a started routine, for StopRoutine. 0 is none.
+using RoutineId = uint64_t;
+
+/// An asynchronous operation that a routine can await; polled once per frame.
+class AsyncOperation {
+ public:
+  virtual ~AsyncOperation() = default;
+  virtual bool IsDone() const = 0;
+};
+
+// --- waits. Each is used as `co_await WaitSeconds(1.3f);`
+enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, PhysicsStep, Until };
+
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+};
+
+/// Resumes once `seconds` of scaled time have passed; never while the time scale is 0.
+struct WaitSeconds : WaitBase {
+  explicit WaitSeconds(float s) : seconds(s) {}
+  void await_suspend(coro::coroutine_handle<> h);
+  float seconds;
+};
+/// Resumes once `seconds` of real time have passed, whatever the time scale.
+struct WaitRealSeconds : WaitBase {
+  explicit WaitRealSeconds(float s) : seconds(s) {}
+  void await_suspend(coro::coroutine_handle<> h);
+  float seconds;
+};
+/// Resumes in the next frame, after the per-frame hooks.
+struct NextFrame : WaitBase {
+  void await_suspend(coro::coroutine_handle<> h);
+};
+/// Resumes after this frame has been drawn, before destroyed objects are removed.
+struct EndOfFrame : WaitBase {
+  void await_suspend(coro::coroutine_handle<> h);
+};
+/// Resumes after the next physics step and its contact notifications.
+struct NextPhysicsStep : WaitBase {
+  void await_suspend(coro::coroutine_handle<> h);
+};
+/// Resumes in the first frame at which the condition holds (tested once per frame).
+struct WaitUntil : WaitBase {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  void await_suspend(coro::coroutine_handle<> h);
+  std::function<bool()> condition;
+};
+/// Resumes once the operation is done.
+inline WaitUntil Await(std::shared_ptr<AsyncOperation> op) {
+  return WaitUntil([op = std::move(op)] { return !op || op->IsDone(); });
+}
+
+}  // namespace hm

@@ -1,0 +1,587 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/RoutineEntry.h"
+
+namespace hm {
+
+namespace {
+World* g_current = nullptr;
+
+std::vector<std::function<void()>>& StaticResets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- layers
+
+int Layers::NameToLayer(const std::string& name) {
+  int found = Find(name);
+  if (found >= 0) return found;
+  if (names_.size() >= 32) {
+    std::fprintf(stderr, "engine: no room for layer \"%s\"\n", name.c_str());
+    return -1;
+  }
+  names_.push_back(name);
+  return static_cast<int>(names_.size()) - 1;
+}
+
+int Layers::Find(const std::string& name) const {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Layers::LayerToName(int layer) const {
+  return layer >= 0 && layer < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(layer)] : "";
+}
+
+// ---------------------------------------------------------------- world
+
+World::World() { g_current = this; }
+
+World::~World() {
+  // Routines first: their frames may hold handles into objects.
+  for (auto& e : routines_)
+    if (e->top) e->top.destroy();
+  routines_.clear();
+  for (auto& o : objects_)
+    if (!o->parent_) MarkDestroyed(*o);
+  RemoveDestroyed();
+  objects_.clear();
+  components_.clear();
+  templates_.clear();
+  systems_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() { return *g_current; }
+World* World::CurrentOrNull() { return g_current; }
+
+void World::AddStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+void World::ResetStatics() {
+  for (auto& r : StaticResets()) r();
+}
+
+void World::Register(const std::shared_ptr<Object>& o) {
+  o->world_ = this;
+  objects_.push_back(o);
+}
+
+void World::RegisterComponent(const std::shared_ptr<Component>& c) {
+  components_.push_back(c);
+  Object& o = *c->object_;
+  if (!o.pendingActivation_) RefreshComponent(*c, o.ActiveInHierarchy());
+}
+
+Object* World::CreateObject(const std::string& name, Object* parent) {
+  if (parent && parent->template_) return CreateTemplate(name, parent);
+  auto o = std::make_shared<Object>();
+  o->name = name;
+  o->parent_ = parent;
+  if (parent) parent->children_.push_back(o);
+  o->pendingActivation_ = buildDepth_ > 0;
+  if (o->pendingActivation_) awaitingActivation_.push_back(o.get());
+  Register(o);
+  return o.get();
+}
+
+Object* World::CreateTemplate(const std::string& name, Object* parent) {
+  auto o = std::make_shared<Object>();
+  o->name = name;
+  o->world_ = this;
+  o->template_ = true;
+  o->parent_ = parent;
+  if (parent) parent->children_.push_back(o);
+  else templates_.push_back(o);
+  return o.get();
+}
+
+Object* World::FindTemplate(const std::string& name) const {
+  for (auto& t : templates_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+std::shared_ptr<Object> World::CloneTree(const Object& src, detail::CloneRemap& remap) {
+  auto o = std::make_shared<Object>();
+  o->name = src.name;
+  o->tag = src.tag;
+  o->layer = src.layer;
+  o->activeSelf_ = src.activeSelf_;
+  o->localPosition_ = src.localPosition_;
+  o->localRotation_ = src.localRotation_;
+  o->localScale_ = src.localScale_;
+  remap.objects[dynamic_cast<const void*>(&src)] = o;
+  for (auto& c : src.components_) {
+    if (c->destroyed_) continue;
+    auto copy = c->Clone();
+    copy->object_ = o.get();
+    remap.components[dynamic_cast<const void*>(c.get())] = copy;
+    o->components_.push_back(copy);
+  }
+  for (auto& child : src.children_) {
+    if (child->destroyed_) continue;
+    auto cc = CloneTree(*child, remap);
+    cc->parent_ = o.get();
+    o->children_.push_back(cc);
+  }
+  return o;
+}
+
+void World::AdoptClone(Object& o) {
+  o.pendingActivation_ = true;
+  awaitingActivation_.push_back(&o);
+  Register(o.shared_from_this());
+  for (auto& c : o.components_) components_.push_back(c);
+  for (auto& child : o.children_) AdoptClone(*child);
+}
+
+Object* World::Instantiate(const Object& source, Object* parent) {
+  if (parent && parent->template_) {
+    std::fprintf(stderr, "engine: cannot instantiate \"%s\" into a template\n", source.name.c_str());
+    return nullptr;
+  }
+  detail::CloneRemap remap;
+  detail::CloneRemap* previous = detail::ActiveRemap();
+  detail::ActiveRemap() = &remap;
+  std::shared_ptr<Object> copy = CloneTree(source, remap);
+  auto pending = std::move(remap.pending);
+  remap.pending.clear();
+  for (auto& [where, fix] : pending) fix();
+  detail::ActiveRemap() = previous;
+
+  copy->parent_ = parent;
+  if (parent) parent->children_.push_back(copy);
+  ++buildDepth_;
+  AdoptClone(*copy);
+  --buildDepth_;
+  if (buildDepth_ == 0) {
+    auto waiting = std::move(awaitingActivation_);
+    awaitingActivation_.clear();
+    for (Object* o : waiting) {
+      o->pendingActivation_ = false;
+      if (o->destroyed_) continue;
+      bool active = o->ActiveInHierarchy();
+      auto comps = o->components_;
+      for (auto& c : comps) RefreshComponent(*c, active && o->ActiveInHierarchy());
+    }
+  }
+  return copy.get();
+}
+
+Object* World::Instantiate(const Object& source, Vec3 position, float rotation) {
+  ++buildDepth_;
+  Object* o = Instantiate(source, nullptr);
+  --buildDepth_;
+  if (!o) return nullptr;
+  o->localPosition_ = position;
+  o->localRotation_ = rotation;
+  if (buildDepth_ == 0) {
+    auto waiting = std::move(awaitingActivation_);
+    awaitingActivation_.clear();
+    for (Object* w : waiting) {
+      w->pendingActivation_ = false;
+      if (w->destroyed_) continue;
+      auto comps = w->components_;
+      for (auto& c : comps) RefreshComponent(*c, w->ActiveInHierarchy());
+    }
+  }
+  return o;
+}
+
+void World::Refresh(Object& o, bool parentActive) {
+  bool active = parentActive && o.activeSelf_ && !o.destroyed_;
+  auto comps = o.components_;
+  for (auto& c : comps) RefreshComponent(*c, active && o.activeSelf_ && !o.destroyed_);
+  auto children = o.children_;
+  for (auto& child : children)
+    if (child->parent_ == &o) Refresh(*child, active && o.ActiveInHierarchy());
+}
+
+void World::RefreshComponent(Component& c, bool objectActive) {
+  if (c.destroyed_ || !c.object_) return;
+  if (objectActive && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    objectActive = c.object_->ActiveInHierarchy();
+    if (c.destroyed_) return;
+  }
+  bool want = objectActive && c.enabled_ && c.awoken_;
+  if (want && !c.enabledState_) {
+    c.enabledState_ = true;
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.push_back(&c);
+    }
+    c.OnEnable();
+  } else if (!want && c.enabledState_) {
+    c.enabledState_ = false;
+    StopRoutinesOf(&c);
+    c.OnDisable();
+  }
+}
+
+void World::Destroy(Object* object) {
+  if (!object || object->destroyed_) return;
+  if (object->template_) {
+    std::fprintf(stderr, "engine: templates are not destroyed (\"%s\")\n", object->name.c_str());
+    return;
+  }
+  MarkDestroyed(*object);
+}
+
+void World::MarkDestroyed(Object& o) {
+  o.destroyed_ = true;
+  anyDestroyed_ = true;
+  for (auto& c : o.components_) {
+    c->destroyed_ = true;
+    StopRoutinesOf(c.get());
+  }
+  for (auto& child : o.children_) MarkDestroyed(*child);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  anyDestroyed_ = true;
+  StopRoutinesOf(component);
+}
+
+void World::FinishComponent(Component& c) {
+  if (c.enabledState_) {
+    c.enabledState_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) {
+    c.awoken_ = false;
+    c.OnDestroy();
+  }
+  StopRoutinesOf(&c);
+}
+
+void World::RemoveNow(Object& o) {
+  auto comps = o.components_;
+  for (auto& c : comps) FinishComponent(*c);
+  auto children = o.children_;
+  for (auto& child : children) RemoveNow(*child);
+}
+
+void World::RemoveDestroyed() {
+  // OnDestroy may destroy more; repeat until nothing new is marked.
+  for (int guard = 0; anyDestroyed_ && guard < 64; ++guard) {
+    anyDestroyed_ = false;
+    std::vector<std::shared_ptr<Object>> roots;
+    for (auto& o : objects_)
+      if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) roots.push_back(o);
+    for (auto& r : roots) RemoveNow(*r);
+    std::vector<std::shared_ptr<Component>> loose;
+    for (auto& c : components_)
+      if (c->destroyed_ && !c->object_->destroyed_) loose.push_back(c);
+    for (auto& c : loose) FinishComponent(*c);
+
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      startQueue_.end());
+    for (auto& r : roots)
+      if (Object* p = r->parent_) {
+        auto& s = p->children_;
+        s.erase(std::remove(s.begin(), s.end(), r), s.end());
+        r->parent_ = nullptr;
+      }
+    for (auto& c : loose) {
+      auto& s = c->object_->components_;
+      s.erase(std::remove(s.begin(), s.end(), c), s.end());
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
+                      components_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::shared_ptr<Object>& o) { return o->destroyed_; }),
+                   objects_.end());
+  }
+}
+
+Object* World::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o->tag == tag && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<Object*> World::FindObjectsWithTag(const std::string& tag) const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (o->tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+Object* World::FindObject(const std::string& name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<Object*> World::AllObjects() const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_) out.push_back(o.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int index, const std::string& name, SceneBuilder build) {
+  scenes_[index] = Scene{name, std::move(build)};
+}
+
+bool World::LoadScene(int index) {
+  if (!scenes_.count(index)) {
+    std::fprintf(stderr, "engine: no scene with index %d\n", index);
+    return false;
+  }
+  pendingScene_ = index;
+  return true;
+}
+
+bool World::LoadScene(const std::string& name) {
+  int index = SceneIndexOf(name);
+  if (index < 0) {
+    std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
+    return false;
+  }
+  pendingScene_ = index;
+  return true;
+}
+
+int World::SceneIndexOf(const std::string& name) const {
+  for (auto& [index, scene] : scenes_)
+    if (scene.name == name) return index;
+  return -1;
+}
+
+std::string World::ActiveSceneName() const {
+  auto it = scenes_.find(activeScene_);
+  return it == scenes_.end() ? "" : it->second.name;
+}
+
+void World::DoSceneLoad() {
+  int index = pendingScene_;
+  pendingScene_ = -1;
+  for (auto& s : systems_) s->BeforeSceneUnload();
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->surviveLoads) MarkDestroyed(*o);
+  RemoveDestroyed();
+
+  activeScene_ = index;
+  ++buildDepth_;
+  scenes_[index].build(*this);
+  --buildDepth_;
+  if (buildDepth_ == 0) {
+    auto waiting = std::move(awaitingActivation_);
+    awaitingActivation_.clear();
+    for (Object* o : waiting) {
+      o->pendingActivation_ = false;
+      if (o->destroyed_) continue;
+      auto comps = o->components_;
+      for (auto& c : comps) RefreshComponent(*c, o->ActiveInHierarchy());
+    }
+  }
+  auto everyone = components_;
+  for (auto& c : everyone)
+    if (!c->destroyed_ && c->awoken_ && c->object_->ActiveInHierarchy()) c->OnSceneLoaded(index);
+}
+
+// ---------------------------------------------------------------- time and frame
+
+void World::SetTimeSettings(float timeScale, float fixedStep) {
+  if (!(timeScale >= 0) || !(fixedStep >= 0)) {
+    std::fprintf(stderr, "engine: time settings %g/%g refused\n", timeScale, fixedStep);
+    return;
+  }
+  time.timeScale = timeScale;
+  time.fixedDeltaTime = fixedStep;
+  ++time.settingsVersion;
+}
+
+void World::RunStarts() {
+  while (!startQueue_.empty()) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (Component* c : queue) {
+      c->startQueued_ = false;
+      if (c->destroyed_ || c->started_) continue;
+      if (!c->enabledState_) continue;  // queued again when it is next enabled
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    std::shared_ptr<Component> c = components_[i];
+    if (c->started_ && c->enabledState_ && !c->destroyed_) f(*c);
+  }
+}
+
+void World::RunFrame(float realDt) {
+  if (!(realDt >= 0)) realDt = 0;
+  realDt = std::min(realDt, Time::maxFrameTime);
+  Time& t = time;
+
+  if (pendingScene_ >= 0) DoSceneLoad();
+  input.Sample();
+
+  t.unscaledDeltaTime = realDt;
+  t.unscaledTime += realDt;
+  float scaled = realDt * t.timeScale;
+
+  accumulator_ += std::min(scaled, Time::maxFrameTime);
+  int steps = 0;
+  while (t.fixedDeltaTime > 0 && t.timeScale > 0 && accumulator_ >= t.fixedDeltaTime) {
+    if (++steps > Time::maxStepsPerFrame) {
+      accumulator_ = 0;
+      break;
+    }
+    accumulator_ -= t.fixedDeltaTime;
+    t.inPhysicsStep = true;
+    t.deltaTime = t.fixedDeltaTime;
+    RunStarts();
+    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    for (auto& s : systems_) s->PhysicsStep(t.fixedDeltaTime);
+    ++t.physicsStepCount;
+    ResumeWaiting(WaitKind::PhysicsStep);
+    t.inPhysicsStep = false;
+  }
+  if (t.timeScale <= 0 || t.fixedDeltaTime <= 0) accumulator_ = 0;
+
+  t.deltaTime = scaled;
+  t.time += scaled;
+  RunStarts();
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ResumeWaiting(WaitKind::NextFrame);
+
+  for (auto& s : systems_) s->Render();
+
+  inEndOfFrame_ = true;
+  ResumeWaiting(WaitKind::EndOfFrame);
+  inEndOfFrame_ = false;
+  RemoveDestroyed();
+  CollectFinishedRoutines();
+  ++t.frameCount;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.Valid()) return 0;
+  auto e = std::make_unique<detail::RoutineEntry>();
+  e->id = nextRoutineId_++;
+  e->owner = owner.WeakSelf();
+  e->ownerRaw = &owner;
+  e->top = routine.Release();
+  e->resumePoint = e->top;
+  e->innermost = &e->top.promise();
+  detail::RoutineEntry& ref = *e;
+  routines_.push_back(std::move(e));
+  ResumeEntry(ref);
+  RoutineId id = ref.id;
+  if (ref.done || ref.dead) DisposeEntry(ref);
+  return id;
+}
+
+void World::DisposeEntry(detail::RoutineEntry& e) {
+  if (e.running) return;
+  if (e.top) {
+    e.top.destroy();
+    e.top = {};
+  }
+  e.dead = true;
+}
+
+void World::StopRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e->id == id) {
+      e->dead = true;
+      DisposeEntry(*e);
+    }
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+  for (auto& e : routines_)
+    if (e->ownerRaw == owner && !e->dead) {
+      e->dead = true;
+      DisposeEntry(*e);
+    }
+}
+
+size_t World::LiveRoutineCount() const {
+  size_t n = 0;
+  for (auto& e : routines_)
+    if (!e->dead && !e->done) ++n;
+  return n;
+}
+
+namespace {
+bool CodeGone(const Routine::promise_type* p) {
+  if (!p || !p->hasCode) return false;
+  auto code = p->code.lock();
+  return !code || code->IsDestroyed();
+}
+}  // namespace
+
+void World::ResumeEntry(detail::RoutineEntry& e) {
+  if (e.dead || e.done) return;
+  auto owner = e.owner.lock();
+  if (!owner || !owner->IsActiveAndEnabled() || CodeGone(&e.top.promise()) || CodeGone(e.innermost)) {
+    e.dead = true;
+    DisposeEntry(e);
+    return;
+  }
+  detail::RoutineEntry* previous = detail::Running();
+  detail::Running() = &e;
+  e.wait = WaitKind::None;
+  e.condition = nullptr;
+  e.running = true;
+  e.resumePoint.resume();
+  e.running = false;
+  detail::Running() = previous;
+  if (e.done || e.dead) DisposeEntry(e);
+}
+
+void World::ResumeWaiting(WaitKind kind) {
+  uint64_t passStart = detail::WaitSequence();
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::RoutineEntry& e = *routines_[i];
+    if (e.dead || e.done || e.seq > passStart) continue;
+    bool ready = false;
+    if (kind == WaitKind::NextFrame) {
+      switch (e.wait) {
+        case WaitKind::NextFrame: ready = e.frame < time.frameCount; break;
+        case WaitKind::Seconds: ready = time.time >= e.resumeAt; break;
+        case WaitKind::RealSeconds: ready = time.unscaledTime >= e.resumeAt; break;
+        case WaitKind::Until: ready = !e.condition || e.condition(); break;
+        default: break;
+      }
+    } else {
+      ready = e.wait == kind;
+    }
+    if (ready) ResumeEntry(e);
+  }
+}
+
+void World::CollectFinishedRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::unique_ptr<detail::RoutineEntry>& e) {
+                                   return (e->dead || e->done) && !e->running && !e->top;
+                                 }),
+                  routines_.end());
+}
+
+}  // namespace hm

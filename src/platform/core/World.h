@@ -1,0 +1,204 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace hm {
+
+/// An engine service that takes part in the frame (physics, drawing, sound).
+/// Registered once per world; hooks run in registration order.
+class System {
+ public:
+  virtual ~System() = default;
+  /// One physics step of dt seconds, contact notifications included.
+  virtual void PhysicsStep(float dt) {}
+  /// Drawing, after the per-frame hooks.
+  virtual void Render() {}
+  /// Just before the objects of a replaced scene are destroyed.
+  virtual void BeforeSceneUnload() {}
+};
+
+/// Named layers, 32 at most; "Default" is layer 0.
+class Layers {
+ public:
+  Layers() { names_.push_back("Default"); }
+  /// The layer of that name, registering it when new; -1 when all 32 are taken.
+  int NameToLayer(const std::string& name);
+  /// The layer of that name, or -1 when unknown.
+  int Find(const std::string& name) const;
+  std::string LayerToName(int layer) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+/// The engine: objects, scenes, templates, time, routines and the frame loop.
+/// One world is current at a time; game code reaches it through World::Current().
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // --- objects
+  /// A new root object (or child) in the scene, active.
+  Object* CreateObject(const std::string& name, Object* parent = nullptr);
+  /// Copies a template (or any object) with every component's fields and places it.
+  Object* Instantiate(const Object& source, Vec3 position, float rotation);
+  /// Copies it as a child of parent, keeping the source's own local placement.
+  Object* Instantiate(const Object& source, Object* parent = nullptr);
+  /// Marks for removal at the end of the frame (with its children).
+  void Destroy(Object* object);
+  void Destroy(Component* component);
+
+  // --- templates: object trees kept out of any scene
+  Object* CreateTemplate(const std::string& name, Object* parent = nullptr);
+  /// A root template by name, or null.
+  Object* FindTemplate(const std::string& name) const;
+
+  // --- finding (live, active-in-scene, not destroyed; creation order)
+  template <class T> T* FindObjectOfType() const;
+  template <class T> std::vector<T*> FindObjectsOfType() const;
+  Object* FindWithTag(const std::string& tag) const;
+  std::vector<Object*> FindObjectsWithTag(const std::string& tag) const;
+  /// First active object with that name.
+  Object* FindObject(const std::string& name) const;
+  /// Every live object (active or not), creation order.
+  std::vector<Object*> AllObjects() const;
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // --- scenes
+  using SceneBuilder = std::function<void(World&)>;
+  void RegisterScene(int index, const std::string& name, SceneBuilder build);
+  /// Asks for a load; it happens at the start of the next frame. False if unknown.
+  bool LoadScene(int index);
+  bool LoadScene(const std::string& name);
+  int ActiveSceneIndex() const { return activeScene_; }
+  std::string ActiveSceneName() const;
+  int SceneIndexOf(const std::string& name) const;
+
+  // --- time
+  Time time;
+  /// Time scale and fixed step always change together. Negative values are refused.
+  void SetTimeSettings(float timeScale, float fixedStep);
+
+  // --- frame
+  /// Runs exactly one frame of realDt seconds of real time.
+  void RunFrame(float realDt);
+
+  Input input;
+  Random random;
+  Layers layers;
+
+  // --- systems
+  template <class S, class... Args> S& AddSystem(Args&&... args);
+  template <class S> S* GetSystem() const;
+
+  /// Resets every class-wide value of the game; run before a test or a new world.
+  static void AddStaticReset(std::function<void()> reset);
+  static void ResetStatics();
+
+  // --- routines (Component::StartRoutine is the usual way in)
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component* owner);
+  size_t LiveRoutineCount() const;
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend struct WaitSeconds;
+  friend struct WaitRealSeconds;
+  friend struct NextFrame;
+  friend struct EndOfFrame;
+  friend struct NextPhysicsStep;
+  friend struct WaitUntil;
+
+  struct Scene { std::string name; SceneBuilder build; };
+
+  void Register(const std::shared_ptr<Object>& o);
+  void RegisterComponent(const std::shared_ptr<Component>& c);
+  void Activate(Object& o);
+  void Refresh(Object& o, bool parentActive);
+  void RefreshComponent(Component& c, bool objectActive);
+  void MarkDestroyed(Object& o);
+  void RunStarts();
+  void DoSceneLoad();
+  void RemoveDestroyed();
+  void RemoveNow(Object& o);
+  void FinishComponent(Component& c);
+  std::shared_ptr<Object> CloneTree(const Object& src, detail::CloneRemap& remap);
+  void AdoptClone(Object& o);
+  template <class F> void ForEachLiveComponent(F&& f);
+
+  // routines
+  void ResumeWaiting(WaitKind kind);
+  void ResumeEntry(detail::RoutineEntry& e);
+  void DisposeEntry(detail::RoutineEntry& e);
+  void CollectFinishedRoutines();
+
+  std::vector<std::shared_ptr<Object>> objects_;      ///< every object in a scene, creation order
+  std::vector<std::shared_ptr<Component>> components_;///< every component in a scene, creation order
+  std::vector<std::shared_ptr<Object>> templates_;
+  std::vector<Component*> startQueue_;
+  std::map<int, Scene> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  int buildDepth_ = 0;  ///< while > 0, activation waits until the scene is built
+  std::vector<Object*> awaitingActivation_;
+  bool anyDestroyed_ = false;
+  double accumulator_ = 0;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemByType_;
+  std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  bool inEndOfFrame_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+  for (auto& c : components_)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class S, class... Args>
+S& World::AddSystem(Args&&... args) {
+  auto s = std::make_unique<S>(std::forward<Args>(args)...);
+  S& ref = *s;
+  systemByType_[typeid(S)] = s.get();
+  systems_.push_back(std::move(s));
+  return ref;
+}
+
+template <class S>
+S* World::GetSystem() const {
+  auto it = systemByType_.find(typeid(S));
+  return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+}  // namespace hm

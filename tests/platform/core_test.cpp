@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace hm {
+namespace {
+
+std::vector<std::string> g_log;
+
+/// Writes each hook it sees to the log, prefixed with its object's name.
+class Recorder final : public ComponentOf<Recorder> {
+ public:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { if (logSteps) Log("FixedUpdate"); }
+  void Update() override { if (logSteps) Log("Update"); }
+  void OnSceneLoaded(int index) override { Log("OnSceneLoaded" + std::to_string(index)); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  bool logSteps = false;
+
+ private:
+  void Log(const std::string& what) { g_log.push_back(object().name + "." + what); }
+};
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  void Frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) world.RunFrame(dt);
+  }
+  World world;
+};
+
+TEST_F(CoreTest, LifecycleOrderAcrossSceneLoadWithSurvivor) {
+  world.RegisterScene(0, "A", [](World& w) {
+    Object* keep = w.CreateObject("keep");
+    keep->surviveLoads = true;
+    keep->AddComponent<Recorder>();
+    w.CreateObject("a")->AddComponent<Recorder>();
+  });
+  world.RegisterScene(1, "B", [](World& w) {
+    w.CreateObject("b1")->AddComponent<Recorder>();
+    w.CreateObject("b2")->AddComponent<Recorder>()->logSteps = true;
+  });
+  world.LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(world.ActiveSceneName(), "A");
+  g_log.clear();
+
+  ASSERT_TRUE(world.LoadScene("B"));
+  EXPECT_EQ(world.ActiveSceneName(), "A") << "a load waits for the next frame";
+  Frames(1);
+  std::vector<std::string> expected = {
+      "a.OnDisable",  "a.OnDestroy",
+      "b1.Awake",     "b1.OnEnable",     "b2.Awake",         "b2.OnEnable",
+      "keep.OnSceneLoaded1", "b1.OnSceneLoaded1", "b2.OnSceneLoaded1",
+      "b1.Start",     "b2.Start",        "b2.FixedUpdate",   "b2.Update",
+  };
+  EXPECT_EQ(g_log, expected);
+  EXPECT_EQ(world.ActiveSceneName(), "B");
+  EXPECT_EQ(world.ActiveSceneIndex(), 1);
+  EXPECT_NE(world.FindObject("keep"), nullptr);
+  EXPECT_EQ(world.FindObject("a"), nullptr);
+}
+
+TEST_F(CoreTest, ActivationAndDestroyHooks) {
+  Object* parent = world.CreateObject("p");
+  Object* child = world.CreateObject("c", parent);
+  child->SetActive(false);
+  child->AddComponent<Recorder>();
+  EXPECT_TRUE(g_log.empty()) << "an inactive object is not awoken";
+  child->SetActive(true);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+  EXPECT_FALSE(child->ActiveInHierarchy() == false);
+  g_log.clear();
+  world.Destroy(parent);
+  EXPECT_TRUE(g_log.empty()) << "removal waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(CoreTest, HandlesTestAsNoneOnlyAfterRemoval) {
+  Object* o = world.CreateObject("o");
+  Recorder* r = o->AddComponent<Recorder>();
+  Handle<Object> ho = o->GetHandle();
+  Handle<Recorder> hr = r->HandleOf<Recorder>();
+  world.Destroy(o);
+  EXPECT_TRUE(ho) << "still there until the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(ho);
+  EXPECT_FALSE(hr);
+  EXPECT_EQ(hr.Get(), nullptr);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(CoreTest, ComponentsAddedAndRemovedAtRunTime) {
+  Object* o = world.CreateObject("o");
+  Recorder* r = o->AddComponent<Recorder>();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"o.Awake", "o.OnEnable"}));
+  world.Destroy(r);
+  Frames(1);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(world.FindObject("o"), nullptr);
+}
+
+class Base : public ComponentOf<Base> {};
+class DerivedA final : public ComponentOf<DerivedA, Base> {};
+class DerivedB final : public ComponentOf<DerivedB, Base> {};
+
+TEST_F(CoreTest, FindByTypeFamilyAndTag) {
+  world.CreateObject("a")->AddComponent<DerivedA>();
+  Object* b = world.CreateObject("b");
+  b->AddComponent<DerivedB>();
+  b->tag = "MEAT";
+  Object* hidden = world.CreateObject("hidden");
+  hidden->AddComponent<DerivedA>();
+  hidden->SetActive(false);
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 2u);
+  EXPECT_EQ(&world.FindObjectOfType<Base>()->object(), world.FindObject("a"));
+  EXPECT_NE(world.FindObjectOfType<DerivedB>(), nullptr);
+  EXPECT_EQ(world.FindWithTag("MEAT"), b);
+  b->SetActive(false);
+  EXPECT_EQ(world.FindWithTag("MEAT"), nullptr);
+}
+
+TEST_F(CoreTest, TransformsAndReparenting) {
+  Object* parent = world.CreateObject("p");
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalRotation(90);
+  parent->SetLocalScale({2, 2});
+  Object* child = world.CreateObject("c", parent);
+  child->SetLocalPosition({1, 0, 0});
+  Vec3 p = child->Position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(child->Rotation(), 90, 1e-4);
+  EXPECT_EQ(parent->GetChild(0), child);
+  EXPECT_EQ(parent->Find("c"), child);
+  EXPECT_EQ(parent->GetChild(5), nullptr);
+
+  child->SetParent(nullptr, true);
+  EXPECT_NEAR(child->LocalPosition().x, 10, 1e-4);
+  EXPECT_NEAR(child->LocalPosition().y, 2, 1e-4);
+  EXPECT_NEAR(child->LocalScale().x, 2, 1e-4);
+  child->SetParent(parent, false);
+  EXPECT_NEAR(child->LocalPosition().y, 2, 1e-4) << "local placement kept";
+  EXPECT_EQ(parent->ChildCount(), 1);
+}
+
+/// A component whose fields include handles, to check instancing re-points them.
+class Linker final : public ComponentOf<Linker> {
+ public:
+  Handle<Object> sibling;
+  Handle<Object> outside;
+  Handle<Linker> otherLinker;
+  int value = 0;
+};
+
+TEST_F(CoreTest, InstancingCopiesFieldsAndRepointsInnerReferences) {
+  Object* outside = world.CreateObject("outside");
+  Object* templ = world.CreateTemplate("Stickman");
+  Object* a = world.CreateTemplate("a", templ);
+  Object* b = world.CreateTemplate("b", templ);
+  Linker* la = a->AddComponent<Linker>();
+  Linker* lb = b->AddComponent<Linker>();
+  la->sibling = b->GetHandle();
+  la->outside = outside->GetHandle();
+  la->otherLinker = lb->HandleOf<Linker>();
+  la->value = 7;
+  EXPECT_EQ(world.FindTemplate("Stickman"), templ);
+  EXPECT_FALSE(templ->ActiveInHierarchy());
+
+  Object* copy = world.Instantiate(*templ, Vec3{3, 4, 0}, 30);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ChildCount(), 2);
+  Linker* ca = copy->GetChild(0)->GetComponent<Linker>();
+  ASSERT_NE(ca, nullptr);
+  EXPECT_EQ(ca->value, 7);
+  EXPECT_EQ(ca->sibling.Get(), copy->GetChild(1));
+  EXPECT_EQ(ca->outside.Get(), outside);
+  EXPECT_EQ(ca->otherLinker.Get(), copy->GetChild(1)->GetComponent<Linker>());
+  EXPECT_EQ(la->sibling.Get(), b) << "the template itself is untouched";
+
+  la->value = 9;  // a template change reaches later copies only
+  Object* later = world.Instantiate(*templ, copy);
+  EXPECT_EQ(later->GetChild(0)->GetComponent<Linker>()->value, 9);
+  EXPECT_EQ(ca->value, 7);
+  EXPECT_EQ(later->Parent(), copy);
+}
+
+// ---------------------------------------------------------------- routines
+
+class Waiter final : public ComponentOf<Waiter> {
+ public:
+  Routine WaitThenMark(float seconds) {
+    ++started;
+    co_await WaitSeconds(seconds);
+    ++finished;
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+  Routine PhysicsAndEnd() {
+    co_await NextPhysicsStep();
+    sawStep = world().time.physicsStepCount;
+    co_await EndOfFrame();
+    ++finished;
+  }
+  Routine Nested() {
+    co_await WaitThenMark(0.1f);
+    ++finished;
+  }
+  int started = 0, finished = 0, ticks = 0;
+  int64_t sawStep = -1;
+};
+
+/// Code of one component run by a routine owned by another (as a blade runs a part's routine).
+class Part final : public ComponentOf<Part> {
+ public:
+  Routine Darken() {
+    co_await WaitSeconds(0.5f);
+    ++touched;
+  }
+  int touched = 0;
+};
+
+TEST_F(CoreTest, RoutineRunsAtOnceUntilItsFirstWait) {
+  Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();
+  w->StartRoutine(w->WaitThenMark(1.0f));
+  EXPECT_EQ(w->started, 1);
+  EXPECT_EQ(w->finished, 0);
+  EXPECT_EQ(world.LiveRoutineCount(), 1u);
+}
+
+struct ScaledWaitCase {
+  float timeScale;
+  int framesUntilDone;  // -1: never
+};
+
+class ScaledWaitTest : public CoreTest, public ::testing::WithParamInterface<ScaledWaitCase> {};
+
+TEST_P(ScaledWaitTest, WaitFollowsTheTimeScale) {
+  const auto& param = GetParam();
+  world.SetTimeSettings(param.timeScale, 0.02f);
+  Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();
+  w->StartRoutine(w->WaitThenMark(0.5f));
+  int frame = 0;
+  for (; frame < 400 && w->finished == 0; ++frame) world.RunFrame(0.05f);
+  if (param.framesUntilDone < 0) {
+    EXPECT_EQ(w->finished, 0);
+  } else {
+    EXPECT_EQ(frame, param.framesUntilDone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
+                         ::testing::Values(ScaledWaitCase{1.0f, 10}, ScaledWaitCase{0.3f, 34},
+                                           ScaledWaitCase{0.0f, -1}));
+
+TEST_F(CoreTest, RoutineEndsWhenOwnerIsDeactivatedAndDoesNotComeBack) {
+  Object* o = world.CreateObject("w");
+  Waiter* w = o->AddComponent<Waiter>();
+  w->StartRoutine(w->Frames(100));
+  Frames(3);
+  int ticks = w->ticks;
+  o->SetActive(false);
+  o->SetActive(true);
+  Frames(5);
+  EXPECT_EQ(w->ticks, ticks);
+  EXPECT_EQ(world.LiveRoutineCount(), 0u);
+}
+
+TEST_F(CoreTest, RoutineEndsWhenTheObjectWhoseCodeRunsIsDestroyed) {
+  Waiter* blade = world.CreateObject("blade")->AddComponent<Waiter>();
+  Object* partObject = world.CreateObject("part");
+  Part* part = partObject->AddComponent<Part>();
+  Handle<Part> handle = part->HandleOf<Part>();
+  blade->StartRoutine(part->Darken());
+  world.Destroy(partObject);
+  Frames(60);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(world.LiveRoutineCount(), 0u);
+}
+
+TEST_F(CoreTest, StartingOnAnInactiveComponentIsRefused) {
+  Object* o = world.CreateObject("w");
+  Waiter* w = o->AddComponent<Waiter>();
+  o->SetActive(false);
+  EXPECT_EQ(w->StartRoutine(w->WaitThenMark(1)), 0u);
+  EXPECT_EQ(w->started, 0) << "a refused routine never runs";
+}
+
+TEST_F(CoreTest, PhysicsStepEndOfFrameAndNestedRoutines) {
+  Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();
+  w->StartRoutine(w->PhysicsAndEnd());
+  w->StartRoutine(w->Nested());
+  world.RunFrame(0.02f);
+  EXPECT_EQ(w->sawStep, 1);
+  EXPECT_EQ(w->finished, 1);
+  Frames(10);
+  EXPECT_EQ(w->finished, 3) << "the inner wait ends, then the outer routine";
+}
+
+TEST_F(CoreTest, NoPhysicsAtTimeScaleZeroAndNoHangAtFixedStepZero) {
+  world.SetTimeSettings(0, 0.05f);
+  Frames(10);
+  EXPECT_EQ(world.time.physicsStepCount, 0);
+  world.SetTimeSettings(1, 0);
+  Frames(10);
+  EXPECT_EQ(world.time.physicsStepCount, 0);
+  world.SetTimeSettings(1, 0.02f);
+  world.RunFrame(10.0f);  // a long stall is capped at a third of a second
+  EXPECT_EQ(world.time.physicsStepCount, 16);
+}
+
+TEST_F(CoreTest, StaticResetsRunOnRequest) {
+  static int value = 0;
+  World::AddStaticReset([] { value = 3; });
+  value = 99;
+  World::ResetStatics();
+  EXPECT_EQ(value, 3);
+}
+
+TEST(RandomTest, RangesAndSeeds) {
+  Random a(42), b(42);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = a.Range(0, 3);
+    ASSERT_EQ(v, b.Range(0, 3));
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    float f = a.Range(2.0f, 4.0f);
+    b.Range(2.0f, 4.0f);
+    ASSERT_GE(f, 2.0f);
+    ASSERT_LE(f, 4.0f);
+    sawLow |= v == 0;
+    sawHigh |= v == 2;
+    Vec2 p = a.InsideUnitCircle();
+    b.InsideUnitCircle();
+    ASSERT_LE(p.Length(), 1.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace hm
