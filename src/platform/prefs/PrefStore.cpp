@@ -1,0 +1,413 @@
+#include "platform/prefs/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace hm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out a checkpoint by a second copy of the game, short
+// enough that a stuck lock does not look like a frozen game.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kKindInt = 0;
+constexpr int kKindText = 1;
+// SQLite keeps these beside the database; a damaged file's leftovers must
+// never be replayed into the fresh file that replaces it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// SQLite's own reports (the integrity check's) can span lines; ours never do.
+void Log(const std::string& line) {
+  std::string out = "[prefs] " + line;
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  out += '\n';
+  std::fputs(out.c_str(), stderr);
+}
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+  return buf;
+}
+
+// Never replaces an existing file, even one that appeared since we looked.
+bool MoveNoReplace(const std::string& from, const std::string& to, int& err) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  err = errno;
+  if (err != EINVAL && err != ENOSYS) return false;
+  // The file system cannot refuse to replace, so a hard link has to.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    err = errno;
+    return false;
+  }
+  if (unlink(from.c_str()) != 0) {
+    err = errno;
+    return false;
+  }
+  return true;
+}
+
+// Returns the new name of path, or empty with err set.
+std::string MoveAside(const std::string& path, std::string& err) {
+  std::string base = path + ".damaged-" + UtcStamp();
+  for (int n = 0; n < 1000; ++n) {
+    std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+    bool taken = Exists(name);
+    for (const char* c : kCompanions) taken = taken || Exists(name + c);
+    if (taken) continue;
+    int code = 0;
+    if (!MoveNoReplace(path, name, code)) {
+      if (code == EEXIST) continue;
+      err = std::strerror(code);
+      return {};
+    }
+    for (const char* c : kCompanions) {
+      if (Exists(path + c) && !MoveNoReplace(path + c, name + c, code)) {
+        err = "moved the file but not its " + std::string(c) + " file: " + std::strerror(code);
+      }
+    }
+    return name;
+  }
+  err = "no free name beside it";
+  return {};
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return text ? std::string(text, sqlite3_column_bytes(stmt, col)) : std::string();
+}
+
+}  // namespace
+
+void PrefStore::DbCloser::operator()(sqlite3* db) const {
+  int rc = sqlite3_close(db);
+  if (rc != SQLITE_OK) Log(std::string("could not close the file: ") + sqlite3_errstr(rc));
+}
+
+void PrefStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+PrefStore::PrefStore() = default;
+PrefStore::~PrefStore() { Close(); }
+
+void PrefStore::Close() {
+  upsert_.reset();
+  erase_.reset();
+  db_.reset();
+  path_.clear();
+}
+
+std::string PrefStore::DbError() const {
+  return db_ ? sqlite3_errmsg(db_.get()) : "no file";
+}
+
+bool PrefStore::Open(const std::string& path) {
+  OpenInMemory();
+  if (path.empty()) return FallBack("no file name given; keeping progress in memory only", false);
+  // An absolute name can never be read as a "file:" URI or ":memory:".
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  std::string full = ec ? "./" + path : abs.string();
+  fs::create_directories(fs::path(full).parent_path(), ec);
+
+  std::string why;
+  switch (Load(full, why)) {
+    case LoadResult::Ok:
+      return true;
+    case LoadResult::ReadOnly:
+      // The player still sees their progress; only new changes are at risk.
+      return FallBack(full + " is read-only; loaded it, but new progress is kept in memory only",
+                      true);
+    case LoadResult::Unusable:
+      if (ec) why += "; creating its folder: " + ec.message();
+      return FallBack("cannot use " + full + " (" + why + "); keeping progress in memory only",
+                      false);
+    case LoadResult::Damaged:
+      break;
+  }
+  return ReplaceDamaged(full, why);
+}
+
+bool PrefStore::ReplaceDamaged(const std::string& path, const std::string& why) {
+  OpenInMemory();
+  std::string moveErr;
+  std::string aside = MoveAside(path, moveErr);
+  std::string damaged = path + " is damaged (" + why + ")";
+  if (aside.empty()) {
+    return FallBack(damaged + " and could not be moved aside (" + moveErr +
+                        "); keeping progress in memory only",
+                    false);
+  }
+  std::string moved = damaged + "; moved it to " + aside + (moveErr.empty() ? "" : " (" + moveErr + ")");
+  std::string freshWhy;
+  if (Load(path, freshWhy) != LoadResult::Ok) {
+    return FallBack(moved + " but cannot start a fresh file (" + freshWhy +
+                        "); keeping progress in memory only",
+                    false);
+  }
+  Log(moved + " and started a fresh file");
+  return false;
+}
+
+bool PrefStore::FallBack(const std::string& line, bool keepValues) {
+  Log(line);
+  if (keepValues) {
+    Close();
+  } else {
+    OpenInMemory();
+  }
+  fellBack_ = true;
+  return false;
+}
+
+void PrefStore::OpenInMemory() {
+  Close();
+  values_.clear();
+  pending_.clear();
+  pendingClear_ = false;
+  fellBack_ = false;
+}
+
+PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return LoadResult::Unusable;
+  }
+  sqlite3_extended_result_codes(db_.get(), 1);
+  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  auto fail = [&](int code, const std::string& what) {
+    why = what + ": " + DbError();
+    return IsDamage(code) ? LoadResult::Damaged : LoadResult::Unusable;
+  };
+
+  std::string verdict;
+  rc = FirstText("PRAGMA integrity_check(1)", verdict);
+  if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  if (verdict != "ok") {
+    why = "integrity check: " + verdict;
+    return LoadResult::Damaged;
+  }
+
+  // Read before changing anything, so that a file found damaged is kept
+  // aside exactly as it was.
+  std::string tables;
+  rc = FirstText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+  if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+  std::map<std::string, Value> loaded;
+  if (tables != "0") {
+    rc = ReadAll(loaded);
+    // Our own fixed query failing to compile means the table is not ours.
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      why = "table unreadable: " + DbError();
+      return LoadResult::Damaged;
+    }
+    if (rc != SQLITE_OK) return fail(rc, "reading");
+  }
+  values_ = std::move(loaded);
+  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+    why = "the file is read-only";
+    return LoadResult::ReadOnly;
+  }
+
+  // WAL with synchronous=FULL syncs the log on every commit, so a commit is
+  // durable once it returns and a torn write is simply ignored on recovery.
+  std::string mode;
+  rc = FirstText("PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return fail(rc, "journal mode");
+  // Without WAL the commit is the journal's unlink, which only EXTRA syncs.
+  const char* sync = mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA";
+  rc = sqlite3_exec(db_.get(), sync, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "synchronous");
+  rc = sqlite3_exec(db_.get(),
+                    "CREATE TABLE IF NOT EXISTS prefs("
+                    "key TEXT PRIMARY KEY NOT NULL, "
+                    "kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "
+                    "ivalue INTEGER, tvalue TEXT)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "creating the table");
+  if (!Prepare()) return fail(sqlite3_errcode(db_.get()), "preparing");
+  path_ = path;
+  return LoadResult::Ok;
+}
+
+int PrefStore::FirstText(const char* sql, std::string& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
+  Stmt stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(raw);
+  if (rc == SQLITE_ROW) {
+    out = ColumnText(raw, 0);
+    return SQLITE_OK;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int PrefStore::ReadAll(std::map<std::string, Value>& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), "SELECT key, kind, ivalue, tvalue FROM prefs", -1, &raw,
+                              nullptr);
+  Stmt stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    std::string key = ColumnText(raw, 0);
+    int kind = sqlite3_column_int(raw, 1);
+    if (kind == kKindText) {
+      out[key] = ColumnText(raw, 3);
+      continue;
+    }
+    // A value that no longer fits an int was not written by us; skip it
+    // rather than hand back a silently wrapped number.
+    sqlite3_int64 v = sqlite3_column_int64(raw, 2);
+    if (kind == kKindInt && v >= INT_MIN && v <= INT_MAX) out[key] = static_cast<int>(v);
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool PrefStore::Prepare() {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_.get(),
+                         "INSERT OR REPLACE INTO prefs(key, kind, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4)",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  upsert_.reset(raw);
+  if (sqlite3_prepare_v2(db_.get(), "DELETE FROM prefs WHERE key = ?1", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    return false;
+  }
+  erase_.reset(raw);
+  return true;
+}
+
+std::string PrefStore::DefaultPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid for XDG and would follow the working folder.
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "hackmire" / "prefs.sqlite").string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') {
+    return (fs::path(home) / ".local" / "share" / "hackmire" / "prefs.sqlite").string();
+  }
+  return "prefs.sqlite";
+}
+
+int PrefStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void PrefStore::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void PrefStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void PrefStore::Set(const std::string& key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  pending_[key] = value;
+  values_[key] = std::move(value);
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) != 0) pending_[key] = std::nullopt;
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  if (!db_) return;
+  pendingClear_ = true;
+  if (sqlite3_exec(db_.get(), "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    pendingClear_ = false;
+    return;
+  }
+  Log("could not clear " + path_ + " (" + DbError() + "); will retry on the next save");
+}
+
+bool PrefStore::Save() {
+  if (!db_) {
+    pending_.clear();
+    pendingClear_ = false;
+    return !fellBack_;
+  }
+  if (pending_.empty() && !pendingClear_) return true;
+  if (WritePending()) {
+    pending_.clear();
+    pendingClear_ = false;
+    return true;
+  }
+  Log("could not save " + std::to_string(pending_.size()) + " changes to " + path_ + " (" +
+      DbError() + "); will retry on the next save");
+  if (!sqlite3_get_autocommit(db_.get())) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return false;
+}
+
+bool PrefStore::WritePending() {
+  sqlite3* db = db_.get();
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  if (pendingClear_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  for (const auto& [key, change] : pending_) {
+    sqlite3_stmt* stmt = change ? upsert_.get() : erase_.get();
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (change) {
+      if (const int* i = std::get_if<int>(&*change)) {
+        sqlite3_bind_int(stmt, 2, kKindInt);
+        sqlite3_bind_int(stmt, 3, *i);
+      } else {
+        const std::string& text = std::get<std::string>(*change);
+        sqlite3_bind_int(stmt, 2, kKindText);
+        sqlite3_bind_text64(stmt, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    int rc = sqlite3_step(stmt);
+    // The bound texts point into pending_, which may not outlive this save.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) return false;
+  }
+  return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace hm

@@ -1,0 +1,102 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hm {
+
+/// The player's persistent key-value settings and progress, kept in one
+/// SQLite file. Reads and writes work on a copy in memory; only Save() and
+/// DeleteAll() touch the file. A file that cannot be used never stops the
+/// game: the store then starts empty (a read-only file is still loaded) and
+/// says so in one line on stderr.
+class PrefStore {
+ public:
+  PrefStore();
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  /// Loads the file at path, creating it and its missing folders if needed.
+  /// Unsaved changes of a previously opened store are dropped. Returns false
+  /// when it had to fall back: a damaged file is moved aside (never deleted)
+  /// and replaced by a fresh one; an unusable path leaves the store in memory
+  /// only. Either way the store is usable afterwards.
+  bool Open(const std::string& path);
+  /// Starts an empty store with no file; Save() then keeps nothing but succeeds.
+  void OpenInMemory();
+  /// $XDG_DATA_HOME/hackmire/prefs.sqlite, else
+  /// $HOME/.local/share/hackmire/prefs.sqlite, else "prefs.sqlite" in the
+  /// working folder.
+  static std::string DefaultPath();
+
+  /// The int stored under key; defaultValue when missing or stored as text.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  /// The text stored under key (any bytes, UTF-8 expected); defaultValue when
+  /// missing or stored as an int.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// Stores an int under key, replacing any value of either kind. Kept in
+  /// memory until Save().
+  void SetInt(const std::string& key, int value);
+  /// Stores a text under key, replacing any value of either kind. Kept in
+  /// memory until Save().
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  /// Removes key; kept in memory until Save().
+  void DeleteKey(const std::string& key);
+  /// Removes every key from memory and, in one committed transaction, from
+  /// the file at once. If the file cannot be cleared the next Save() retries.
+  void DeleteAll();
+  /// Writes every change since the last successful Save() in one durable
+  /// transaction; blocks on fsync. On failure logs one line, keeps the
+  /// changes pending for a later retry and returns false. Always false,
+  /// without a log line, when Open() could not get a usable file at all.
+  bool Save();
+
+  /// The file in use; empty when the store lives in memory only.
+  const std::string& Path() const { return path_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using Db = std::unique_ptr<sqlite3, DbCloser>;
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  enum class LoadResult { Ok, Damaged, Unusable, ReadOnly };
+
+  void Close();
+  void Set(const std::string& key, Value value);
+  LoadResult Load(const std::string& path, std::string& why);
+  bool ReplaceDamaged(const std::string& path, const std::string& why);
+  /// Logs line and leaves the store in memory only; always false.
+  bool FallBack(const std::string& line, bool keepValues);
+  int FirstText(const char* sql, std::string& out);
+  int ReadAll(std::map<std::string, Value>& out);
+  bool Prepare();
+  bool WritePending();
+  std::string DbError() const;
+
+  std::map<std::string, Value> values_;
+  /// Changes since the last successful Save(); an empty optional is a delete.
+  std::map<std::string, std::optional<Value>> pending_;
+  /// DeleteAll() could not clear the file, so the next Save() must.
+  bool pendingClear_ = false;
+  /// Open() fell back to memory only, so nothing can ever be saved.
+  bool fellBack_ = false;
+  std::string path_;
+  // Declared before the statements so that they are finalized first.
+  Db db_;
+  Stmt upsert_;
+  Stmt erase_;
+};
+
+}  // namespace hm

@@ -1,0 +1,499 @@
+#include "platform/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Runs SQL on the file through a connection of its own, the way another
+// program (or a broken older build) would.
+void RawExec(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  std::string message = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hm-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    dir_ = pattern;
+    path_ = dir_ / "prefs.sqlite";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::vector<fs::path> DamagedCopies() const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      if (name.find(".damaged-") != std::string::npos && !companion) out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+using Value = std::variant<int, std::string>;
+struct Entry {
+  std::string key;
+  Value value;
+};
+
+const std::vector<Entry>& SampleEntries() {
+  static const std::vector<Entry> entries = {
+      {"coins", 1250},
+      {"min", INT_MIN},
+      {"max", INT_MAX},
+      {"zero", 0},
+      {"owned", std::string("True|False|False")},
+      {"name", std::string("Стикмен Иванович")},
+      {"empty", std::string()},
+      {"nul", std::string("a\0b", 3)},
+      {"Ключ", 7},
+  };
+  return entries;
+}
+
+void Apply(PrefStore& store, const Entry& e) {
+  if (const int* i = std::get_if<int>(&e.value)) {
+    store.SetInt(e.key, *i);
+  } else {
+    store.SetString(e.key, std::get<std::string>(e.value));
+  }
+}
+
+void ExpectHolds(const PrefStore& store, const Entry& e) {
+  SCOPED_TRACE("key " + e.key);
+  ASSERT_TRUE(store.HasKey(e.key));
+  if (const int* i = std::get_if<int>(&e.value)) {
+    EXPECT_EQ(store.GetInt(e.key, 99), *i);
+    EXPECT_EQ(store.GetString(e.key, "wrong kind"), "wrong kind");
+  } else {
+    EXPECT_EQ(store.GetString(e.key, "wrong kind"), std::get<std::string>(e.value));
+    EXPECT_EQ(store.GetInt(e.key, 99), 99);
+  }
+}
+
+TEST_F(PrefStoreTest, ValuesSurviveSaveAndReopenWithTheirKind) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    for (const Entry& e : SampleEntries()) Apply(store, e);
+    for (const Entry& e : SampleEntries()) ExpectHolds(store, e);
+    ASSERT_TRUE(store.Save());
+  }
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  for (const Entry& e : SampleEntries()) ExpectHolds(reopened, e);
+  EXPECT_FALSE(reopened.HasKey("missing"));
+  EXPECT_EQ(reopened.GetInt("missing", -3), -3);
+  EXPECT_EQ(reopened.GetString("missing", "dflt"), "dflt");
+}
+
+TEST_F(PrefStoreTest, ChangingAKeysKindReplacesTheOldValue) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetString("level", "boss");
+    ASSERT_TRUE(store.Save());
+  }
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  ExpectHolds(reopened, {"level", std::string("boss")});
+}
+
+TEST_F(PrefStoreTest, ReopeningShowsOnlyWhatWasSaved) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 10);
+    store.SetInt("gone", 1);
+    store.SetString("owned", "True|False");
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("gone");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("coins", 999);
+    store.SetInt("fresh", 5);
+    store.DeleteKey("owned");
+  }
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  EXPECT_EQ(reopened.GetInt("coins"), 10);
+  EXPECT_FALSE(reopened.HasKey("gone"));
+  EXPECT_FALSE(reopened.HasKey("fresh"));
+  EXPECT_EQ(reopened.GetString("owned"), "True|False");
+}
+
+TEST_F(PrefStoreTest, KeysAndValuesThatLookLikeSqlAreJustData) {
+  const std::vector<std::string> keys = {
+      "x'); DROP TABLE prefs;--", "\"quoted\"", "a' OR '1'='1", "?1", "k; DELETE FROM prefs"};
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 42);
+    for (const std::string& k : keys) store.SetString(k, k);
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("a' OR '1'='1");
+    ASSERT_TRUE(store.Save());
+  }
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  EXPECT_EQ(reopened.GetInt("coins"), 42);
+  EXPECT_FALSE(reopened.HasKey("a' OR '1'='1"));
+  for (const std::string& k : keys) {
+    if (k != "a' OR '1'='1") {
+      EXPECT_EQ(reopened.GetString(k), k);
+    }
+  }
+}
+
+TEST_F(PrefStoreTest, DeleteAllEmptiesTheFileWithoutASave) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 10);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("unsaved", 1);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_FALSE(store.HasKey("unsaved"));
+  }
+  {
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(path_.string()));
+    EXPECT_FALSE(reopened.HasKey("coins"));
+    EXPECT_FALSE(reopened.HasKey("unsaved"));
+    reopened.SetInt("after", 2);
+    ASSERT_TRUE(reopened.Save());
+  }
+  PrefStore again;
+  ASSERT_TRUE(again.Open(path_.string()));
+  EXPECT_EQ(again.GetInt("after"), 2);
+}
+
+TEST_F(PrefStoreTest, FailedSaveChangesNothingAndRetriesLater) {
+  {
+    PrefStore seed;
+    ASSERT_TRUE(seed.Open(path_.string()));
+    seed.SetInt("keep", 1);
+    ASSERT_TRUE(seed.Save());
+  }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(path_.string()));
+  store.DeleteKey("keep");
+  store.SetInt("new", 2);
+  RawExec(path_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Save());
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(log), 1) << log;
+  EXPECT_NE(log.find(path_.string()), std::string::npos) << log;
+  {
+    // The delete ran before the insert failed; it must not have landed alone.
+    PrefStore observer;
+    ASSERT_TRUE(observer.Open(path_.string()));
+    EXPECT_EQ(observer.GetInt("keep"), 1);
+    EXPECT_FALSE(observer.HasKey("new"));
+  }
+
+  RawExec(path_, "DROP TRIGGER refuse");
+  EXPECT_TRUE(store.Save());
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  EXPECT_FALSE(reopened.HasKey("keep"));
+  EXPECT_EQ(reopened.GetInt("new"), 2);
+}
+
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& path);
+};
+
+void MakeGarbage(const fs::path& path) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) & 0xff));
+  WriteBytes(path, bytes);
+}
+
+void MakeForeignTable(const fs::path& path) {
+  RawExec(path, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x')");
+}
+
+void MakeBrokenPage(const fs::path& path) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path.string()));
+    for (int i = 0; i < 400; ++i) store.SetString("k" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store.Save());
+  }
+  // Page 2 is the table's root; an invalid b-tree page type breaks it.
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 8192u);
+  bytes[4096] = '\x7f';
+  WriteBytes(path, bytes);
+}
+
+class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideAndAFreshFileTakesItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(path_));
+  const std::string original = ReadBytes(path_);
+
+  PrefStore store;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Open(path_.string()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(log), 1) << log;
+  EXPECT_NE(log.find(path_.string()), std::string::npos) << log;
+
+  std::vector<fs::path> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadBytes(copies[0]) == original) << "the copy differs from the damaged file";
+  EXPECT_FALSE(store.HasKey("x"));
+  EXPECT_FALSE(store.HasKey("k1"));
+
+  store.SetInt("coins", 7);
+  ASSERT_TRUE(store.Save());
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  EXPECT_EQ(reopened.GetInt("coins"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
+                         ::testing::Values(Damage{"Garbage", MakeGarbage},
+                                           Damage{"ForeignTable", MakeForeignTable},
+                                           Damage{"BrokenPage", MakeBrokenPage}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  const std::vector<std::string> contents = {"first garbage, not a database at all....",
+                                             "second garbage, still not a database..."};
+  for (const std::string& bytes : contents) {
+    WriteBytes(path_, bytes);
+    PrefStore store;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Open(path_.string()));
+    testing::internal::GetCapturedStderr();
+  }
+  std::vector<fs::path> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 2u);
+  std::vector<std::string> kept = {ReadBytes(copies[0]), ReadBytes(copies[1])};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, contents);
+}
+
+TEST_F(PrefStoreTest, UnusablePathFallsBackToMemory) {
+  const fs::path blocker = dir_ / "not-a-folder";
+  WriteBytes(blocker, "plain file");
+  const fs::path path = blocker / "prefs.sqlite";
+
+  PrefStore store;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Open(path.string()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(log), 1) << log;
+  EXPECT_NE(log.find(path.string()), std::string::npos) << log;
+
+  store.SetInt("coins", 3);
+  EXPECT_EQ(store.GetInt("coins"), 3);
+  EXPECT_FALSE(store.Save());
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("coins"));
+  EXPECT_EQ(ReadBytes(blocker), "plain file");
+}
+
+TEST(PrefStoreInMemory, KeepsValuesWithoutAnyFile) {
+  PrefStore store;
+  store.OpenInMemory();
+  store.SetString("name", "Пётр");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.GetString("name"), "Пётр");
+  EXPECT_TRUE(store.Path().empty());
+}
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefStoreDefaultPath, PrefersXdgThenHomeThenWorkingFolder) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/p", "/data/hackmire/prefs.sqlite"},
+      {nullptr, "/home/p", "/home/p/.local/share/hackmire/prefs.sqlite"},
+      {"", "/home/p", "/home/p/.local/share/hackmire/prefs.sqlite"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/hackmire/prefs.sqlite"},
+      {nullptr, nullptr, "prefs.sqlite"},
+      {nullptr, "", "prefs.sqlite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                 " HOME=" + (c.home ? c.home : "(unset)"));
+    EnvVar xdg("XDG_DATA_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(PrefStore::DefaultPath(), c.expected);
+  }
+}
+
+// A child saves generation after generation of a large batch and reports each
+// completed save; it is killed at a random point. Whatever that point, the
+// file must hold exactly one whole generation, and none older than the last
+// one reported.
+class KilledWriterTest : public PrefStoreTest {
+ protected:
+  static constexpr int kItems = 1500;
+
+  static std::string Payload(int gen, int item) {
+    return "gen" + std::to_string(gen) + "/item" + std::to_string(item) + "/" +
+           std::string(160, static_cast<char>('a' + (gen + item) % 26));
+  }
+
+  [[noreturn]] static void RunWriter(const std::string& path, int firstGen, int reportFd) {
+    PrefStore store;
+    if (!store.Open(path)) _exit(2);
+    for (int gen = firstGen; gen < firstGen + 100000; ++gen) {
+      for (int i = 0; i < kItems; ++i) store.SetString("item" + std::to_string(i), Payload(gen, i));
+      store.SetInt("gen", gen);
+      if (!store.Save()) _exit(3);
+      if (write(reportFd, &gen, sizeof gen) != sizeof gen) _exit(0);
+    }
+    _exit(4);
+  }
+
+  struct Child {
+    pid_t pid = -1;
+    ~Child() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  };
+};
+
+TEST_F(KilledWriterTest, FileHoldsTheLastCompletedSaveOrTheOneAfterIt) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> savesBeforeKill(1, 4);
+
+  int nextGen = 1;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Child child;
+    child.pid = fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+      close(fds[0]);
+      RunWriter(path_.string(), nextGen, fds[1]);
+    }
+    close(fds[1]);
+
+    int reported = 0;
+    const int wanted = savesBeforeKill(rng);
+    for (int n = 0; n < wanted; ++n) {
+      ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported))
+          << "writer stopped on its own";
+    }
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    child.pid = -1;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+    // Reports that were still in the pipe count as completed saves too.
+    for (int gen; read(fds[0], &gen, sizeof gen) == static_cast<ssize_t>(sizeof gen);) reported = gen;
+    close(fds[0]);
+
+    PrefStore store;
+    testing::internal::CaptureStderr();
+    bool opened = store.Open(path_.string());
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << log;
+    const int gen = store.GetInt("gen", -1);
+    ASSERT_TRUE(gen == reported || gen == reported + 1)
+        << "file holds generation " << gen << ", last reported " << reported;
+    int mixed = 0;
+    for (int i = 0; i < kItems; ++i) {
+      if (store.GetString("item" + std::to_string(i)) != Payload(gen, i)) ++mixed;
+    }
+    EXPECT_EQ(mixed, 0) << "items not from generation " << gen;
+    nextGen = gen + 1;
+  }
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+}  // namespace
+}  // namespace hm
