@@ -1,0 +1,54 @@
+#include "platform/automation/StateReport.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/World.h"
+
+namespace hm {
+
+std::function<std::map<std::string, std::string>(World&)> StateReport::labels;
+
+std::map<std::string, StateReport::Section>& StateReport::Sections() {
+  static std::map<std::string, Section> sections;
+  return sections;
+}
+
+void StateReport::AddSection(const std::string& key, Section section) { Sections()[key] = std::move(section); }
+void StateReport::ClearSections() { Sections().clear(); }
+
+nlohmann::json StateReport::Build(World& world) {
+  nlohmann::json j;
+  j["frame"] = world.time.frameCount;
+  j["scene"] = world.ActiveSceneName();
+  j["sceneIndex"] = world.ActiveSceneIndex();
+  j["time"] = world.time.time;
+  j["timeScale"] = world.time.timeScale;
+  j["fixedStep"] = world.time.fixedDeltaTime;
+  j["physicsSteps"] = world.time.physicsStepCount;
+  j["routines"] = world.LiveRoutineCount();
+  j["objects"] = world.AllObjects().size();
+  nlohmann::json labelsJson = nlohmann::json::object();
+  if (labels)
+    for (auto& [name, text] : labels(world)) labelsJson[name] = text;
+  j["labels"] = labelsJson;
+  for (auto& [key, section] : Sections()) j[key] = section(world);
+  return j;
+}
+
+bool StateReport::Write(World& world, const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "app: cannot write the state account to %s\n", path.c_str());
+    return false;
+  }
+  out << Build(world).dump(2) << "\n";
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "app: writing the state account to %s failed\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hm

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+namespace hm {
+
+enum class SystemLanguage { English, Russian, Other };
+
+/// What the game may ask of the device: its language, the browser, quitting.
+class Application {
+ public:
+  /// The device's language, from the preferred locales unless overridden.
+  static SystemLanguage systemLanguage();
+  /// "en" or "ru" from the command line; empty text clears the override.
+  static void OverrideLanguage(const std::string& code);
+  /// Reads the preferred locales again (SDL must be initialised for a real answer).
+  static void DetectLanguage();
+
+  /// Opens an http or https address in the browser; anything else is refused.
+  static bool OpenURL(const std::string& address);
+  /// The last address handed to the browser (for tests and the headless mode).
+  static const std::string& lastOpenedURL();
+  /// When false, addresses are only recorded, never opened (headless runs, tests).
+  static bool openForReal;
+
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+
+  static void Reset();
+
+ private:
+  static SystemLanguage detected_;
+  static SystemLanguage override_;
+  static bool overridden_;
+  static bool quitRequested_;
+  static std::string lastURL_;
+};
+
+/// Language from a locale name such as "ru_RU.UTF-8" or "en-GB".
+SystemLanguage LanguageFromLocale(const std::string& locale);
+
+}  // namespace hm
