@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/gfx/Image.h"
+
+namespace hm::pictures {
+
+/// Every picture of the game is drawn here at start; nothing is loaded from files.
+/// Pictures are drawn at `kPixelsPerUnit` pixels per world unit so they stay
+/// crisp on a phone's screen.
+inline constexpr float kPixelsPerUnit = 200;
+
+/// A limb or torso segment: a rounded bar with a darker rim, light enough that
+/// a sprite colour tints it and the darkening of a cut reads clearly.
+Image Segment(float widthUnits, float lengthUnits);
+/// A round head with a rim; the face overlay sits on top during a big head.
+Image Head(float radiusUnits);
+/// Big-head faces: wide eyes and a screaming mouth, a few expressions.
+inline constexpr int kFaceCount = 4;
+Image Face(int variant, float radiusUnits);
+/// The red cut overlay shown on a part once it has been cut.
+Image SlicedOverlay(float widthUnits, float lengthUnits);
+
+/// A blood splash droplet (white: tinted by the blood colour).
+Image Droplet();
+/// A flat blood decal, irregular; seed picks the shape.
+Image Splat(int seed);
+/// A soft round spot, for glows and particles.
+Image SoftDot(int sizePx);
+
+/// The cutting board behind the play field: wooden planks with knife marks.
+Image Board(int widthPx, int heightPx);
+
+// Widgets
+Image Panel();        ///< rounded dark panel for nine-slice
+Image ButtonFace();   ///< rounded light button for nine-slice
+Image Bar();          ///< a plain rounded bar for fills
+Image Heart();        ///< a life icon
+Image SawIcon();      ///< the circular-saw power-up
+Image PauseIcon();
+Image DropIcon();     ///< the blood-colour button
+Image White();        ///< a plain white square
+
+}  // namespace hm::pictures
