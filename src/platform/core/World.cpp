@@ -436,6 +436,7 @@ void World::RunFrame(float realDt) {
 
   if (pendingScene_ >= 0) DoSceneLoad();
   input.Sample();
+  for (auto& s : systems_) s->AfterInput();
 
   t.unscaledDeltaTime = realDt;
   t.unscaledTime += realDt;

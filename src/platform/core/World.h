@@ -20,6 +20,8 @@ namespace hm {
 class System {
  public:
   virtual ~System() = default;
+  /// Right after the frame's input is sampled, before any physics step or frame hook.
+  virtual void AfterInput() {}
   /// One physics step of dt seconds, contact notifications included.
   virtual void PhysicsStep(float dt) {}
   /// Drawing, after the per-frame hooks.
@@ -90,6 +92,7 @@ class World {
   int ActiveSceneIndex() const { return activeScene_; }
   std::string ActiveSceneName() const;
   int SceneIndexOf(const std::string& name) const;
+  bool HasScene(int index) const { return scenes_.count(index) > 0; }
 
   // --- time
   Time time;

@@ -13,6 +13,7 @@ SystemLanguage Application::override_ = SystemLanguage::English;
 bool Application::overridden_ = false;
 bool Application::quitRequested_ = false;
 bool Application::openForReal = false;
+bool Application::debugKeys = false;
 std::string Application::lastURL_;
 
 SystemLanguage LanguageFromLocale(const std::string& locale) {

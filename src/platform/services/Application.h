@@ -22,6 +22,9 @@ class Application {
   /// When false, addresses are only recorded, never opened (headless runs, tests).
   static bool openForReal;
 
+  /// The debug keys work only when the command line asked for them.
+  static bool debugKeys;
+
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
 

@@ -1,0 +1,30 @@
+#include "content/Scenes.h"
+
+#include <cstdio>
+
+#include "app/Options.h"
+#include "content/Sprites.h"
+#include "platform/core/World.h"
+
+namespace hm::content {
+
+void PrintDemoAccount(World& world);
+
+int FirstSceneIndex() { return kDemoSceneIndex; }
+
+void ConfigureOptions(const Options& options) { (void)options; }
+
+void RegisterScenes(World& world, Renderer* renderer) {
+  LoadSprites(renderer);
+  world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
+}
+
+void PrintRunAccount(World& world) {
+  std::printf("run: %lld frames, scene \"%s\", %zu objects, %lld physics steps, %zu routines waiting\n",
+              static_cast<long long>(world.time.frameCount), world.ActiveSceneName().c_str(),
+              world.AllObjects().size(), static_cast<long long>(world.time.physicsStepCount),
+              world.LiveRoutineCount());
+  PrintDemoAccount(world);
+}
+
+}  // namespace hm::content

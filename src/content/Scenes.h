@@ -1,0 +1,25 @@
+#pragma once
+
+namespace hm {
+class World;
+class Renderer;
+struct Options;
+}  // namespace hm
+
+namespace hm::content {
+
+/// The scene the game starts in.
+int FirstSceneIndex();
+/// Takes what the command line decides for the content (the blade for trials).
+void ConfigureOptions(const Options& options);
+/// Draws every picture (uploading them when there is a renderer) and registers
+/// every scene and template.
+void RegisterScenes(World& world, Renderer* renderer);
+/// A few lines about the run, printed at the end of a headless run.
+void PrintRunAccount(World& world);
+
+/// The engine demo: ragdolls falling onto a floor, a label and a button.
+inline constexpr int kDemoSceneIndex = 9;
+void BuildDemoScene(World& world);
+
+}  // namespace hm::content

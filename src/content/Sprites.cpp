@@ -1,0 +1,71 @@
+#include "content/Sprites.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "content/Pictures.h"
+#include "platform/render/SpriteLibrary.h"
+
+namespace hm::content {
+
+namespace {
+
+SpriteLibrary& Library() {
+  static SpriteLibrary library;
+  return library;
+}
+
+std::shared_ptr<const Sprite> Make(const std::string& name, const std::function<Image()>& draw,
+                                   float ppu = pictures::kPixelsPerUnit, NineSliceBorder border = {}) {
+  if (auto s = Library().Find(name)) return s;
+  SpriteOptions options;
+  options.pixelsPerUnit = ppu;
+  options.border = border;
+  return Library().Create(name, draw(), options);
+}
+
+std::string Key(const char* kind, float a, float b = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s_%.3f_%.3f", kind, a, b);
+  return buf;
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> GetSprite(const std::string& name) { return Library().Find(name); }
+
+std::shared_ptr<const Sprite> SegmentSprite(float w, float l) {
+  return Make(Key("segment", w, l), [=] { return pictures::Segment(w, l); });
+}
+std::shared_ptr<const Sprite> SlicedSprite(float w, float l) {
+  return Make(Key("sliced", w, l), [=] { return pictures::SlicedOverlay(w, l); });
+}
+std::shared_ptr<const Sprite> HeadSprite(float r) {
+  return Make(Key("head", r), [=] { return pictures::Head(r); });
+}
+std::shared_ptr<const Sprite> FaceSprite(int variant, float r) {
+  return Make(Key("face", static_cast<float>(variant), r), [=] { return pictures::Face(variant, r); });
+}
+
+void LoadSprites(Renderer* renderer) {
+  using namespace pictures;
+  NineSliceBorder panelBorder{32, 32, 32, 32};
+  Make("droplet", Droplet, 100);
+  for (int i = 0; i < 4; ++i) Make("splat" + std::to_string(i), [i] { return Splat(i); }, 100);
+  Make("dot", [] { return SoftDot(64); }, 100);
+  Make("board", [] { return Board(1024, 576); }, 1024 / 19.2f);
+  Make("panel", Panel, 100, panelBorder);
+  Make("button", ButtonFace, 100, panelBorder);
+  Make("bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
+  Make("heart", Heart, 100);
+  Make("saw", SawIcon, 100);
+  Make("pause", PauseIcon, 100);
+  Make("drop", DropIcon, 100);
+  Make("white", White, 100);
+  if (Library().renderer() != renderer) Library().SetRenderer(renderer);
+}
+
+void ReleaseSprites() { Library().SetRenderer(nullptr); }
+
+}  // namespace hm::content

@@ -1,0 +1,307 @@
+#include "platform/gfx/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace hm {
+
+namespace {
+
+constexpr float kMinSoft = 0.01f;
+
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+/// Pixels whose centres lie within the bounds grown by the edge ramp, clipped to the image.
+template <class Distance>
+void Raster(Image& image, float minX, float minY, float maxX, float maxY, Distance distance,
+            const Paint& paint, float soft) {
+  soft = std::max(soft, kMinSoft);
+  const float grow = soft * 0.5f + 1.0f;
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX - grow)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY - grow)));
+  const int x1 = std::min(image.Width(), static_cast<int>(std::ceil(maxX + grow)));
+  const int y1 = std::min(image.Height(), static_cast<int>(std::ceil(maxY + grow)));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      // The ramp is centred on the true edge, so a half-covered pixel gets half the colour.
+      const float coverage = std::clamp(0.5f - distance(px, py) / soft, 0.0f, 1.0f);
+      if (coverage > 0.0f) image.BlendPixel(x, y, paint.At(px, py), coverage);
+    }
+  }
+}
+
+float BoxDistance(float px, float py, float cx, float cy, float hw, float hh, float radius) {
+  const float qx = std::abs(px - cx) - (hw - radius);
+  const float qy = std::abs(py - cy) - (hh - radius);
+  const float outside = Length(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+/// Exact distance to a capsule whose radius changes linearly from one end to the other.
+float TaperedCapsuleDistance(float px, float py, float ax, float ay, float bx, float by, float ra,
+                             float rb) {
+  const float dx = bx - ax, dy = by - ay;
+  const float h = Length(dx, dy);
+  const float wx = px - ax, wy = py - ay;
+  if (h <= std::abs(ra - rb)) {
+    // One cap swallows the other: the shape is just the bigger circle.
+    return std::min(Length(wx, wy) - ra, Length(px - bx, py - by) - rb);
+  }
+  const float ux = dx / h, uy = dy / h;
+  const float along = wx * ux + wy * uy;
+  const float across = std::abs(-wx * uy + wy * ux);
+  const float b = (ra - rb) / h;
+  const float a = std::sqrt(1.0f - b * b);
+  const float k = along * a - across * b;
+  if (k < 0.0f) return Length(along, across) - ra;
+  if (k > a * h) return Length(along - h, across) - rb;
+  return across * a + along * b - ra;
+}
+
+float PolygonDistance(float px, float py, const std::vector<Vec2>& v) {
+  float best = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
+  float sign = 1.0f;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+    const float wx = px - v[i].x, wy = py - v[i].y;
+    const float len2 = ex * ex + ey * ey;
+    const float t = len2 > 0.0f ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
+    const float bx = wx - ex * t, by = wy - ey * t;
+    best = std::min(best, bx * bx + by * by);
+    const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(best);
+}
+
+/// Closed Catmull-Rom curve through the radii, so the blob has no corners between samples.
+float BlobRadius(const std::vector<float>& radii, float angle) {
+  const int n = static_cast<int>(radii.size());
+  const float pos = angle / (2.0f * std::numbers::pi_v<float>)*n;
+  const int i = static_cast<int>(std::floor(pos));
+  const float t = pos - i;
+  auto r = [&](int k) { return radii[((k % n) + n) % n]; };
+  const float p0 = r(i - 1), p1 = r(i), p2 = r(i + 1), p3 = r(i + 2);
+  const float t2 = t * t, t3 = t2 * t;
+  return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+void BoxBlurLine(const float* in, float* out, int count, int stride, int radius) {
+  const float scale = 1.0f / (2 * radius + 1);
+  float sum = 0.0f;
+  for (int i = 0; i <= radius && i < count; ++i) sum += in[i * stride];
+  for (int i = 0; i < count; ++i) {
+    out[i * stride] = sum * scale;
+    const int enter = i + radius + 1, leave = i - radius;
+    if (enter < count) sum += in[enter * stride];
+    if (leave >= 0) sum -= in[leave * stride];
+  }
+}
+
+}  // namespace
+
+Image::Image(int width, int height, Color fill) {
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: image size %dx%d is not positive, image left empty\n", width,
+                 height);
+    return;
+  }
+  this->width = width;
+  this->height = height;
+  pixels.resize(static_cast<size_t>(width) * height * 4);
+  Fill(fill);
+}
+
+Color Image::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  std::uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  p[0] = ToByte(color.r);
+  p[1] = ToByte(color.g);
+  p[2] = ToByte(color.b);
+  p[3] = ToByte(color.a);
+}
+
+void Image::BlendPixel(int x, int y, Color color, float coverage) {
+  const float sa = std::clamp(color.a * coverage, 0.0f, 1.0f);
+  if (sa <= 0.0f || x < 0 || y < 0 || x >= width || y >= height) return;
+  const Color d = GetPixel(x, y);
+  const float keep = d.a * (1.0f - sa);
+  const float outA = sa + keep;
+  auto mix = [&](float s, float dst) { return (s * sa + dst * keep) / outA; };
+  SetPixel(x, y, {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), outA});
+}
+
+void Image::Fill(Color color) {
+  const std::uint8_t c[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  for (size_t i = 0; i < pixels.size(); i += 4) std::copy(c, c + 4, &pixels[i]);
+}
+
+void Image::Draw(const Image& source, int x, int y, float opacity) {
+  for (int j = 0; j < source.height; ++j) {
+    for (int i = 0; i < source.width; ++i) BlendPixel(x + i, y + j, source.GetPixel(i, j), opacity);
+  }
+}
+
+void Image::FillRect(float x, float y, float w, float h, const Paint& paint, float soft) {
+  FillRoundedRect(x, y, w, h, 0.0f, paint, soft);
+}
+
+void Image::FillCircle(float cx, float cy, float radius, const Paint& paint, float soft) {
+  auto d = [=](float px, float py) { return Length(px - cx, py - cy) - radius; };
+  Raster(*this, cx - radius, cy - radius, cx + radius, cy + radius, d, paint, soft);
+}
+
+void Image::FillEllipse(float cx, float cy, float rx, float ry, float rotationDeg,
+                        const Paint& paint, float soft) {
+  if (rx <= 0.0f || ry <= 0.0f) return;
+  const float angle = rotationDeg * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(angle), s = std::sin(angle);
+  // The implicit function divided by its gradient: close to the true distance near the edge,
+  // which is all the anti-aliasing needs.
+  auto d = [=](float px, float py) {
+    const float dx = px - cx, dy = py - cy;
+    const float u = (dx * c + dy * s) / rx, v = (-dx * s + dy * c) / ry;
+    const float f = u * u + v * v - 1.0f;
+    const float g = 2.0f * Length(u / rx, v / ry);
+    return g > 0.0f ? f / g : -std::min(rx, ry);
+  };
+  const float reach = std::max(rx, ry);
+  Raster(*this, cx - reach, cy - reach, cx + reach, cy + reach, d, paint, soft);
+}
+
+void Image::DrawRing(float cx, float cy, float radius, float thickness, const Paint& paint,
+                     float soft) {
+  const float half = thickness * 0.5f;
+  auto d = [=](float px, float py) { return std::abs(Length(px - cx, py - cy) - radius) - half; };
+  const float reach = radius + half;
+  Raster(*this, cx - reach, cy - reach, cx + reach, cy + reach, d, paint, soft);
+}
+
+void Image::FillCapsule(float x0, float y0, float x1, float y1, float radius0, float radius1,
+                        const Paint& paint, float soft) {
+  radius0 = std::max(radius0, 0.0f);
+  radius1 = std::max(radius1, 0.0f);
+  auto d = [=](float px, float py) {
+    return TaperedCapsuleDistance(px, py, x0, y0, x1, y1, radius0, radius1);
+  };
+  Raster(*this, std::min(x0 - radius0, x1 - radius1), std::min(y0 - radius0, y1 - radius1),
+         std::max(x0 + radius0, x1 + radius1), std::max(y0 + radius0, y1 + radius1), d, paint,
+         soft);
+}
+
+void Image::FillCapsule(float x0, float y0, float x1, float y1, float radius, const Paint& paint,
+                        float soft) {
+  FillCapsule(x0, y0, x1, y1, radius, radius, paint, soft);
+}
+
+void Image::FillRoundedRect(float x, float y, float w, float h, float radius, const Paint& paint,
+                            float soft) {
+  if (w <= 0.0f || h <= 0.0f) return;
+  const float hw = w * 0.5f, hh = h * 0.5f, cx = x + hw, cy = y + hh;
+  const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+  auto d = [=](float px, float py) { return BoxDistance(px, py, cx, cy, hw, hh, r); };
+  Raster(*this, x, y, x + w, y + h, d, paint, soft);
+}
+
+void Image::StrokeRoundedRect(float x, float y, float w, float h, float radius, float thickness,
+                              const Paint& paint, float soft) {
+  if (w <= 0.0f || h <= 0.0f || thickness <= 0.0f) return;
+  const float hw = w * 0.5f, hh = h * 0.5f, cx = x + hw, cy = y + hh;
+  const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+  const float half = thickness * 0.5f;
+  auto d = [=](float px, float py) {
+    return std::abs(BoxDistance(px, py, cx, cy, hw, hh, r) + half) - half;
+  };
+  Raster(*this, x, y, x + w, y + h, d, paint, soft);
+}
+
+void Image::FillPolygon(const std::vector<Vec2>& points, const Paint& paint, float soft) {
+  if (points.size() < 3) {
+    std::fprintf(stderr, "gfx: polygon needs at least 3 points, got %zu\n", points.size());
+    return;
+  }
+  float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+  for (const Vec2& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  auto d = [&](float px, float py) { return PolygonDistance(px, py, points); };
+  Raster(*this, minX, minY, maxX, maxY, d, paint, soft);
+}
+
+void Image::FillBlob(float cx, float cy, const std::vector<float>& radii, float rotationDeg,
+                     const Paint& paint, float soft) {
+  if (radii.empty()) {
+    std::fprintf(stderr, "gfx: blob needs at least one radius\n");
+    return;
+  }
+  std::vector<float> r(radii.size());
+  std::transform(radii.begin(), radii.end(), r.begin(), [](float v) { return std::max(v, 0.0f); });
+  // Catmull-Rom overshoots between uneven samples; the reach allows for it.
+  const float reach = *std::max_element(r.begin(), r.end()) * 1.25f;
+  const float start = rotationDeg * std::numbers::pi_v<float> / 180.0f;
+  const float turn = 2.0f * std::numbers::pi_v<float>;
+  auto d = [&](float px, float py) {
+    float angle = std::atan2(py - cy, px - cx) - start;
+    angle = std::fmod(std::fmod(angle, turn) + turn, turn);
+    return Length(px - cx, py - cy) - BlobRadius(r, angle);
+  };
+  Raster(*this, cx - reach, cy - reach, cx + reach, cy + reach, d, paint, soft);
+}
+
+void Image::FillDistance(float minX, float minY, float maxX, float maxY,
+                         const std::function<float(float x, float y)>& distance, const Paint& paint,
+                         float soft) {
+  if (!distance) return;
+  Raster(*this, minX, minY, maxX, maxY, distance, paint, soft);
+}
+
+void Image::Blur(int radius, int passes) {
+  if (radius <= 0 || passes <= 0 || Empty()) return;
+  const size_t count = static_cast<size_t>(width) * height;
+  std::vector<float> a(count * 4), b(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const float alpha = pixels[i * 4 + 3] / 255.0f;
+    for (int c = 0; c < 3; ++c) a[i * 4 + c] = pixels[i * 4 + c] / 255.0f * alpha;
+    a[i * 4 + 3] = alpha;
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      for (int c = 0; c < 4; ++c) {
+        const size_t row = static_cast<size_t>(y) * width * 4 + c;
+        BoxBlurLine(&a[row], &b[row], width, 4, radius);
+      }
+    }
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const size_t column = static_cast<size_t>(x) * 4 + c;
+        BoxBlurLine(&b[column], &a[column], height, width * 4, radius);
+      }
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const float alpha = a[i * 4 + 3];
+    for (int c = 0; c < 3; ++c) {
+      pixels[i * 4 + c] = alpha > 0.0f ? ToByte(a[i * 4 + c] / alpha) : 0;
+    }
+    pixels[i * 4 + 3] = ToByte(alpha);
+  }
+}
+
+}  // namespace hm

@@ -1,0 +1,526 @@
+#include "platform/gfx/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+
+#include "platform/gfx/SurfaceImage.h"
+
+namespace hm {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex MakeVertex(float x, float y, SDL_Color color, float u, float v) {
+  return SDL_Vertex{{x, y}, color, {u, v}};
+}
+
+/// Where a ray from the rectangle's centre at `angle` (clockwise from 12 o'clock) leaves it.
+std::array<float, 2> RadialEdge(const RectF& r, float angle, bool reversed) {
+  const float dx = (reversed ? -1.0f : 1.0f) * std::sin(angle), dy = -std::cos(angle);
+  const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+  float t = std::numeric_limits<float>::max();
+  if (std::abs(dx) > 1e-6f) t = std::min(t, hw / std::abs(dx));
+  if (std::abs(dy) > 1e-6f) t = std::min(t, hh / std::abs(dy));
+  return {r.x + hw + dx * t, r.y + hh + dy * t};
+}
+
+}  // namespace
+
+Renderer::~Renderer() { Destroy(); }
+
+bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
+                            bool vsync) {
+  if (renderer) {
+    std::fprintf(stderr, "gfx: CreateWindow: renderer already created\n");
+    return false;
+  }
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: CreateWindow: size %dx%d is not positive\n", width, height);
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "gfx: SDL_InitSubSystem(video) failed: %s\n", SDL_GetError());
+    return false;
+  }
+  videoInitialised = true;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, flags);
+  if (!window) {
+    std::fprintf(stderr, "gfx: SDL_CreateWindow failed: %s\n", SDL_GetError());
+    Destroy();
+    return false;
+  }
+  const Uint32 present = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
+  if (!renderer) {
+    std::fprintf(stderr, "gfx: no GPU renderer (%s), using software\n", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    std::fprintf(stderr, "gfx: SDL_CreateRenderer failed: %s\n", SDL_GetError());
+    Destroy();
+    return false;
+  }
+  Configure();
+  return true;
+}
+
+bool Renderer::CreateHeadless(int width, int height) {
+  if (renderer) {
+    std::fprintf(stderr, "gfx: CreateHeadless: renderer already created\n");
+    return false;
+  }
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: CreateHeadless: size %dx%d is not positive\n", width, height);
+    return false;
+  }
+  // The same opaque format a window surface has, so frames read back alike in both modes.
+  target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!target) {
+    std::fprintf(stderr, "gfx: SDL_CreateRGBSurfaceWithFormat failed: %s\n", SDL_GetError());
+    return false;
+  }
+  renderer = SDL_CreateSoftwareRenderer(target);
+  if (!renderer) {
+    std::fprintf(stderr, "gfx: SDL_CreateSoftwareRenderer failed: %s\n", SDL_GetError());
+    Destroy();
+    return false;
+  }
+  Configure();
+  return true;
+}
+
+void Renderer::Configure() {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) {
+    std::fprintf(stderr, "gfx: SDL_GetRendererInfo failed: %s\n", SDL_GetError());
+    info.flags = SDL_RENDERER_SOFTWARE;
+  }
+  software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void Renderer::Destroy() {
+  for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
+  textures.clear();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  if (target) SDL_FreeSurface(target);
+  target = nullptr;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInitialised = false;
+}
+
+bool Renderer::Ready(const char* operation) const {
+  if (renderer) return true;
+  std::fprintf(stderr, "gfx: %s: renderer not created\n", operation);
+  return false;
+}
+
+int Renderer::PixelWidth() const {
+  int w = 0, h = 0;
+  if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 0;
+  return w;
+}
+
+int Renderer::PixelHeight() const {
+  int w = 0, h = 0;
+  if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 0;
+  return h;
+}
+
+float Renderer::PixelsPerPoint() const {
+  if (!window) return 1.0f;
+  int points = 0, h = 0;
+  SDL_GetWindowSize(window, &points, &h);
+  return points > 0 ? static_cast<float>(PixelWidth()) / points : 1.0f;
+}
+
+void Renderer::Clear(Color color) {
+  if (!Ready("Clear")) return;
+  const SDL_Color c = ToSdl(color);
+  if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
+  }
+}
+
+void Renderer::Present() {
+  if (Ready("Present")) SDL_RenderPresent(renderer);
+}
+
+TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
+  if (!Ready("CreateTexture")) return 0;
+  if (image.Empty()) {
+    std::fprintf(stderr, "gfx: CreateTexture: image is empty\n");
+    return 0;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+  if (!texture) {
+    std::fprintf(stderr, "gfx: SDL_CreateTexture failed: %s\n", SDL_GetError());
+    return 0;
+  }
+  // Pictures are straight alpha, which is exactly what SDL's BLEND mode expects.
+  if (SDL_UpdateTexture(texture, nullptr, image.Data(), image.Width() * 4) != 0 ||
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
+      SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0) {
+    std::fprintf(stderr, "gfx: setting up a texture failed: %s\n", SDL_GetError());
+    SDL_DestroyTexture(texture);
+    return 0;
+  }
+  const TextureId id = nextId++;
+  textures[id] = {texture, image.Width(), image.Height()};
+  return id;
+}
+
+bool Renderer::UpdateTexture(TextureId id, const Image& image) {
+  if (!Ready("UpdateTexture")) return false;
+  const TextureSlot* slot = Find(id, "UpdateTexture");
+  if (!slot) return false;
+  if (slot->width != image.Width() || slot->height != image.Height()) {
+    std::fprintf(stderr, "gfx: UpdateTexture: image %dx%d does not match texture %dx%d\n",
+                 image.Width(), image.Height(), slot->width, slot->height);
+    return false;
+  }
+  if (SDL_UpdateTexture(slot->texture, nullptr, image.Data(), image.Width() * 4) != 0) {
+    std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+TextureSize Renderer::Size(TextureId id) const {
+  const auto it = textures.find(id);
+  if (it == textures.end()) return {};
+  return {it->second.width, it->second.height};
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+  const auto it = textures.find(id);
+  if (it == textures.end()) {
+    if (id != 0) std::fprintf(stderr, "gfx: DestroyTexture: unknown texture %u\n", id);
+    return;
+  }
+  SDL_DestroyTexture(it->second.texture);
+  textures.erase(it);
+}
+
+const Renderer::TextureSlot* Renderer::Find(TextureId id, const char* operation) const {
+  if (id == 0) return nullptr;
+  const auto it = textures.find(id);
+  if (it != textures.end()) return &it->second;
+  std::fprintf(stderr, "gfx: %s: unknown texture %u\n", operation, id);
+  return nullptr;
+}
+
+bool Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) {
+  if (software && texture) {
+    // SDL's software renderer turns two triangles that form an upright rectangle into a
+    // plain copy that ignores rotation and UVs; one triangle per call can never pair.
+    // (Padding with empty triangles instead crashes it on large textures.)
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+      if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + i, 3) != 0) {
+        std::fprintf(stderr, "gfx: SDL_RenderGeometry failed: %s\n", SDL_GetError());
+        return false;
+      }
+    }
+    return true;
+  }
+  if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderGeometry failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::Tint(SDL_Texture* texture, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (SDL_SetTextureColorMod(texture, c.r, c.g, c.b) != 0 ||
+      SDL_SetTextureAlphaMod(texture, c.a) != 0) {
+    std::fprintf(stderr, "gfx: setting a texture's tint failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float sh,
+                    const RectF& dst, double rotationDeg, bool flipX) {
+  const int x0 = std::clamp(static_cast<int>(std::lround(sx)), 0, slot.width);
+  const int y0 = std::clamp(static_cast<int>(std::lround(sy)), 0, slot.height);
+  const int x1 = std::clamp(static_cast<int>(std::lround(sx + sw)), x0, slot.width);
+  const int y1 = std::clamp(static_cast<int>(std::lround(sy + sh)), y0, slot.height);
+  if (x1 == x0 || y1 == y0 || dst.w <= 0.0f || dst.h <= 0.0f) return true;
+  const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,
+                           Color color, bool flipX) {
+  if (!Ready("DrawTexture")) return false;
+  if (id == 0) return true;
+  const TextureSlot* slot = Find(id, "DrawTexture");
+  if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
+  if (software) {
+    return Copy(*slot, 0, 0, slot->width, slot->height, {cx - w * 0.5f, cy - h * 0.5f, w, h},
+                rotationDeg, flipX);
+  }
+  const float angle = rotationDeg * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(angle), s = std::sin(angle);
+  const float hw = w * 0.5f, hh = h * 0.5f;
+  const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+  const SDL_Color tint = ToSdl(color);
+  // With y pointing down this standard rotation turns clockwise on screen.
+  auto corner = [&](float x, float y, float u, float v) {
+    return MakeVertex(cx + x * c - y * s, cy + x * s + y * c, tint, u, v);
+  };
+  const SDL_Vertex quad[4] = {corner(-hw, -hh, u0, 0.0f), corner(hw, -hh, u1, 0.0f),
+                              corner(hw, hh, u1, 1.0f), corner(-hw, hh, u0, 1.0f)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  return Submit(slot->texture, quad, 4, indices, 6);
+}
+
+bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                             float borderScale, Color color) {
+  if (!Ready("DrawNineSlice")) return false;
+  if (id == 0) return true;
+  const TextureSlot* slot = Find(id, "DrawNineSlice");
+  if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
+  float left = border.left * borderScale, right = border.right * borderScale;
+  float top = border.top * borderScale, bottom = border.bottom * borderScale;
+  if (left + right > dst.w && left + right > 0.0f) {
+    const float k = dst.w / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (top + bottom > dst.h && top + bottom > 0.0f) {
+    const float k = dst.h / (top + bottom);
+    top *= k;
+    bottom *= k;
+  }
+  const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
+  const float xs[4] = {dst.x, dst.x + left, dst.x + dst.w - right, dst.x + dst.w};
+  const float ys[4] = {dst.y, dst.y + top, dst.y + dst.h - bottom, dst.y + dst.h};
+  const float us[4] = {0.0f, border.left / tw, 1.0f - border.right / tw, 1.0f};
+  const float vs[4] = {0.0f, border.top / th, 1.0f - border.bottom / th, 1.0f};
+  if (software) {
+    bool ok = true;
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        ok = Copy(*slot, us[i] * tw, vs[j] * th, (us[i + 1] - us[i]) * tw, (vs[j + 1] - vs[j]) * th,
+                  {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}) &&
+             ok;
+      }
+    }
+    return ok;
+  }
+  const SDL_Color tint = ToSdl(color);
+  SDL_Vertex grid[16];
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) grid[j * 4 + i] = MakeVertex(xs[i], ys[j], tint, us[i], vs[j]);
+  }
+  int indices[54];
+  int n = 0;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
+      for (int k : {a, b, c, a, c, d}) indices[n++] = k;
+    }
+  }
+  return Submit(slot->texture, grid, 16, indices, 54);
+}
+
+bool Renderer::DrawTexturePart(TextureId id, const RectF& dst, FillMethod method, float amount,
+                               Color color, bool reversed) {
+  if (!Ready("DrawTexturePart")) return false;
+  if (id == 0) return true;
+  const TextureSlot* slot = Find(id, "DrawTexturePart");
+  const bool copy = software && method != FillMethod::Radial;
+  if (!slot || !Tint(slot->texture, copy ? color : Color::White())) return false;
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) return true;
+  const SDL_Color tint = ToSdl(color);
+  auto at = [&](float x, float y) {
+    return MakeVertex(x, y, tint, (x - dst.x) / dst.w, (y - dst.y) / dst.h);
+  };
+  if (method != FillMethod::Radial) {
+    RectF r = dst;
+    if (method == FillMethod::Horizontal) {
+      r.w = dst.w * amount;
+      if (reversed) r.x = dst.x + dst.w - r.w;
+    } else {
+      r.h = dst.h * amount;
+      if (!reversed) r.y = dst.y + dst.h - r.h;
+    }
+    if (copy) {
+      const float sx = (r.x - dst.x) / dst.w * slot->width,
+                  sy = (r.y - dst.y) / dst.h * slot->height;
+      return Copy(*slot, sx, sy, r.w / dst.w * slot->width, r.h / dst.h * slot->height, r);
+    }
+    const SDL_Vertex quad[4] = {at(r.x, r.y), at(r.x + r.w, r.y), at(r.x + r.w, r.y + r.h),
+                                at(r.x, r.y + r.h)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    return Submit(slot->texture, quad, 4, indices, 6);
+  }
+  // A fan from the centre through the rectangle's edge, breaking at each corner passed.
+  const float sweep = amount * 2.0f * std::numbers::pi_v<float>;
+  const float corner = std::atan2(dst.w, dst.h);
+  const float pi = std::numbers::pi_v<float>;
+  std::vector<float> angles = {0.0f};
+  for (float a : {corner, pi - corner, pi + corner, 2.0f * pi - corner}) {
+    if (a < sweep) angles.push_back(a);
+  }
+  angles.push_back(sweep);
+  std::vector<SDL_Vertex> fan = {at(dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f)};
+  std::vector<int> indices;
+  for (size_t i = 0; i < angles.size(); ++i) {
+    const auto edge = RadialEdge(dst, angles[i], reversed);
+    fan.push_back(at(edge[0], edge[1]));
+    if (i > 0) indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  }
+  return Submit(slot->texture, fan.data(), static_cast<int>(fan.size()), indices.data(),
+                static_cast<int>(indices.size()));
+}
+
+bool Renderer::FillRect(const RectF& rect, Color color) {
+  if (!Ready("FillRect")) return false;
+  const SDL_Color c = ToSdl(color);
+  const SDL_Vertex quad[4] = {MakeVertex(rect.x, rect.y, c, 0, 0),
+                              MakeVertex(rect.x + rect.w, rect.y, c, 0, 0),
+                              MakeVertex(rect.x + rect.w, rect.y + rect.h, c, 0, 0),
+                              MakeVertex(rect.x, rect.y + rect.h, c, 0, 0)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  return Submit(nullptr, quad, 4, indices, 6);
+}
+
+bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness, Color color) {
+  if (!Ready("DrawLine")) return false;
+  const float length = std::hypot(x1 - x0, y1 - y0);
+  if (length <= 0.0f || thickness <= 0.0f) return true;
+  const float nx = -(y1 - y0) / length * thickness * 0.5f;
+  const float ny = (x1 - x0) / length * thickness * 0.5f;
+  const SDL_Color c = ToSdl(color);
+  const SDL_Vertex quad[4] = {
+      MakeVertex(x0 + nx, y0 + ny, c, 0, 0), MakeVertex(x1 + nx, y1 + ny, c, 0, 0),
+      MakeVertex(x1 - nx, y1 - ny, c, 0, 0), MakeVertex(x0 - nx, y0 - ny, c, 0, 0)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  return Submit(nullptr, quad, 4, indices, 6);
+}
+
+bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id) {
+  if (!Ready("DrawTriangleStrip")) return false;
+  SDL_Texture* texture = nullptr;
+  if (id != 0) {
+    const TextureSlot* slot = Find(id, "DrawTriangleStrip");
+    if (!slot || !Tint(slot->texture, Color::White())) return false;
+    texture = slot->texture;
+  }
+  if (vertices.size() < 3) return true;
+  std::vector<SDL_Vertex> converted;
+  converted.reserve(vertices.size());
+  for (const Vertex& v : vertices)
+    converted.push_back(MakeVertex(v.x, v.y, ToSdl(v.color), v.u, v.v));
+  std::vector<int> indices;
+  indices.reserve((vertices.size() - 2) * 3);
+  for (int i = 0; i + 2 < static_cast<int>(vertices.size()); ++i) {
+    indices.insert(indices.end(), {i, i + 1, i + 2});
+  }
+  return Submit(texture, converted.data(), static_cast<int>(converted.size()), indices.data(),
+                static_cast<int>(indices.size()));
+}
+
+bool Renderer::ReadPixels(Image& out) {
+  if (!Ready("ReadPixels")) return false;
+  Image frame(PixelWidth(), PixelHeight());
+  if (frame.Empty()) return false;
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),
+                           frame.Width() * 4) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderReadPixels failed: %s\n", SDL_GetError());
+    return false;
+  }
+  // The screen has no meaningful alpha; make every reader see an opaque frame.
+  for (int i = 0; i < frame.Width() * frame.Height(); ++i) frame.Data()[i * 4 + 3] = 255;
+  out = std::move(frame);
+  return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+  Image frame;
+  return ReadPixels(frame) && SavePng(frame, path);
+}
+
+bool Renderer::SavePng(const Image& image, const std::string& path) {
+  if (image.Empty()) {
+    std::fprintf(stderr, "gfx: SavePng: image is empty, %s not written\n", path.c_str());
+    return false;
+  }
+  // SDL only reads the pixels here, so dropping const is safe.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(image.Data()), image.Width(), image.Height(), 32, image.Width() * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    std::fprintf(stderr, "gfx: SDL_CreateRGBSurfaceWithFormatFrom failed: %s\n", SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) std::fprintf(stderr, "gfx: IMG_SavePNG %s failed: %s\n", path.c_str(), IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool Renderer::LoadImage(const std::string& path, Image& out) {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    std::fprintf(stderr, "gfx: IMG_Load %s failed: %s\n", path.c_str(), IMG_GetError());
+    return false;
+  }
+  const bool ok = ImageFromSurface(surface, out);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool Renderer::LoadImage(const void* data, std::size_t size, Image& out) {
+  if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+    std::fprintf(stderr, "gfx: LoadImage: %zu bytes is no picture\n", size);
+    return false;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!stream) {
+    std::fprintf(stderr, "gfx: SDL_RWFromConstMem failed: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_Surface* surface = IMG_Load_RW(stream, 1);
+  if (!surface) {
+    std::fprintf(stderr, "gfx: IMG_Load_RW failed: %s\n", IMG_GetError());
+    return false;
+  }
+  const bool ok = ImageFromSurface(surface, out);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace hm

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/gfx/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace hm {
+
+/// Handle of a texture owned by a Renderer; 0 is "no texture". Ids are never reused.
+using TextureId = std::uint32_t;
+
+/// A rectangle in screen pixels, origin top-left, y down.
+struct RectF {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+};
+
+/// Size of a texture in texture pixels; 0 x 0 for an unknown id.
+struct TextureSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// A corner of a triangle strip: screen pixels, colour, and texture coordinates in 0..1.
+struct Vertex {
+  float x = 0.0f;
+  float y = 0.0f;
+  Color color = Color::White();
+  float u = 0.0f;
+  float v = 0.0f;
+};
+
+/// Border widths of a nine-slice picture, in texture pixels.
+struct NineSliceBorder {
+  float left = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
+};
+
+/// How a partly filled picture grows with its amount.
+enum class FillMethod {
+  Horizontal,  ///< from the left edge (from the right when reversed)
+  Vertical,    ///< from the bottom edge (from the top when reversed)
+  Radial,      ///< a sweep from 12 o'clock, clockwise (anticlockwise when reversed)
+};
+
+/// The SDL window and renderer, and the textures made on it. Coordinates are screen pixels
+/// (the drawable size, so high-DPI screens get their full resolution), origin top-left, y down.
+/// Colours are multiplied with the texture; alpha is straight. Every call made before a
+/// successful Create... logs one line and fails. Not copyable; one per process in practice.
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Opens a resizable, high-DPI aware window (desktop fullscreen if asked) with a GPU renderer,
+  /// falling back to the software one. Width and height are window points. Initialises SDL video.
+  bool CreateWindow(const std::string& title, int width, int height, bool fullscreen, bool vsync);
+  /// A software renderer drawing into memory: no window, no display, no video driver needed.
+  bool CreateHeadless(int width, int height);
+  /// Frees textures, renderer and window; every TextureId becomes unknown. Safe to repeat.
+  void Destroy();
+  /// True between a successful Create... and Destroy.
+  bool IsCreated() const { return renderer != nullptr; }
+  /// The window, for input and window events; null when headless or not created.
+  SDL_Window* Window() const { return window; }
+
+  /// Drawable size in pixels, read live, so it follows resizes; 0 before creation.
+  int PixelWidth() const;
+  int PixelHeight() const;
+  /// Drawable pixels per window point (2 on a typical high-DPI screen, 1 headless).
+  float PixelsPerPoint() const;
+
+  /// Fills the whole frame, ignoring blending.
+  void Clear(Color color);
+  /// Shows the frame. Read pixels before this: the frame's content is undefined afterwards.
+  void Present();
+
+  /// Uploads a picture. `smooth` filters when scaled; off keeps pixel edges. 0 on failure.
+  TextureId CreateTexture(const Image& image, bool smooth = true);
+  /// Replaces a texture's pixels with a picture of the same size.
+  bool UpdateTexture(TextureId id, const Image& image);
+  /// Texture size in texture pixels; 0 x 0 for an unknown id, silently.
+  TextureSize Size(TextureId id) const;
+  /// Frees the texture; an unknown id logs and does nothing.
+  void DestroyTexture(TextureId id);
+
+  /// Draws the texture as a w x h quad centred on (cx, cy), turned `rotationDeg` clockwise on
+  /// screen about its centre, mirrored left-right when `flipX`. Id 0 draws nothing and succeeds.
+  bool DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg = 0.0f,
+                   Color color = Color::White(), bool flipX = false);
+  /// Stretches the middle of the texture over `dst` while the corners keep their size (borders
+  /// times `borderScale`); borders that do not fit are shrunk in proportion.
+  bool DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                     float borderScale = 1.0f, Color color = Color::White());
+  /// Draws only `amount` (0..1) of the texture over `dst`, cropped rather than squeezed.
+  bool DrawTexturePart(TextureId id, const RectF& dst, FillMethod method, float amount,
+                       Color color = Color::White(), bool reversed = false);
+  /// Untextured rectangle, blended.
+  bool FillRect(const RectF& rect, Color color);
+  /// Untextured segment `thickness` pixels wide with square ends.
+  bool DrawLine(float x0, float y0, float x1, float y1, float thickness, Color color);
+  /// Triangles (0,1,2), (1,2,3), ...; textured with the vertices' u, v unless id is 0.
+  bool DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id = 0);
+
+  /// Copies the frame drawn so far into `out` (replaced; alpha is 255).
+  bool ReadPixels(Image& out);
+  /// ReadPixels then SavePng.
+  bool Screenshot(const std::string& path);
+  /// Writes a picture as PNG; works without a renderer.
+  static bool SavePng(const Image& image, const std::string& path);
+  /// Reads any format SDL_image knows (PNG at least) into `out`; works without a renderer.
+  static bool LoadImage(const std::string& path, Image& out);
+  /// The same from bytes in memory, e.g. a file taken out of a downloaded archive.
+  static bool LoadImage(const void* data, std::size_t size, Image& out);
+
+ private:
+  struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  /// Settings every new renderer gets.
+  void Configure();
+  bool Ready(const char* operation) const;
+  /// The slot of a known id, or null after logging; id 0 is null without logging.
+  const TextureSlot* Find(TextureId id, const char* operation) const;
+  bool Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+              int indexCount);
+  /// Sets the texture's own tint: `color` for copies, white for geometry, whose vertices carry it.
+  bool Tint(SDL_Texture* texture, Color color);
+  /// Copies a texel rectangle of the texture onto `dst` (the software renderer's path).
+  bool Copy(const TextureSlot& slot, float sx, float sy, float sw, float sh, const RectF& dst,
+            double rotationDeg = 0.0, bool flipX = false);
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  /// Headless frames land here.
+  SDL_Surface* target = nullptr;
+  bool videoInitialised = false;
+  /// SDL 2.26's software renderer samples textured triangles one texel short and turns pairs
+  /// that form an upright rectangle into a copy that ignores their texture coordinates. There,
+  /// pictures go through SDL's copy calls instead, and the remaining textured triangles are
+  /// kept from pairing up.
+  bool software = false;
+  std::vector<int> brokenIndices;
+  std::unordered_map<TextureId, TextureSlot> textures;
+  TextureId nextId = 1;
+};
+
+}  // namespace hm

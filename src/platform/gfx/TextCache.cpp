@@ -1,0 +1,80 @@
+#include "platform/gfx/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hm {
+
+namespace {
+
+void AppendColor(std::string& key, Color c) {
+  for (float v : {c.r, c.g, c.b, c.a}) {
+    key.push_back(static_cast<char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+  }
+}
+
+float AlignedStart(float boxStart, float boxSize, float size, int alignment) {
+  if (alignment == 1) return boxStart + (boxSize - size) * 0.5f;
+  if (alignment == 2) return boxStart + boxSize - size;
+  return boxStart;
+}
+
+}  // namespace
+
+std::string TextCache::Key(const std::string& text, const TextStyle& style) {
+  // The text comes last so that no text can pose as another style.
+  std::string key = std::to_string(style.size) + ',' + (style.bold ? 'b' : 'r') + ',' +
+                    std::to_string(style.outlineWidth) + ',' + std::to_string(style.wrapWidth) +
+                    ',' + std::to_string(static_cast<int>(style.align)) + ',';
+  AppendColor(key, style.color);
+  AppendColor(key, style.outlineColor);
+  key.push_back('|');
+  key += text;
+  return key;
+}
+
+TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
+  if (text.empty()) return {};
+  const std::string key = Key(text, style);
+  if (auto it = entries.find(key); it != entries.end()) {
+    it->second.lastUsed = frame;
+    return it->second.texture;
+  }
+  Image block;
+  if (!font.Render(text, style, block)) return {};
+  const TextureId id = renderer.CreateTexture(block);
+  if (id == 0) return {};
+  const TextTexture texture{id, block.Width(), block.Height()};
+  entries[key] = {texture, frame};
+  return texture;
+}
+
+bool TextCache::Draw(const std::string& text, const TextStyle& style, const RectF& box,
+                     Color tint) {
+  const TextTexture texture = Get(text, style);
+  if (texture.id == 0) return false;
+  const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+  const float x = std::round(AlignedStart(box.x, box.w, w, static_cast<int>(style.align)));
+  const float y = std::round(AlignedStart(box.y, box.h, h, static_cast<int>(style.verticalAlign)));
+  return renderer.DrawTexture(texture.id, x + w * 0.5f, y + h * 0.5f, w, h, 0.0f, tint);
+}
+
+void TextCache::EndFrame() {
+  const std::uint64_t keep = static_cast<std::uint64_t>(std::max(keepFrames, 0));
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (frame - it->second.lastUsed > keep) {
+      renderer.DestroyTexture(it->second.texture.id);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++frame;
+}
+
+void TextCache::Clear() {
+  for (auto& [key, entry] : entries) renderer.DestroyTexture(entry.texture.id);
+  entries.clear();
+}
+
+}  // namespace hm

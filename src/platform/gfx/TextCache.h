@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Renderer.h"
+
+namespace hm {
+
+/// A rendered text block on the GPU.
+struct TextTexture {
+  TextureId id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// Keeps the textures of recently drawn texts, so a label drawn every frame is rendered once.
+/// Entries are keyed by text and look (size, bold, colours, outline, wrap, alignment); one not
+/// used for `keepFrames` frames is freed by EndFrame. The renderer and font must outlive it.
+class TextCache {
+ public:
+  TextCache(Renderer& renderer, Font& font) : renderer(renderer), font(font) {}
+  ~TextCache() { Clear(); }
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  /// The texture for the text, rendering it on a miss; id 0 for empty text or an unusable font.
+  TextTexture Get(const std::string& text, const TextStyle& style);
+  /// Draws the text placed in `box` (screen pixels) by the style's alignments, snapped to whole
+  /// pixels, its colours multiplied by `tint`. False when nothing could be drawn.
+  bool Draw(const std::string& text, const TextStyle& style, const RectF& box,
+            Color tint = Color::White());
+  /// Ends a frame: frees entries unused for more than `keepFrames` frames.
+  void EndFrame();
+  /// Frees every entry.
+  void Clear();
+  /// Number of texts currently held.
+  size_t Count() const { return entries.size(); }
+
+  /// Frames an entry may go unused before it is freed; 0 keeps only this frame's texts.
+  int keepFrames = 120;
+
+ private:
+  struct Entry {
+    TextTexture texture;
+    std::uint64_t lastUsed = 0;
+  };
+
+  static std::string Key(const std::string& text, const TextStyle& style);
+
+  Renderer& renderer;
+  Font& font;
+  std::unordered_map<std::string, Entry> entries;
+  std::uint64_t frame = 0;
+};
+
+}  // namespace hm

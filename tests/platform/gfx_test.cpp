@@ -1,0 +1,686 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextCache.h"
+
+namespace hm {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba At(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.Data() + (static_cast<size_t>(y) * image.Width() + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+std::string Show(Rgba c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+         std::to_string(c.a) + ")";
+}
+
+void ExpectNear(Rgba actual, Rgba expected, int tolerance, const std::string& where) {
+  EXPECT_TRUE(std::abs(actual.r - expected.r) <= tolerance &&
+              std::abs(actual.g - expected.g) <= tolerance &&
+              std::abs(actual.b - expected.b) <= tolerance &&
+              std::abs(actual.a - expected.a) <= tolerance)
+      << where << ": expected " << Show(expected) << ", got " << Show(actual);
+}
+
+/// Covered area in pixels: the sum of alpha.
+double Area(const Image& image) {
+  double sum = 0.0;
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) sum += At(image, x, y).a / 255.0;
+  }
+  return sum;
+}
+
+int CountPartial(const Image& image) {
+  int n = 0;
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) n += At(image, x, y).a > 0 && At(image, x, y).a < 255;
+  }
+  return n;
+}
+
+/// Bounds [x0, x1) x [y0, y1) of the pixels that pass; all zero when none do.
+struct Bounds {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, count = 0;
+};
+
+Bounds Find(const Image& image, const std::function<bool(Rgba)>& lit) {
+  Bounds b{image.Width(), image.Height(), 0, 0, 0};
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
+      if (!lit(At(image, x, y))) continue;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x + 1);
+      b.y1 = std::max(b.y1, y + 1);
+      ++b.count;
+    }
+  }
+  return b.count ? b : Bounds{};
+}
+
+bool NotBlack(Rgba c) { return c.r + c.g + c.b > 0; }
+
+// ---------------------------------------------------------------- Image
+
+TEST(ImageTest, CircleIsSolidInsideEmptyOutsideAndSoftOnItsEdge) {
+  Image image(64, 64);
+  image.FillCircle(32.0f, 32.0f, 20.3f, Color{1, 0, 0, 1});
+  ExpectNear(At(image, 32, 32), {255, 0, 0, 255}, 0, "centre");
+  ExpectNear(At(image, 2, 2), {0, 0, 0, 0}, 0, "corner");
+  EXPECT_GT(CountPartial(image), 40) << "edge pixels should be partly covered";
+  // Pixel (52, 31): centre 20.5 from the middle, so about 30% covered.
+  EXPECT_NEAR(At(image, 52, 31).a, 0.3 * 255, 20);
+}
+
+TEST(ImageTest, ShapesCoverTheirGeometricArea) {
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> draw;
+    double area;
+  };
+  const Color c{0, 0, 1, 1};
+  const std::vector<Case> cases = {
+      {"circle", [&](Image& i) { i.FillCircle(50, 50, 30, c); }, kPi * 900},
+      {"ellipse turned", [&](Image& i) { i.FillEllipse(50, 50, 35, 15, 30, c); }, kPi * 35 * 15},
+      {"ring", [&](Image& i) { i.DrawRing(50, 50, 30, 6, c); }, 2 * kPi * 30 * 6},
+      {"capsule", [&](Image& i) { i.FillCapsule(20, 30, 80, 70, 8, c); },
+       16 * std::hypot(60.0, 40.0) + kPi * 64},
+      {"rounded rect", [&](Image& i) { i.FillRoundedRect(10, 20, 70, 50, 12, c); },
+       70 * 50 - (4 - kPi) * 144},
+      {"rect outline", [&](Image& i) { i.StrokeRoundedRect(10, 20, 70, 50, 0, 4, c); },
+       70 * 50 - 62 * 42},
+      {"square clockwise",
+       [&](Image& i) {
+         i.FillPolygon({{10, 10}, {90, 10}, {90, 90}, {10, 90}}, c);
+       },
+       6400},
+      {"triangle anticlockwise",
+       [&](Image& i) {
+         i.FillPolygon({{10, 10}, {10, 90}, {90, 90}}, c);
+       },
+       3200},
+      {"concave L",
+       [&](Image& i) {
+         i.FillPolygon({{10, 10}, {50, 10}, {50, 50}, {90, 50}, {90, 90}, {10, 90}}, c);
+       },
+       4800},
+      {"round blob",
+       [&](Image& i) {
+         i.FillBlob(50, 50, {25, 25, 25, 25, 25}, 17, c);
+       },
+       kPi * 625},
+  };
+  for (const Case& test : cases) {
+    Image image(100, 100);
+    test.draw(image);
+    EXPECT_NEAR(Area(image), test.area, test.area * 0.01) << test.name;
+  }
+}
+
+TEST(ImageTest, TaperedCapsuleFollowsBothRadii) {
+  Image image(100, 40);
+  image.FillCapsule(15, 20, 85, 20, 12, 3, Color{1, 1, 1, 1});
+  EXPECT_EQ(At(image, 15, 9).a, 255) << "10 px above the wide end is inside";
+  EXPECT_EQ(At(image, 85, 23).a, 0) << "3.5 px off the narrow end's axis is outside";
+  EXPECT_EQ(At(image, 85, 20).a, 255);
+  EXPECT_EQ(At(image, 50, 13).a, 255) << "halfway the radius is about 7.5";
+  EXPECT_EQ(At(image, 50, 10).a, 0);
+}
+
+TEST(ImageTest, SoftEdgeWidensTheRampButKeepsTheArea) {
+  Image sharp(80, 80), soft(80, 80);
+  sharp.FillCircle(40, 40, 25, Color{1, 1, 1, 1});
+  soft.FillCircle(40, 40, 25, Color{1, 1, 1, 1}, 8.0f);
+  EXPECT_GT(CountPartial(soft), 4 * CountPartial(sharp));
+  EXPECT_NEAR(Area(soft), Area(sharp), Area(sharp) * 0.02);
+}
+
+TEST(ImageTest, GradientsRampBetweenTheirColours) {
+  Image linear(101, 4);
+  linear.FillRect(0, 0, 101, 4,
+                  Paint::Linear(0.5f, 0, Color{1, 0, 0, 1}, 100.5f, 0, Color{0, 0, 1, 1}));
+  ExpectNear(At(linear, 0, 1), {255, 0, 0, 255}, 1, "start");
+  ExpectNear(At(linear, 50, 1), {128, 0, 128, 255}, 2, "middle");
+  ExpectNear(At(linear, 100, 1), {0, 0, 255, 255}, 1, "end");
+
+  Image radial(41, 41);
+  radial.FillRect(0, 0, 41, 41,
+                  Paint::Radial(20.5f, 20.5f, 20, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}));
+  ExpectNear(At(radial, 20, 20), {255, 255, 255, 255}, 1, "centre");
+  ExpectNear(At(radial, 30, 20), {128, 128, 128, 255}, 3, "half radius");
+  ExpectNear(At(radial, 0, 0), {0, 0, 0, 255}, 0, "beyond the radius");
+
+  // Fading out keeps the colour: no grey fringe on a glow.
+  Image fade(101, 1);
+  fade.FillRect(0, 0, 101, 1, Paint::Linear(0.5f, 0, Color{1, 0, 0, 1}, 100.5f, 0, Color::Clear()));
+  ExpectNear(At(fade, 50, 0), {255, 0, 0, 128}, 2, "half faded");
+}
+
+TEST(ImageTest, BlendIsOverWithStraightAlpha) {
+  Image image(2, 1, Color{0, 0, 1, 1});
+  image.SetPixel(1, 0, Color::Clear());
+  image.BlendPixel(0, 0, Color{1, 0, 0, 0.5f});
+  image.BlendPixel(1, 0, Color{1, 0, 0, 0.5f});
+  ExpectNear(At(image, 0, 0), {128, 0, 128, 255}, 1, "over opaque blue");
+  ExpectNear(At(image, 1, 0), {255, 0, 0, 128}, 1, "over nothing");
+
+  Image top(4, 4, Color{0, 1, 0, 1});
+  Image base(6, 6);
+  base.Draw(top, 4, -2, 0.5f);  // only the 2 x 2 overlap lands
+  EXPECT_NEAR(Area(base), 4 * 0.5, 0.05);
+  ExpectNear(At(base, 5, 1), {0, 255, 0, 128}, 1, "inside the overlap");
+}
+
+TEST(ImageTest, BlurSpreadsWithoutLosingCoverageOrDarkening) {
+  Image image(31, 31);
+  image.FillRect(13, 13, 5, 5, Color{1, 1, 1, 1});
+  const double before = Area(image);
+  image.Blur(2, 3);
+  EXPECT_NEAR(Area(image), before, before * 0.02);
+  EXPECT_LT(At(image, 15, 15).a, 255);
+  EXPECT_GT(At(image, 15, 9).a, 0) << "6 px reach after three passes of radius 2";
+  for (int x = 0; x < 31; ++x) {
+    const Rgba c = At(image, x, 15);
+    if (c.a > 0) {
+      EXPECT_GE(c.r, 250) << "x " << x << " darkened to " << Show(c);
+    }
+  }
+}
+
+TEST(ImageTest, InvalidInputLeavesThePictureAlone) {
+  EXPECT_TRUE(Image(0, 5).Empty());
+  EXPECT_TRUE(Image(5, -1).Empty());
+  Image image(4, 4, Color{0, 0, 0, 1});
+  image.SetPixel(-1, 0, Color::White());
+  image.SetPixel(4, 4, Color::White());
+  image.FillPolygon({{0, 0}, {4, 4}}, Color::White());
+  image.FillBlob(2, 2, {}, 0, Color::White());
+  image.Blur(0);
+  EXPECT_EQ(Area(image), 16.0);
+  EXPECT_EQ(Find(image, NotBlack).count, 0);
+  EXPECT_EQ(image.GetPixel(9, 9).a, 0.0f);
+}
+
+// ---------------------------------------------------------------- Renderer
+
+/// The GL driver leaks what it allocates once it is unloaded, which hides our own leaks in the
+/// sanitizer's report; holding video and the GL library for the whole run keeps it loaded.
+void KeepGraphicsDriverLoaded() {
+  static const bool loaded = [] {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+  }();
+  (void)loaded;
+}
+
+/// Every drawing case runs on the memory-only software renderer and on a window's renderer
+/// (OpenGL through the offscreen driver where the machine has it), which take different paths.
+enum class Backend { Headless, Window };
+
+void PrintTo(Backend backend, std::ostream* os) {
+  *os << (backend == Backend::Headless ? "headless" : "window");
+}
+
+class RendererTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::Window) {
+      KeepGraphicsDriverLoaded();
+      if (!renderer.CreateWindow("gfx test", 64, 48, false, false)) {
+        GTEST_SKIP() << "no window can be opened here";
+      }
+    } else {
+      ASSERT_TRUE(renderer.CreateHeadless(64, 48));
+    }
+    renderer.Clear(Color{0, 0, 0, 1});
+  }
+
+  Image Frame() {
+    Image frame;
+    EXPECT_TRUE(renderer.ReadPixels(frame));
+    return frame;
+  }
+
+  TextureId Solid(int w, int h, Color c, bool smooth = false) {
+    return renderer.CreateTexture(Image(w, h, c), smooth);
+  }
+
+  Renderer renderer;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, RendererTest,
+                         ::testing::Values(Backend::Headless, Backend::Window),
+                         [](const auto& info) {
+                           return info.param == Backend::Headless ? "Headless" : "Window";
+                         });
+
+TEST_P(RendererTest, FrameIsTheRequestedSize) {
+  EXPECT_EQ(renderer.PixelWidth(), 64);
+  EXPECT_EQ(renderer.PixelHeight(), 48);
+  const Image frame = Frame();
+  EXPECT_EQ(frame.Width(), 64);
+  EXPECT_EQ(frame.Height(), 48);
+}
+
+TEST_P(RendererTest, TextureLandsCentredOnItsPosition) {
+  const TextureId id = Solid(8, 4, Color::White());
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(renderer.Size(id).width, 8);
+  EXPECT_EQ(renderer.Size(id).height, 4);
+  ASSERT_TRUE(renderer.DrawTexture(id, 20, 20, 8, 4));
+  const Bounds b = Find(Frame(), NotBlack);
+  EXPECT_EQ(b.x0, 16);
+  EXPECT_EQ(b.x1, 24);
+  EXPECT_EQ(b.y0, 18);
+  EXPECT_EQ(b.y1, 22);
+  EXPECT_EQ(b.count, 32);
+}
+
+TEST_P(RendererTest, QuarterTurnSwapsTheExtent) {
+  ASSERT_TRUE(renderer.DrawTexture(Solid(16, 6, Color::White()), 32, 24, 16, 6, 90.0f));
+  const Bounds b = Find(Frame(), NotBlack);
+  EXPECT_NEAR(b.x1 - b.x0, 6, 1);
+  EXPECT_NEAR(b.y1 - b.y0, 16, 1);
+}
+
+TEST_P(RendererTest, RotationIsClockwiseAndFlipMirrors) {
+  Image picture(2, 1, Color{1, 0, 0, 1});
+  picture.SetPixel(1, 0, Color{0, 1, 0, 1});
+  const TextureId id = renderer.CreateTexture(picture, false);
+  ASSERT_TRUE(renderer.DrawTexture(id, 16, 24, 20, 10, 0.0f, Color::White(), true));
+  ASSERT_TRUE(renderer.DrawTexture(id, 48, 24, 20, 10, 90.0f));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 9, 24), {0, 255, 0, 255}, 0, "flipped: green on the left");
+  ExpectNear(At(frame, 23, 24), {255, 0, 0, 255}, 0, "flipped: red on the right");
+  // A clockwise quarter turn on screen takes the left end to the top.
+  ExpectNear(At(frame, 48, 17), {255, 0, 0, 255}, 0, "turned: red on top");
+  ExpectNear(At(frame, 48, 31), {0, 255, 0, 255}, 0, "turned: green below");
+}
+
+TEST_P(RendererTest, ColourMultipliesAndAlphaBlends) {
+  renderer.FillRect({32, 0, 32, 48}, Color{1, 1, 1, 1});
+  const TextureId id = Solid(4, 4, Color::White());
+  const Color tint{1, 0.5f, 0, 0.5f};
+  ASSERT_TRUE(renderer.DrawTexture(id, 16, 24, 8, 8, 0, tint));
+  ASSERT_TRUE(renderer.DrawTexture(id, 48, 24, 8, 8, 0, tint));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 16, 24), {128, 64, 0, 255}, 3, "over black");
+  ExpectNear(At(frame, 48, 24), {255, 191, 128, 255}, 3, "over white");
+}
+
+TEST_P(RendererTest, NineSliceKeepsItsCornersUnscaled) {
+  const Color cells[3][3] = {{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}},
+                             {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}},
+                             {{1, 1, 1, 1}, {0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}}};
+  Image picture(3, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) picture.SetPixel(x, y, cells[y][x]);
+  }
+  const TextureId id = renderer.CreateTexture(picture, false);
+  ASSERT_TRUE(renderer.DrawNineSlice(id, {2, 3, 60, 40}, {1, 1, 1, 1}, 10.0f));
+  const Image frame = Frame();
+  auto expectBlock = [&](int x0, int y0, int w, int h, int cx, int cy, const char* name) {
+    const Rgba want = At(picture, cx, cy);
+    int wrong = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) {
+        const Rgba got = At(frame, x, y);
+        wrong += got.r != want.r || got.g != want.g || got.b != want.b;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << name << " should be " << Show(want) << " over " << w << "x" << h;
+  };
+  expectBlock(2, 3, 10, 10, 0, 0, "top-left corner");
+  expectBlock(52, 3, 10, 10, 2, 0, "top-right corner");
+  expectBlock(2, 33, 10, 10, 0, 2, "bottom-left corner");
+  expectBlock(52, 33, 10, 10, 2, 2, "bottom-right corner");
+  expectBlock(12, 3, 40, 10, 1, 0, "top edge");
+  expectBlock(12, 13, 40, 20, 1, 1, "middle");
+}
+
+TEST_P(RendererTest, NineSliceShrinksBordersThatDoNotFit) {
+  Image picture(3, 3, Color{0, 0, 1, 1});
+  picture.SetPixel(0, 0, Color{1, 0, 0, 1});
+  ASSERT_TRUE(renderer.DrawNineSlice(renderer.CreateTexture(picture, false), {10, 10, 10, 10},
+                                     {1, 1, 1, 1}, 10.0f));
+  const Bounds red = Find(Frame(), [](Rgba c) { return c.r > 0; });
+  EXPECT_EQ(red.x0, 10);
+  EXPECT_EQ(red.y0, 10);
+  EXPECT_EQ(red.x1 - red.x0, 5);
+  EXPECT_EQ(red.y1 - red.y0, 5);
+}
+
+TEST_P(RendererTest, FillAmountCropsTheRightShare) {
+  struct Case {
+    const char* name;
+    FillMethod method;
+    bool reversed;
+    float amount;
+    RectF lit;  // where the drawn share must be, in the 40 x 20 picture at (8, 8)
+  };
+  const std::vector<Case> cases = {
+      {"horizontal half", FillMethod::Horizontal, false, 0.5f, {8, 8, 20, 20}},
+      {"horizontal half from the right", FillMethod::Horizontal, true, 0.5f, {28, 8, 20, 20}},
+      {"vertical quarter", FillMethod::Vertical, false, 0.25f, {8, 23, 40, 5}},
+      {"vertical half from the top", FillMethod::Vertical, true, 0.5f, {8, 8, 40, 10}},
+      {"radial quarter", FillMethod::Radial, false, 0.25f, {28, 8, 20, 10}},
+      {"radial quarter anticlockwise", FillMethod::Radial, true, 0.25f, {8, 8, 20, 10}},
+      {"radial half", FillMethod::Radial, false, 0.5f, {28, 8, 20, 20}},
+      {"full", FillMethod::Radial, false, 1.0f, {8, 8, 40, 20}},
+      {"nothing", FillMethod::Horizontal, false, 0.0f, {8, 8, 0, 0}},
+  };
+  const TextureId id = Solid(4, 4, Color::White(), true);
+  for (const Case& test : cases) {
+    renderer.Clear(Color{0, 0, 0, 1});
+    ASSERT_TRUE(renderer.DrawTexturePart(id, {8, 8, 40, 20}, test.method, test.amount,
+                                         Color::White(), test.reversed));
+    const Image frame = Frame();
+    const int area = static_cast<int>(test.lit.w * test.lit.h);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = 0; x < frame.Width(); ++x) {
+        if (!NotBlack(At(frame, x, y))) continue;
+        const bool in = x >= test.lit.x - 1 && x < test.lit.x + test.lit.w + 1 &&
+                        y >= test.lit.y - 1 && y < test.lit.y + test.lit.h + 1;
+        (in ? inside : outside)++;
+      }
+    }
+    EXPECT_EQ(outside, 0) << test.name;
+    EXPECT_GE(inside, area * 0.95) << test.name;
+    EXPECT_LE(inside, area * 1.05 + 1) << test.name;
+  }
+}
+
+TEST_P(RendererTest, UntexturedShapesAndStrips) {
+  ASSERT_TRUE(renderer.FillRect({10, 10, 5, 5}, Color{0, 1, 0, 1}));
+  ASSERT_TRUE(renderer.DrawLine(5, 40, 25, 40, 2, Color{1, 1, 0, 1}));
+  const std::vector<Vertex> ribbon = {{30, 10, {1, 0, 0, 1}}, {30, 20, {1, 0, 0, 1}},
+                                      {40, 10, {1, 0, 0, 1}}, {40, 20, {1, 0, 0, 1}},
+                                      {50, 10, {1, 0, 0, 1}}, {50, 20, {1, 0, 0, 1}}};
+  ASSERT_TRUE(renderer.DrawTriangleStrip(ribbon));
+  std::vector<Vertex> textured = {{30, 30}, {30, 40}, {40, 30}, {40, 40}};
+  for (Vertex& v : textured) v.color = {1, 1, 1, 1};
+  ASSERT_TRUE(renderer.DrawTriangleStrip(textured, Solid(2, 2, Color{0, 0, 1, 1})));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 12, 12), {0, 255, 0, 255}, 0, "rect");
+  ExpectNear(At(frame, 16, 12), {0, 0, 0, 255}, 0, "beside the rect");
+  ExpectNear(At(frame, 15, 39), {255, 255, 0, 255}, 0, "line");
+  ExpectNear(At(frame, 15, 43), {0, 0, 0, 255}, 0, "beside the line");
+  ExpectNear(At(frame, 35, 15), {255, 0, 0, 255}, 0, "first strip quad");
+  ExpectNear(At(frame, 45, 15), {255, 0, 0, 255}, 0, "second strip quad");
+  ExpectNear(At(frame, 35, 35), {0, 0, 255, 255}, 0, "textured strip");
+}
+
+TEST_P(RendererTest, UnknownTexturesFailWithoutDrawing) {
+  const TextureId id = Solid(4, 4, Color::White());
+  renderer.DestroyTexture(id);
+  EXPECT_FALSE(renderer.DrawTexture(id, 10, 10, 4, 4));
+  EXPECT_FALSE(renderer.DrawNineSlice(id, {0, 0, 8, 8}, {1, 1, 1, 1}));
+  EXPECT_FALSE(renderer.DrawTexturePart(id, {0, 0, 8, 8}, FillMethod::Vertical, 1));
+  EXPECT_FALSE(renderer.DrawTriangleStrip({{0, 0}, {0, 8}, {8, 0}}, id));
+  EXPECT_FALSE(renderer.UpdateTexture(id, Image(4, 4)));
+  EXPECT_EQ(renderer.Size(id).width, 0);
+  EXPECT_TRUE(renderer.DrawTexture(0, 10, 10, 4, 4)) << "no picture is not an error";
+  EXPECT_EQ(Find(Frame(), NotBlack).count, 0);
+
+  const TextureId other = Solid(4, 4, Color::White());
+  EXPECT_NE(other, id) << "ids are never reused";
+  EXPECT_FALSE(renderer.UpdateTexture(other, Image(5, 4)));
+  EXPECT_EQ(renderer.CreateTexture(Image()), 0u);
+}
+
+TEST_P(RendererTest, UpdateTextureReplacesThePixels) {
+  const TextureId id = Solid(4, 4, Color{1, 0, 0, 1});
+  ASSERT_TRUE(renderer.UpdateTexture(id, Image(4, 4, Color{0, 0, 1, 1})));
+  ASSERT_TRUE(renderer.DrawTexture(id, 10, 10, 4, 4));
+  ExpectNear(At(Frame(), 10, 10), {0, 0, 255, 255}, 0, "updated");
+}
+
+TEST(RendererWindowTest, DrawableSizeFollowsTheWindow) {
+  KeepGraphicsDriverLoaded();
+  Renderer renderer;
+  if (!renderer.CreateWindow("gfx test", 64, 48, false, true)) {
+    GTEST_SKIP() << "no window can be opened here";
+  }
+  EXPECT_EQ(renderer.PixelsPerPoint(), 1.0f) << "the offscreen driver has no high-DPI scaling";
+  SDL_SetWindowSize(renderer.Window(), 80, 40);
+  SDL_PumpEvents();
+  EXPECT_EQ(renderer.PixelWidth(), 80);
+  EXPECT_EQ(renderer.PixelHeight(), 40);
+  Image frame;
+  ASSERT_TRUE(renderer.ReadPixels(frame));
+  EXPECT_EQ(frame.Width(), 80);
+}
+
+TEST(RendererLifecycleTest, EverythingFailsCleanlyBeforeCreation) {
+  Renderer renderer;
+  EXPECT_FALSE(renderer.IsCreated());
+  EXPECT_EQ(renderer.PixelWidth(), 0);
+  EXPECT_EQ(renderer.PixelHeight(), 0);
+  EXPECT_EQ(renderer.CreateTexture(Image(2, 2)), 0u);
+  EXPECT_FALSE(renderer.DrawTexture(1, 0, 0, 1, 1));
+  EXPECT_FALSE(renderer.DrawNineSlice(1, {0, 0, 1, 1}, {}));
+  EXPECT_FALSE(renderer.DrawTexturePart(1, {0, 0, 1, 1}, FillMethod::Horizontal, 1));
+  EXPECT_FALSE(renderer.FillRect({0, 0, 1, 1}, Color::White()));
+  EXPECT_FALSE(renderer.DrawLine(0, 0, 1, 1, 1, Color::White()));
+  EXPECT_FALSE(renderer.DrawTriangleStrip({}));
+  Image out(3, 3);
+  EXPECT_FALSE(renderer.ReadPixels(out));
+  EXPECT_EQ(out.Width(), 3) << "a failed read leaves the image alone";
+  EXPECT_FALSE(renderer.Screenshot(testing::TempDir() + "never.png"));
+  renderer.Clear(Color::White());
+  renderer.Present();
+  renderer.DestroyTexture(1);
+
+  EXPECT_FALSE(renderer.CreateHeadless(0, 10));
+  EXPECT_FALSE(renderer.IsCreated());
+  ASSERT_TRUE(renderer.CreateHeadless(8, 8));
+  EXPECT_FALSE(renderer.CreateHeadless(8, 8)) << "a second creation is refused";
+  renderer.Destroy();
+  EXPECT_FALSE(renderer.IsCreated());
+}
+
+TEST(PngTest, SavedPictureLoadsBackTheSame) {
+  Image picture(7, 5, Color{0, 0, 0, 1});
+  picture.SetPixel(3, 2, Color{10 / 255.0f, 200 / 255.0f, 30 / 255.0f, 128 / 255.0f});
+  const std::string path = testing::TempDir() + "hm_gfx_roundtrip.png";
+  ASSERT_TRUE(Renderer::SavePng(picture, path));
+
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  EXPECT_EQ(raw->w, 7);
+  EXPECT_EQ(raw->h, 5);
+  SDL_FreeSurface(raw);
+
+  Image loaded;
+  ASSERT_TRUE(Renderer::LoadImage(path, loaded));
+  ASSERT_EQ(loaded.Width(), 7);
+  ASSERT_EQ(loaded.Height(), 5);
+  ExpectNear(At(loaded, 3, 2), {10, 200, 30, 128}, 0, "sample pixel");
+  ExpectNear(At(loaded, 0, 0), {0, 0, 0, 255}, 0, "background");
+
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  Image fromMemory;
+  ASSERT_TRUE(Renderer::LoadImage(bytes.data(), bytes.size(), fromMemory));
+  ExpectNear(At(fromMemory, 3, 2), {10, 200, 30, 128}, 0, "from memory");
+
+  EXPECT_FALSE(Renderer::SavePng(Image(), path));
+  EXPECT_FALSE(Renderer::LoadImage(testing::TempDir() + "hm_gfx_missing.png", loaded));
+  EXPECT_FALSE(Renderer::LoadImage(bytes.data(), 10, loaded)) << "a cut-off file";
+  EXPECT_EQ(loaded.Width(), 7) << "failed loads leave the image alone";
+}
+
+TEST_P(RendererTest, ScreenshotSavesTheFrame) {
+  renderer.FillRect({0, 0, 10, 10}, Color{1, 0, 0, 1});
+  const std::string path = testing::TempDir() + "hm_gfx_screenshot.png";
+  ASSERT_TRUE(renderer.Screenshot(path));
+  Image shot;
+  ASSERT_TRUE(Renderer::LoadImage(path, shot));
+  EXPECT_EQ(shot.Width(), 64);
+  EXPECT_EQ(shot.Height(), 48);
+  ExpectNear(At(shot, 5, 5), {255, 0, 0, 255}, 0, "red corner");
+}
+
+// ---------------------------------------------------------------- Text
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(renderer.CreateHeadless(64, 48));
+    renderer.Clear(Color{0, 0, 0, 1});
+    ASSERT_TRUE(font.Open());
+  }
+
+  Image Frame() {
+    Image frame;
+    EXPECT_TRUE(renderer.ReadPixels(frame));
+    return frame;
+  }
+
+  Renderer renderer;
+  Font font;
+};
+
+TEST_F(TextTest, CyrillicRendersAndMeasures) {
+  const std::string text = "ИГРА ОКОНЧЕНА";
+  TextStyle style;
+  style.size = 20;
+  const TextSize size = font.Measure(text, style);
+  EXPECT_GT(size.width, 0);
+  EXPECT_EQ(size.height, font.LineHeight(style));
+  Image block;
+  ASSERT_TRUE(font.Render(text, style, block));
+  EXPECT_EQ(block.Width(), size.width);
+  EXPECT_GT(Area(block), 50.0);
+
+  TextCache cache(renderer, font);
+  ASSERT_TRUE(cache.Draw(text, style, {0, 0, 64, 48}));
+  EXPECT_GT(Find(Frame(), NotBlack).count, 20);
+}
+
+TEST_F(TextTest, WrapsAtWordsAndAtNewlines) {
+  TextStyle style;
+  style.size = 16;
+  const int line = font.LineHeight(style);
+  EXPECT_EQ(font.Measure("one\ntwo", style).height, 2 * line);
+  EXPECT_EQ(font.Measure("one\n\nthree", style).height, 3 * line);
+
+  style.wrapWidth = font.Measure("one two", style).width + 2;
+  const TextSize wrapped = font.Measure("one two three four", style);
+  EXPECT_LE(wrapped.width, style.wrapWidth);
+  EXPECT_GE(wrapped.height, 2 * line);
+
+  style.wrapWidth = 30;
+  const TextSize cut = font.Measure("Неудержимыйклинок", style);
+  EXPECT_LE(cut.width, 30) << "a word wider than the box is cut between letters";
+  EXPECT_GT(cut.height, line);
+}
+
+TEST_F(TextTest, AlignsWithinItsBox) {
+  struct Case {
+    TextAlign align;
+    int minX, maxX;  // where the glyphs' left and right ends must lie
+  };
+  const std::vector<Case> cases = {
+      {TextAlign::Left, 0, 20}, {TextAlign::Center, 15, 49}, {TextAlign::Right, 44, 64}};
+  for (const Case& test : cases) {
+    renderer.Clear(Color{0, 0, 0, 1});
+    TextCache cache(renderer, font);
+    TextStyle style;
+    style.size = 14;
+    style.align = test.align;
+    ASSERT_TRUE(cache.Draw("Hi", style, {0, 0, 64, 48}));
+    const Bounds b = Find(Frame(), NotBlack);
+    EXPECT_GE(b.x0, test.minX) << static_cast<int>(test.align);
+    EXPECT_LE(b.x1, test.maxX) << static_cast<int>(test.align);
+    EXPECT_NEAR((b.y0 + b.y1) / 2.0, 24.0, 4.0) << "middle of the box vertically";
+  }
+}
+
+TEST_F(TextTest, OutlineSurroundsTheGlyphs) {
+  TextStyle style;
+  style.size = 24;
+  const TextSize plain = font.Measure("O", style);
+  style.color = {1, 1, 1, 1};
+  style.outlineColor = {1, 0, 0, 1};
+  style.outlineWidth = 2;
+  const TextSize outlined = font.Measure("O", style);
+  EXPECT_EQ(outlined.width, plain.width + 4);
+  EXPECT_EQ(outlined.height, plain.height + 4);
+  Image block;
+  ASSERT_TRUE(font.Render("O", style, block));
+  const Bounds red = Find(block, [](Rgba c) { return c.a > 200 && c.r > 200 && c.g < 60; });
+  const Bounds white = Find(block, [](Rgba c) { return c.a > 200 && c.g > 200; });
+  ASSERT_GT(red.count, 0);
+  ASSERT_GT(white.count, 0);
+  EXPECT_LT(red.x0, white.x0) << "outline pokes out left of the fill";
+  EXPECT_GT(red.x1, white.x1) << "and right of it";
+}
+
+TEST_F(TextTest, CacheReusesAndEvictsTextures) {
+  TextCache cache(renderer, font);
+  cache.keepFrames = 2;
+  TextStyle style;
+  const TextTexture first = cache.Get("Score", style);
+  ASSERT_NE(first.id, 0u);
+  EXPECT_EQ(cache.Get("Score", style).id, first.id);
+  style.color = {1, 0, 0, 1};
+  const TextTexture red = cache.Get("Score", style);
+  EXPECT_NE(red.id, first.id) << "a different colour is a different picture";
+  EXPECT_EQ(cache.Count(), 2u);
+
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(cache.Get("Score", style).id, red.id) << "frame " << frame;
+    cache.EndFrame();
+  }
+  EXPECT_EQ(cache.Count(), 1u) << "the unused white label is gone";
+  EXPECT_EQ(renderer.Size(first.id).width, 0) << "and so is its texture";
+  EXPECT_EQ(cache.Get("", style).id, 0u);
+
+  cache.Clear();
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(renderer.Size(red.id).width, 0);
+}
+
+TEST_F(TextTest, MissingFontDrawsNothing) {
+  Font missing;
+  EXPECT_FALSE(missing.Open(HACKMIRE_SOURCE_DIR "/no/such/font.ttf"));
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.Measure("text", TextStyle{}).width, 0);
+  EXPECT_EQ(missing.LineHeight(TextStyle{}), 0);
+  TextCache cache(renderer, missing);
+  EXPECT_FALSE(cache.Draw("text", TextStyle{}, {0, 0, 64, 48}));
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(Find(Frame(), NotBlack).count, 0);
+
+  TextStyle huge;
+  huge.size = 0;
+  EXPECT_EQ(font.Measure("text", huge).width, 0) << "a size of 0 is refused";
+}
+
+}  // namespace
+}  // namespace hm
