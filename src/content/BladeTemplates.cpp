@@ -1,0 +1,91 @@
+#include "content/BladeTemplates.h"
+
+#include "content/BladeSounds.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/physics/PushField.h"
+#include "platform/render/LineRibbon.h"
+#include "platform/render/SpriteRenderer.h"
+#include "stickman/BladeSound.h"
+#include "stickman/BladeTrail.h"
+#include "stickman/BloodSlice.h"
+#include "stickman/Blade_1.h"
+#include "stickman/Blade_2.h"
+#include "stickman/Blade_3.h"
+#include "stickman/Blade_34.h"
+#include "stickman/Blade_8.h"
+#include "stickman/Circle.h"
+#include "stickman/Pusher.h"
+
+namespace hm {
+
+namespace {
+
+Object* BuildMarker(World& world, const BladeTemplatesDef& def) {
+  Object* t = world.CreateTemplate("Circle");
+  t->AddComponent<Circle>();
+  if (def.dressMarker) def.dressMarker(*t);
+  return t;
+}
+
+Object* BuildPusher(World& world) {
+  Object* t = world.CreateTemplate("Pusher");
+  auto* field = t->AddComponent<PushField>();
+  field->strength = BladeTemplates::pusherStrength;
+  field->radius = BladeTemplates::pusherRadius;
+  field->falloff = BladeTemplates::pusherFalloff;
+  t->AddComponent<Pusher>();
+  return t;
+}
+
+Object* BuildBloodSlice(World& world, int colour, const BladeTemplatesDef& def) {
+  Object* t = world.CreateTemplate("BloodSlice_" + std::to_string(colour));
+  auto* sprite = t->AddComponent<SpriteRenderer>();
+  sprite->color = BladeTemplates::bloodColours[static_cast<size_t>(colour)];
+  sprite->sortingOrder = BladeTemplates::bloodSliceSortingOrder;
+  t->AddComponent<BloodSlice>();
+  if (def.dressBloodSlice) def.dressBloodSlice(*t, colour);
+  return t;
+}
+
+template <class Variant>
+Object* BuildBlade(World& world, const std::string& name, const BladeTemplates::Set& set,
+                   const BladeTemplatesDef& def) {
+  Object* t = world.CreateTemplate(name);
+  auto* blade = t->AddComponent<Variant>();
+  blade->circle = set.marker->GetHandle();
+  blade->pusher = set.pusher->GetHandle();
+  for (Object* b : set.bloodSlice) blade->bloodSlice.push_back(b->GetHandle());
+  // After the blade, so that the trail sees the marker of the same frame.
+  t->AddComponent<BladeTrail>();
+  auto* ribbon = t->AddComponent<LineRibbon>();
+  ribbon->sortingOrder = BladeTemplates::trailSortingOrder;
+  if (def.dressBlade) def.dressBlade(*t, name);
+  return t;
+}
+
+}  // namespace
+
+BladeTemplates::Set BladeTemplates::Build(World& world, const BladeTemplatesDef& def) {
+  Set set;
+  set.marker = BuildMarker(world, def);
+  set.pusher = BuildPusher(world);
+  for (int c = 0; c < 2; ++c) set.bloodSlice[static_cast<size_t>(c)] = BuildBloodSlice(world, c, def);
+  set.blade_1 = BuildBlade<Blade_1>(world, "Blade_1", set, def);
+  set.blade_2 = BuildBlade<Blade_2>(world, "Blade_2", set, def);
+  set.blade_3 = BuildBlade<Blade_3>(world, "Blade_3", set, def);
+  set.blade_34 = BuildBlade<Blade_34>(world, "Blade_34", set, def);
+  set.blade_8 = BuildBlade<Blade_8>(world, "Blade_8", set, def);
+  set.shop = {set.blade_1, set.blade_2, set.blade_3, nullptr};
+  return set;
+}
+
+Object* BladeTemplates::CreateBladeSound(World& world) {
+  Object* o = world.CreateObject("BladeSound");
+  o->AddComponent<AudioSource>();
+  auto* sound = o->AddComponent<BladeSound>();
+  sound->swings = BladeSounds::Swings();
+  return o;
+}
+
+}  // namespace hm

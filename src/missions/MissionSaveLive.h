@@ -1,0 +1,9 @@
+#pragma once
+#include "missions/Missions.h"
+
+namespace hm {
+
+/// A mission kind; while one is live in the scene its counter is kept.
+class MissionSaveLive final : public ComponentOf<MissionSaveLive, Missions> {};
+
+}  // namespace hm

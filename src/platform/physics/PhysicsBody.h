@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+
+class b2Body;
+
+namespace hm {
+
+class Collider;
+class Object;
+class RigidBody;
+
+/// The one Box2D body of an object that has a RigidBody or colliders, with what
+/// the physics world last saw of the object (to notice changes made by code).
+struct PhysicsBody {
+  Object* object = nullptr;
+  b2Body* body = nullptr;             ///< null only while its object is being removed
+  RigidBody* rigidBody = nullptr;     ///< null: a static body that only carries colliders
+  bool rigidActive = false;           ///< the RigidBody is enabled on an active object
+  bool wasAwake = false;              ///< awake at the last write-back, so its final pose is written once more
+  std::vector<Collider*> colliders;   ///< those with a fixture on this body, attach order
+  Object* parent = nullptr;           ///< the object's parent when last seen
+  int depth = 0;                      ///< parents above the object, for parent-first write-back
+  Vec2 position;                      ///< world pose last pushed to or read from Box2D
+  float rotation = 0;                 ///< degrees
+  Vec2 scale{1, 1};                   ///< world scale the fixtures were built for
+  int layer = 0;                      ///< object layer the fixtures were filtered with
+};
+
+}  // namespace hm

@@ -1,0 +1,118 @@
+#include "platform/physics/RigidBody.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace hm {
+
+namespace {
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+b2Body* RigidBody::Box2DBody() const { return rt_->body ? rt_->body->body : nullptr; }
+
+void RigidBody::Refresh() const {
+  if (rt_->physics && rt_->body) rt_->physics->SyncOne(*rt_->body);
+}
+
+void RigidBody::OnEnable() { PhysicsWorld::Of(world()).AttachRigidBody(*this); }
+
+void RigidBody::OnDisable() {
+  if (rt_->physics) rt_->physics->SetRigidActive(*this, false);
+}
+
+void RigidBody::OnDestroy() {
+  if (rt_->physics) rt_->physics->DetachRigidBody(*this);
+}
+
+Vec2 RigidBody::Velocity() const {
+  b2Body* b = Box2DBody();
+  return b ? Vec2{b->GetLinearVelocity().x, b->GetLinearVelocity().y} : Vec2{};
+}
+
+void RigidBody::SetVelocity(Vec2 velocity) {
+  b2Body* b = Box2DBody();
+  if (!b || !Finite(velocity)) {
+    std::fprintf(stderr, "physics: SetVelocity on \"%s\" refused (%s)\n", object().name.c_str(),
+                 b ? "not finite" : "no body while inactive");
+    return;
+  }
+  b->SetLinearVelocity({velocity.x, velocity.y});
+}
+
+float RigidBody::AngularVelocity() const {
+  b2Body* b = Box2DBody();
+  return b ? b->GetAngularVelocity() * kRad2Deg : 0;
+}
+
+void RigidBody::SetAngularVelocity(float degreesPerSecond) {
+  b2Body* b = Box2DBody();
+  if (!b || !std::isfinite(degreesPerSecond)) {
+    std::fprintf(stderr, "physics: SetAngularVelocity on \"%s\" refused (%s)\n", object().name.c_str(),
+                 b ? "not finite" : "no body while inactive");
+    return;
+  }
+  b->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+void RigidBody::SetSimulated(bool on) {
+  simulated = on;
+  Refresh();
+}
+
+void RigidBody::AddForce(Vec2 force, ForceMode mode) {
+  b2Body* b = Box2DBody();
+  if (!b || !Finite(force)) {
+    std::fprintf(stderr, "physics: AddForce on \"%s\" refused (%s)\n", object().name.c_str(),
+                 b ? "not finite" : "no body while inactive");
+    return;
+  }
+  Refresh();
+  if (mode == ForceMode::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  else b->ApplyForceToCenter({force.x, force.y}, true);
+}
+
+void RigidBody::AddForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
+  b2Body* b = Box2DBody();
+  if (!b || !Finite(force) || !Finite(point)) {
+    std::fprintf(stderr, "physics: AddForceAtPosition on \"%s\" refused (%s)\n", object().name.c_str(),
+                 b ? "not finite" : "no body while inactive");
+    return;
+  }
+  Refresh();
+  if (mode == ForceMode::Impulse) b->ApplyLinearImpulse({force.x, force.y}, {point.x, point.y}, true);
+  else b->ApplyForce({force.x, force.y}, {point.x, point.y}, true);
+}
+
+float RigidBody::Mass() const {
+  Refresh();
+  b2Body* b = Box2DBody();
+  return b ? b->GetMass() : 0;
+}
+
+void RigidBody::MovePosition(Vec2 position) {
+  b2Body* b = Box2DBody();
+  if (!b || !Finite(position)) {
+    std::fprintf(stderr, "physics: MovePosition on \"%s\" refused (%s)\n", object().name.c_str(),
+                 b ? "not finite" : "no body while inactive");
+    return;
+  }
+  if (bodyType != BodyType::Kinematic) {
+    object().SetPosition(position);  // picked up as a teleport at the next step
+    return;
+  }
+  rt_->moveTarget = position;
+  rt_->physics->QueueMove(*this);
+}
+
+bool RigidBody::IsSleeping() const {
+  b2Body* b = Box2DBody();
+  return b && !b->IsAwake();
+}
+
+}  // namespace hm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/render/Renderable.h"
+#include "platform/render/Screen.h"
+
+namespace hm {
+
+/// Draws the world once per frame with the main camera: clears to its background colour, draws
+/// every active Renderable (sortingOrder ascending, then larger z first, then creation order),
+/// then runs `afterWorld` for the screen-space overlay. Without a created Renderer it draws
+/// nothing and the components still work.
+class RenderSystem final : public System {
+ public:
+  explicit RenderSystem(World& world) : world_(world) {}
+
+  /// The world's render system, added on first use.
+  static RenderSystem& Of(World& world);
+
+  Renderer* renderer = nullptr;        ///< not owned; null when headless
+  Screen screen;                       ///< follows the Renderer's drawable size while it has one
+  std::function<void()> afterWorld;    ///< runs after the world is drawn, on top of it
+  bool present = false;                ///< shows the frame at the end; off to read pixels back
+
+  void Render() override;
+  /// What this frame would draw, in drawing order.
+  std::vector<Renderable*> DrawOrder() const;
+
+ private:
+  World& world_;
+};
+
+}  // namespace hm

@@ -1,0 +1,65 @@
+#include "platform/render/SpriteLibrary.h"
+
+#include <cstdio>
+
+namespace hm {
+
+SpriteLibrary::~SpriteLibrary() { SetRenderer(nullptr); }
+
+void SpriteLibrary::SetRenderer(Renderer* renderer) {
+  for (auto& [name, sprite] : sprites_) Release(*sprite);
+  renderer_ = renderer;
+  for (auto& [name, sprite] : sprites_) Upload(*sprite);
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::Create(const std::string& name, Image image,
+                                                    const SpriteOptions& options) {
+  if (name.empty() || sprites_.count(name)) {
+    std::fprintf(stderr, "render: sprite name \"%s\" is empty or taken\n", name.c_str());
+    return nullptr;
+  }
+  if (image.Empty() || !(options.pixelsPerUnit > 0)) {
+    std::fprintf(stderr, "render: sprite \"%s\" has no picture or no pixels per unit\n",
+                 name.c_str());
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->width = image.Width();
+  sprite->height = image.Height();
+  sprite->pixelsPerUnit = options.pixelsPerUnit;
+  sprite->pivot = options.pivot;
+  sprite->border = options.border;
+  sprite->smooth = options.smooth;
+  sprite->image = std::move(image);
+  Upload(*sprite);
+  sprites_[name] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::Find(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : it->second;
+}
+
+void SpriteLibrary::Remove(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) return;
+  Release(*it->second);
+  sprites_.erase(it);
+}
+
+void SpriteLibrary::Upload(Sprite& sprite) {
+  if (!renderer_ || !renderer_->IsCreated()) return;
+  sprite.texture = renderer_->CreateTexture(sprite.image, sprite.smooth);
+  if (sprite.texture == 0)
+    std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", sprite.name.c_str());
+}
+
+void SpriteLibrary::Release(Sprite& sprite) {
+  if (renderer_ && renderer_->IsCreated() && sprite.texture != 0)
+    renderer_->DestroyTexture(sprite.texture);
+  sprite.texture = 0;
+}
+
+}  // namespace hm

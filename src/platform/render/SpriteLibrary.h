@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace hm {
+
+/// How a picture becomes a sprite.
+struct SpriteOptions {
+  float pixelsPerUnit = 100;   ///< texture pixels per world unit; 0 or less is refused
+  Vec2 pivot{0.5f, 0.5f};      ///< 0..1 from the bottom-left
+  NineSliceBorder border;      ///< texture pixels
+  bool smooth = true;
+};
+
+/// Sprites by name, and their textures on the attached Renderer. Without a Renderer (headless
+/// logic tests) sprites are made all the same, with texture 0. Must be destroyed, or detached
+/// with SetRenderer(nullptr), before its Renderer is.
+class SpriteLibrary {
+ public:
+  SpriteLibrary() = default;
+  explicit SpriteLibrary(Renderer* renderer) { SetRenderer(renderer); }
+  ~SpriteLibrary();
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+  /// Frees the textures on the old Renderer and uploads every sprite to the new one (null: none).
+  void SetRenderer(Renderer* renderer);
+  Renderer* renderer() const { return renderer_; }
+
+  /// A new sprite from the picture. Null (logged) for an empty picture, an empty or taken name,
+  /// or a non-positive pixelsPerUnit.
+  std::shared_ptr<const Sprite> Create(const std::string& name, Image image,
+                                       const SpriteOptions& options = {});
+  /// The sprite of that name, or null.
+  std::shared_ptr<const Sprite> Find(const std::string& name) const;
+  /// Frees the sprite's texture and forgets it; holders keep a sprite that draws nothing.
+  void Remove(const std::string& name);
+  size_t Count() const { return sprites_.size(); }
+
+ private:
+  void Upload(Sprite& sprite);
+  void Release(Sprite& sprite);
+
+  Renderer* renderer_ = nullptr;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+};
+
+}  // namespace hm

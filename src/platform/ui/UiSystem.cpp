@@ -1,0 +1,351 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextCache.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPainter.h"
+
+namespace hm {
+
+namespace {
+
+using Visit = std::function<void(Object& node, const Rect& visible)>;
+
+/// Every active widget under `node` in drawing order (parents before children, earlier siblings
+/// first), with the part of its screen rect left by the clipping rects above it.
+void Walk(Object& node, const Rect& clip, const Visit& visit) {
+  if (!node.ActiveSelf()) return;
+  Rect childClip = clip;
+  if (RectTransform* rt = node.GetComponent<RectTransform>()) {
+    Rect visible = Rect::Intersect(rt->ScreenRect(), clip);
+    visit(node, visible);
+    if (rt->clipChildren) childClip = visible;
+  }
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    Object* child = node.GetChild(i);
+    if (child->GetComponent<Canvas>()) continue;  // drawn as a canvas of its own
+    Walk(*child, childClip, visit);
+  }
+}
+
+bool TakesPresses(const Object& node) {
+  if (const Button* b = node.GetComponent<Button>(); b && b->IsInteractable()) return true;
+  if (const Scrollbar* s = node.GetComponent<Scrollbar>(); s && s->IsInteractable()) return true;
+  if (const ScrollRect* s = node.GetComponent<ScrollRect>(); s && s->enabled()) return true;
+  for (const Graphic* g : node.GetComponents<Graphic>())
+    if (g->enabled() && g->raycastTarget) return true;
+  return false;
+}
+
+/// What handles a press that landed on `hit`: the nearest button, scrollbar or scroll view at or
+/// above it. A greyed-out button takes the press and does nothing with it.
+struct Receiver {
+  Button* button = nullptr;
+  Scrollbar* bar = nullptr;
+  ScrollRect* scroll = nullptr;
+};
+
+Receiver ReceiverOf(Object* hit) {
+  for (Object* o = hit; o; o = o->Parent()) {
+    if (Button* b = o->GetComponent<Button>(); b && b->enabled())
+      return b->IsInteractable() ? Receiver{b} : Receiver{};
+    if (Scrollbar* s = o->GetComponent<Scrollbar>(); s && s->enabled())
+      return s->IsInteractable() ? Receiver{nullptr, s} : Receiver{};
+    if (ScrollRect* s = o->GetComponent<ScrollRect>(); s && s->enabled()) return {nullptr, nullptr, s};
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return {};
+}
+
+ScrollRect* EnclosingScroll(Object* o) {
+  for (; o && !o->GetComponent<Canvas>(); o = o->Parent())
+    if (ScrollRect* s = o->GetComponent<ScrollRect>(); s && s->enabled()) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world(world) { InstallHitTest(); }
+
+UiSystem::~UiSystem() {
+  world.input.widgetHitTest = nullptr;
+  textCache.reset();
+}
+
+UiSystem& UiSystem::Of(World& world) {
+  if (UiSystem* s = world.GetSystem<UiSystem>()) return *s;
+  return world.AddSystem<UiSystem>(world);
+}
+
+void UiSystem::InstallHitTest() {
+  // Input::Reset clears the hook, so it is put back whenever it is found missing.
+  if (!world.input.widgetHitTest) world.input.widgetHitTest = [this](Vec2 p) { return HitTest(p); };
+}
+
+Vec2 UiSystem::ScreenSize() const {
+  if (renderer && renderer->IsCreated())
+    return {static_cast<float>(renderer->PixelWidth()), static_cast<float>(renderer->PixelHeight())};
+  if (const RenderSystem* rs = world.GetSystem<RenderSystem>())
+    return {static_cast<float>(rs->screen.width), static_cast<float>(rs->screen.height)};
+  return screenSize;
+}
+
+void UiSystem::AttachTo(RenderSystem& renderSystem) {
+  drawInRender = false;
+  renderer = renderSystem.renderer;
+  RenderSystem* rs = &renderSystem;
+  renderSystem.afterWorld = [this, rs, before = std::move(renderSystem.afterWorld)] {
+    if (before) before();
+    renderer = rs->renderer;
+    Draw();
+  };
+}
+
+std::vector<Canvas*> UiSystem::ActiveCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : world.FindObjectsOfType<Canvas>())
+    if (c->enabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UiSystem::UpdateLayout() {
+  // Layout first, so that scroll views clamp against the content's final size.
+  for (Canvas* c : ActiveCanvases()) {
+    for (LayoutGroup* g : c->object().GetComponentsInChildren<LayoutGroup>())
+      if (g->enabled()) g->ApplyLayout();
+    for (ScrollRect* s : c->object().GetComponentsInChildren<ScrollRect>())
+      if (s->enabled()) s->Sync();
+    for (Scrollbar* s : c->object().GetComponentsInChildren<Scrollbar>())
+      if (s->enabled()) s->UpdateHandle();
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+bool UiSystem::HitTest(Vec2 p) { return TopmostTarget(p) != nullptr; }
+
+Object* UiSystem::TopmostTarget(Vec2 p) {
+  UpdateLayout();
+  Vec2 screen = ScreenSize();
+  std::vector<Target> targets;
+  for (Canvas* c : ActiveCanvases())
+    Walk(c->object(), {0, 0, screen.x, screen.y}, [&](Object& node, const Rect& visible) {
+      if (!visible.Empty() && TakesPresses(node)) targets.push_back({&node, visible});
+    });
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (it->rect.Contains(p)) return it->object;
+  return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 p) { return ReceiverOf(TopmostTarget(p)).button; }
+
+void UiSystem::ProcessInput() {
+  if (processedFrame == world.time.frameCount) return;
+  processedFrame = world.time.frameCount;
+  InstallHitTest();
+  const Input& in = world.input;
+  Vec2 p = in.MousePosition();
+  bool pressed = in.RawPressed(), released = in.RawReleased(), held = in.RawHeld();
+  // The core input tells which presses the hit test gave to the widgets: the game does not see them.
+  if (pressed && held) {
+    if (released) Release(p);  // an earlier press ended within this frame
+    if (!in.GetMouseButton()) Press(p);
+  } else if (pressed && released) {
+    if (!in.GetMouseButtonUp()) {
+      Press(p);
+      Release(p);
+    }
+  } else if (released) {
+    Drag(p);
+    Release(p);
+  } else if (held) {
+    Drag(p);
+  }
+  // Drags moved content and bars: settle them before the game's updates read positions.
+  UpdateLayout();
+}
+
+void UiSystem::Press(Vec2 p) {
+  pressedButton.Reset();
+  pressedScroll.Reset();
+  draggedScroll.Reset();
+  draggedBar.Reset();
+  pressPosition = lastPosition = p;
+  Object* hit = TopmostTarget(p);
+  Receiver r = ReceiverOf(hit);
+  if (r.button) {
+    pressedButton = r.button->HandleOf<Button>();
+    if (ScrollRect* s = EnclosingScroll(r.button->object().Parent())) pressedScroll = s->HandleOf<ScrollRect>();
+  } else if (r.bar) {
+    draggedBar = r.bar->HandleOf<Scrollbar>();
+    r.bar->JumpTo(p);
+  } else if (r.scroll) {
+    draggedScroll = r.scroll->HandleOf<ScrollRect>();
+  }
+}
+
+void UiSystem::Drag(Vec2 p) {
+  Vec2 d = p - lastPosition;
+  if (Scrollbar* bar = draggedBar.Get()) {
+    bar->DragBy(d);
+  } else if (ScrollRect* scroll = draggedScroll.Get()) {
+    scroll->DragBy(d);
+  } else if (ScrollRect* around = pressedScroll.Get(); around && pressedButton) {
+    // A finger sliding over a list item means to scroll the list, not to press the item.
+    const Canvas* canvas = around->GetComponent<RectTransform>()
+                               ? around->GetComponent<RectTransform>()->GetCanvas() : nullptr;
+    float threshold = dragThreshold * (canvas ? canvas->ScaleFactor() : 1.0f);
+    if (Vec2::Distance(p, pressPosition) > threshold) {
+      draggedScroll = pressedScroll;
+      pressedButton.Reset();
+      pressedScroll.Reset();
+      around->DragBy(p - pressPosition);
+    }
+  }
+  lastPosition = p;
+}
+
+void UiSystem::Release(Vec2 p) {
+  Button* button = pressedButton.Get();
+  bool click = button && button->IsInteractable() && ButtonAt(p) == button;
+  pressedButton.Reset();
+  pressedScroll.Reset();
+  draggedScroll.Reset();
+  draggedBar.Reset();
+  lastPosition = p;
+  if (click) button->Click();
+}
+
+bool UiSystem::ShowsPressed(const Button& button) const {
+  if (pressedButton.Get() != &button || !world.input.RawHeld()) return false;
+  const RectTransform* rt = button.GetComponent<RectTransform>();
+  return rt && rt->ScreenRect().Contains(lastPosition);
+}
+
+void UiSystem::BeforeSceneUnload() {
+  pressedButton.Reset();
+  pressedScroll.Reset();
+  draggedScroll.Reset();
+  draggedBar.Reset();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::Render() {
+  ProcessInput();
+  if (drawInRender) Draw();
+}
+
+void UiSystem::EnsureTextCache() {
+  if (textCache && textRenderer == renderer) return;
+  textCache.reset();
+  if (!font) {
+    font = std::make_unique<Font>();
+    font->Open();  // logs its own failure; labels then draw nothing
+  }
+  textCache = std::make_unique<TextCache>(*renderer, *font);
+  textRenderer = renderer;
+}
+
+void UiSystem::Draw() {
+  if (!renderer || !renderer->IsCreated()) return;
+  EnsureTextCache();
+  UpdateLayout();
+  UiPainter painter(*renderer, textCache.get());
+  for (Canvas* c : ActiveCanvases()) DrawNode(c->object(), painter);
+  textCache->EndFrame();
+}
+
+void UiSystem::DrawNode(Object& node, UiPainter& painter) {
+  if (!node.ActiveSelf()) return;
+  RectTransform* rt = node.GetComponent<RectTransform>();
+  bool scaled = false, clipped = false, tinted = false;
+  if (rt) {
+    Rect r = rt->ScreenRect();
+    Button* button = node.GetComponent<Button>();
+    if (button && button->enabled()) {
+      bool down = ShowsPressed(*button);
+      Color tint = !button->IsInteractable() ? button->disabledColor
+                   : down                    ? button->pressedColor
+                                             : button->normalColor;
+      if (UiImage* target = button->TargetImage()) {
+        tints.push_back({target, tint});
+        tinted = true;
+      }
+      if (down) {
+        painter.PushScale({r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height},
+                          button->pressedScale);
+        scaled = true;
+      }
+    }
+    float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
+    for (Graphic* g : node.GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      Color tint = Color::White();
+      for (auto& [graphic, t] : tints)
+        if (graphic == g) tint = t;
+      g->Draw(painter, r, tint, pixelsPerUnit);
+    }
+    if (rt->clipChildren) {
+      painter.PushClip(r);
+      clipped = true;
+    }
+  }
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    Object* child = node.GetChild(i);
+    if (!child->GetComponent<Canvas>()) DrawNode(*child, painter);
+  }
+  if (clipped) painter.PopClip();
+  if (scaled) painter.PopScale();
+  if (tinted) tints.pop_back();
+}
+
+// ---------------------------------------------------------------- queries
+
+Object* UiSystem::FindActiveWidget(const std::string& objectName) {
+  Rect visible;
+  return FindVisible(objectName, visible);
+}
+
+std::optional<Vec2> UiSystem::WidgetCentreOnScreen(const std::string& objectName) {
+  Rect visible;
+  if (!FindVisible(objectName, visible) || visible.Empty()) return std::nullopt;
+  return visible.Centre();
+}
+
+Object* UiSystem::FindVisible(const std::string& objectName, Rect& visible) {
+  UpdateLayout();
+  Vec2 screen = ScreenSize();
+  Object* found = nullptr;
+  for (Canvas* c : ActiveCanvases())
+    Walk(c->object(), {0, 0, screen.x, screen.y}, [&](Object& node, const Rect& v) {
+      if (node.name != objectName) return;
+      found = &node;
+      visible = v;
+    });
+  return found;
+}
+
+std::map<std::string, std::string> UiSystem::ActiveLabels() const {
+  std::map<std::string, std::string> labels;
+  for (const Text* t : world.FindObjectsOfType<Text>())
+    if (t->enabled()) labels.emplace(t->object().name, t->text);
+  return labels;
+}
+
+}  // namespace hm

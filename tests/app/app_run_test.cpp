@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+/// Runs the game binary with the given arguments (already quoted) in a fresh folder.
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("hackmire_app_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  RunResult Run(const std::string& args) {
+    std::string command = std::string(HACKMIRE_BINARY) + " --prefs " + (dir / "prefs.sqlite").string() +
+                          " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AppRunTest, HeadlessRunWritesScreenshotAndState) {
+  fs::path shot = dir / "shot.png", state = dir / "s.json";
+  RunResult r = Run("--headless --frames 30 --scene Demo --screenshot " + shot.string() + "@20 --state-out " +
+                    state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(fs::exists(shot)) << r.output;
+  std::string png = Read(shot);
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto j = nlohmann::json::parse(Read(state));
+  EXPECT_EQ(j["frame"], 30);
+  EXPECT_EQ(j["scene"], "Demo");
+  EXPECT_FLOAT_EQ(j["timeScale"].get<float>(), 1.0f);
+  EXPECT_GT(j["objects"].get<int>(), 0);
+  EXPECT_TRUE(j["labels"].is_object());
+}
+
+TEST_F(AppRunTest, ScriptedClickReachesTheButton) {
+  std::string script = Write("click.txt", "# press the demo button twice\n5 click btn_Click\n9 click btn_Click\n");
+  fs::path state = dir / "s.json";
+  RunResult r = Run("--headless --frames 15 --scene Demo --script " + script + " --state-out " + state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto j = nlohmann::json::parse(Read(state));
+  EXPECT_EQ(j["labels"]["txt_clicks"], "Clicks: 2");
+}
+
+TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
+  std::string script = Write("s.txt", "10 swipe 200 500 1600 600 20\n40 tap 900 300\n");
+  std::string states[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path state = dir / ("s" + std::to_string(i) + ".json");
+    RunResult r = Run("--headless --frames 90 --seed 7 --script " + script + " --state-out " + state.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    states[i] = Read(state);
+  }
+  EXPECT_EQ(states[0], states[1]);
+}
+
+struct BadRun {
+  const char* what;
+  std::string args;
+  std::string expectedInMessage;
+};
+
+TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
+  std::string badScript = Write("bad.txt", "0 down 10 10\n# fine so far\n3 jump 1 2\n");
+  std::string badConfig = Write("bad.json", "{\"nope\": 1}");
+  const BadRun cases[] = {
+      {"unknown option", "--headless --wobble", "--wobble"},
+      {"bad frame count", "--headless --frames many", "--frames"},
+      {"bad script line", "--headless --frames 5 --script " + badScript, "bad.txt:3"},
+      {"missing script", "--headless --frames 5 --script " + (dir / "none.txt").string(), "none.txt"},
+      {"bad config", "--headless --frames 5 --config " + badConfig, "nope"},
+      {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
+  };
+  for (const BadRun& c : cases) {
+    fs::path state = dir / "never.json";
+    RunResult r = Run(c.args + " --state-out " + state.string());
+    EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
+    EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
+    EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+}
+
+}  // namespace
