@@ -199,14 +199,6 @@ void CheckSameMotion() {
   for (int i = 0; i < kStepsPerScene; ++i) {
     engine->RunFrame(kStep);
     raw->Step(kStep, 8, 3);
-    if (getenv("DBG")) {
-      float w = 0; b2Body* x = hm::PhysicsWorld::Of(*engine).Box2D().GetBodyList(); b2Body* y = raw->GetBodyList();
-      for (; x && y; x = x->GetNext(), y = y->GetNext()) w = std::max(w, (x->GetPosition() - y->GetPosition()).Length() + std::fabs(x->GetAngle()-y->GetAngle()) + (x->GetLinearVelocity() - y->GetLinearVelocity()).Length() + std::fabs(x->GetAngularVelocity()-y->GetAngularVelocity()) + std::fabs(x->GetMass()-y->GetMass()) + std::fabs(x->GetInertia()-y->GetInertia()) + std::fabs(x->GetLinearDamping()-y->GetLinearDamping())+ std::fabs(x->GetAngularDamping()-y->GetAngularDamping()));
-      printf("step %d diff %g\n", i, w);
-      if (w > 0) { int k = 0; x = hm::PhysicsWorld::Of(*engine).Box2D().GetBodyList(); y = raw->GetBodyList();
-        for (; x && y; x = x->GetNext(), y = y->GetNext(), ++k) if ((x->GetPosition() - y->GetPosition()).Length() > 0) { printf("  body %d e(%.7g,%.7g) r(%.7g,%.7g) awake %d/%d v %g/%g\n", k, x->GetPosition().x, x->GetPosition().y, y->GetPosition().x, y->GetPosition().y, x->IsAwake(), y->IsAwake(), x->GetLinearVelocity().y, y->GetLinearVelocity().y); }
-        if (i > 56) break; }
-    }
   }
   std::vector<float> a, b;
   for (b2Body* body = hm::PhysicsWorld::Of(*engine).Box2D().GetBodyList(); body; body = body->GetNext())

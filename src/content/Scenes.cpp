@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "content/MenuScene.h"
+#include "content/PlayScene.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 
@@ -10,13 +12,16 @@ namespace hm::content {
 
 void PrintDemoAccount(World& world);
 
-int FirstSceneIndex() { return kDemoSceneIndex; }
+int FirstSceneIndex() { return kPlaySceneIndex; }
 
-void ConfigureOptions(const Options& options) { (void)options; }
+void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
+  BuildPlayTemplates(world);
+  world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
+  world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
 }
 
 void PrintRunAccount(World& world) {

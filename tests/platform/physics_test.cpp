@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -431,6 +433,9 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
     else EXPECT_FALSE(ownCollider) << "the collider is gone at the end of that frame";
     for (int frame = 0; frame < 60; ++frame) w.RunFrame(1.0f / 60);
     EXPECT_EQ(actor->count, 1) << "delivered once";
+    ASSERT_FALSE(g_events.empty());
+    std::string actorEvent = actor->object().name + " met";
+    EXPECT_EQ(g_events.back().substr(0, actorEvent.size()), actorEvent) << "nothing reaches a side that is gone";
     if (witness) EXPECT_LE(witness->count, 1);
     if (!victim && !c.trigger) EXPECT_LT(box->Position().y, 0.0f) << "nothing holds it up any more";
   }

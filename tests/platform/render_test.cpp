@@ -151,10 +151,12 @@ TEST_P(SpritePlacementTest, SpriteCoversItsWorldRectangleOnScreen) {
   const Vec2 topLeft = Expected({c.worldMin.x, c.worldMax.y});
   const Vec2 bottomRight = Expected({c.worldMax.x, c.worldMin.y});
   ASSERT_GT(b.count, 0) << "nothing drawn";
-  EXPECT_NEAR(b.x0, topLeft.x, 1.0);
-  EXPECT_NEAR(b.y0, topLeft.y, 1.0);
-  EXPECT_NEAR(b.x1, bottomRight.x, 1.0);
-  EXPECT_NEAR(b.y1, bottomRight.y, 1.0);
+  // The software renderer truncates fractional edges, so allow a pixel and a half.
+  constexpr double kEdge = 1.5;
+  EXPECT_NEAR(b.x0, topLeft.x, kEdge);
+  EXPECT_NEAR(b.y0, topLeft.y, kEdge);
+  EXPECT_NEAR(b.x1, bottomRight.x, kEdge);
+  EXPECT_NEAR(b.y1, bottomRight.y, kEdge);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{1920, 1080, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
         PlacementCase{1280, 720, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
         // Pivot at the left end, turned a quarter counter-clockwise: the bar points up.
-        PlacementCase{1280, 720, 40, 10, {0.0f, 0.5f}, {-3, -2}, 90, {1, 1}, {-3.05f, -2}, {-2.95f, -1.6f}}));
+        PlacementCase{1280, 720, 40, 10, {0.0f, 0.5f}, {-3, -2}, 90, {1, 1}, {-3.05f, -2}, {-2.95f, -1.6f}},
+        // Negative scales mirror about the pivot: the bar grows left, then down.
+        PlacementCase{1280, 720, 40, 10, {0.0f, 0.5f}, {1, 1}, 0, {-1, 1}, {0.6f, 0.95f}, {1, 1.05f}},
+        PlacementCase{1280, 720, 10, 40, {0.5f, 0.0f}, {1, 1}, 0, {1, -1}, {0.95f, 0.6f}, {1.05f, 1}}));
 
 // ---------------------------------------------------------------- camera
 

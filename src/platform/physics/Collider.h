@@ -16,7 +16,8 @@ struct PhysicsBody;
 
 /// A shape on its object's body (the object's RigidBody, or a static body made
 /// for it). Follows the object's world scale. Disabling it removes the shape:
-/// no contacts, no query hits. Fields reach Box2D at the next physics step.
+/// no contacts, no query hits. The shape is made, and later field changes reach
+/// Box2D, at the next physics step or query.
 class Collider : public Component {
  public:
   /// A sensor: reports OnTriggerEnter and never pushes back.

@@ -76,8 +76,8 @@ b2AABB Around(Vec2 centre, float half) {
 // ---------------------------------------------------------------- setup
 
 PhysicsWorld::PhysicsWorld() : b2_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
-  if (!getenv("NOLIS")) b2_->SetContactListener(this);
-  if (!getenv("NOFIL")) b2_->SetContactFilter(this);
+  b2_->SetContactListener(this);
+  b2_->SetContactFilter(this);
   b2_->SetDestructionListener(this);
   layerMask_.fill(~0u);
 }
@@ -260,10 +260,9 @@ void PhysicsWorld::AttachCollider(Collider& c) {
   pb.colliders.push_back(&c);
   c.rt_->physics = this;
   c.rt_->body = &pb;
+  // The shape is made at the next sync, so that fields set right after
+  // AddComponent are used from the start.
   c.rt_->built = {};
-  pb.scale = c.object().LossyScale();
-  BuildFixture(pb, c);
-  ApplyMass(pb);
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
@@ -342,7 +341,6 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
   }
   if (std::fabs(pos.x - pb.position.x) > kPositionEpsilon || std::fabs(pos.y - pb.position.y) > kPositionEpsilon ||
       std::fabs(rot - pb.rotation) > kAngleEpsilon) {
-    if (getenv("DBG")) fprintf(stderr, "teleport %s d=%g %g rot %g vs %g\n", o.name.c_str(), pos.x - pb.position.x, pos.y - pb.position.y, rot, pb.rotation);
     pb.body->SetTransform(ToB2(pos), rot * kDeg2Rad);
     pb.body->SetAwake(true);
     pb.position = pos;
@@ -623,7 +621,6 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, const ContactRecord& r, bool flip) {
-  if (!Live(self) || !Live(other)) return;
   Collision collision;
   if (!r.trigger) {
     collision.collider = &other;
@@ -636,7 +633,6 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, const ContactRecord&
   }
   const auto& components = self.object().Components();
   for (size_t k = 0; k < components.size(); ++k) {
-    if (!Live(self) || !Live(other)) return;
     std::shared_ptr<Component> c = components[k];
     if (!c->IsActiveAndEnabled()) continue;
     if (r.trigger) c->OnTriggerEnter(other);

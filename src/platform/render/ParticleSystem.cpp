@@ -2,7 +2,6 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "platform/render/QuadGrid.h"
 
 namespace hm {
 
@@ -111,17 +110,16 @@ void ParticleSystem::Draw(Renderer& renderer, const View& view) const {
   if (sprite && sprite->texture == 0) return;
   const float aspect = sprite && sprite->height > 0 ? static_cast<float>(sprite->width) / sprite->height : 1.0f;
   const Affine toWorld = settings.worldSpace ? Affine{} : object().LocalToWorld();
-  QuadGrid quad;
-  quad.us = {0, 1};
-  quad.vs = {1, 0};
+  const float k = view.PixelsPerUnit();
   for (const Particle& p : particles_) {
     const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
     const Color tint = p.color * Color::Lerp(settings.lifetimeColorFrom, settings.lifetimeColorTo, life);
-    const Vec2 centre = toWorld.Apply(p.position);
-    const float hw = 0.5f * p.size * aspect, hh = 0.5f * p.size;
-    quad.xs = {centre.x - hw, centre.x + hw};
-    quad.ys = {centre.y - hh, centre.y + hh};
-    quad.Draw(renderer, view, Affine{}, tint, sprite ? sprite->texture : 0);
+    const Vec2 at = view.WorldToPixels(toWorld.Apply(p.position));
+    const float w = p.size * aspect * k, h = p.size * k;
+    if (sprite)
+      renderer.DrawTexture(sprite->texture, at.x, at.y, w, h, 0.0f, tint);
+    else
+      renderer.FillRect({at.x - w * 0.5f, at.y - h * 0.5f, w, h}, tint);
   }
 }
 

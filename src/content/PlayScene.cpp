@@ -1,0 +1,179 @@
+#include "content/PlayScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "content/BladeTemplates.h"
+#include "content/PlayEffects.h"
+#include "content/PlayField.h"
+#include "content/PlayHud.h"
+#include "content/Sprites.h"
+#include "content/StickmanTemplates.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRibbon.h"
+#include "platform/render/SpriteRenderer.h"
+#include "play/HealthManager.h"
+#include "play/Mode_1.h"
+#include "play/Spawner.h"
+#include "progression/Game.h"
+#include "stickman/BladeTrail.h"
+
+namespace hm::content {
+
+namespace {
+
+// How each kind reads at a glance: the picture is light, the tint gives the kind.
+constexpr Color kOrdinaryTint{1, 1, 1, 1};
+constexpr Color kGhostTint{0.78f, 0.93f, 1.0f, 0.5f};   ///< pale and see-through
+constexpr Color kBlueTint{0.3f, 0.5f, 1.0f, 1};
+constexpr Color kRainTint{1.0f, 0.92f, 0.72f, 1};
+constexpr Color kSlicedTint{1, 1, 1, 1};
+// Heads over torsos over limbs, so a tumbling body still reads as a stickman.
+constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
+constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
+
+/// Beyond the shop's four blades, for trying the variants that no shop sells.
+constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
+int g_trialBlade = -1;
+
+Color TintOf(StickmanKind kind) {
+  switch (kind) {
+    case StickmanKind::ghost: return kGhostTint;
+    case StickmanKind::blue: return kBlueTint;
+    case StickmanKind::rain: return kRainTint;
+    default: return kOrdinaryTint;
+  }
+}
+
+void DressPart(Object& part, Stick kind, StickmanKind who) {
+  auto* sprite = part.AddComponent<SpriteRenderer>();
+  sprite->color = TintOf(who);
+  float width = 0.1f, length = 0.1f;
+  if (auto* circle = part.GetComponent<CircleCollider>()) {
+    sprite->sprite = HeadSprite(circle->radius);
+    sprite->sortingOrder = kHeadOrder;
+    width = length = circle->radius * 2;
+    if (Object* face = part.GetChild(0)) {
+      auto* faceSprite = face->AddComponent<SpriteRenderer>();
+      faceSprite->sprite = FaceSprite(0, circle->radius);
+      faceSprite->sortingOrder = kFaceOrder;
+    }
+  } else if (auto* box = part.GetComponent<BoxCollider>()) {
+    width = box->size.x;
+    // A little longer than the collider so neighbouring segments overlap at the joints.
+    length = box->size.y + box->size.x * 0.6f;
+    sprite->sprite = SegmentSprite(width, length);
+    sprite->sortingOrder = kind == Stick::body_1 || kind == Stick::body_2 ? kTorsoOrder : kLimbOrder;
+  }
+  if (Object* cut = part.Find("Sliced")) {
+    auto* cutSprite = cut->AddComponent<SpriteRenderer>();
+    cutSprite->sprite = SlicedSprite(width, length);
+    cutSprite->color = kSlicedTint;
+    cutSprite->sortingOrder = kCutOrder;
+  }
+}
+
+void DressBlade(Object& blade, const std::string& variant) {
+  if (auto* trail = blade.GetComponentInChildren<BladeTrail>(true)) {
+    // The paid blades leave a tinted swoosh; the first one a clean white.
+    if (variant == "Blade_2") trail->color = {0.6f, 1.0f, 0.55f, 0.95f};
+    if (variant == "Blade_3") trail->color = {1.0f, 0.85f, 0.45f, 0.95f};
+    if (variant == "Blade_34" || variant == "Blade_8") trail->color = {1.0f, 0.5f, 0.5f, 0.95f};
+  }
+}
+
+void DressBloodSlice(Object& slice, int colour) {
+  if (auto* sprite = slice.GetComponent<SpriteRenderer>()) sprite->sprite = GetSprite("splat" + std::to_string(colour % 4));
+}
+
+BladeTemplates::Set g_blades;
+StickmanTemplates::Set g_stickmen;
+
+Object* BladeTemplate() {
+  int pick = g_trialBlade >= 0 ? g_trialBlade : Game::usedBlade;
+  if (pick == kTrialBlade34) return g_blades.blade_34;
+  if (pick == kTrialBlade8) return g_blades.blade_8;
+  if (pick >= 0 && pick < static_cast<int>(g_blades.shop.size()) && g_blades.shop[static_cast<size_t>(pick)])
+    return g_blades.shop[static_cast<size_t>(pick)];
+  std::fprintf(stderr, "play: blade %d is not built; using the first blade\n", pick);
+  return g_blades.shop[0];
+}
+
+}  // namespace
+
+int SelectedBladeForTrials() { return g_trialBlade; }
+void SetBladeForTrials(int blade) { g_trialBlade = blade; }
+
+void BuildPlayTemplates(World& world) {
+  BladeTemplatesDef bladeDef;
+  bladeDef.dressBlade = DressBlade;
+  bladeDef.dressBloodSlice = DressBloodSlice;
+  g_blades = BladeTemplates::Build(world, bladeDef);
+
+  StickmanTemplatesDef stickDef;
+  stickDef.dress = DressPart;
+  for (Object* slice : g_blades.bloodSlice)
+    if (slice) stickDef.bloodHit.push_back(slice->GetHandle());
+  for (int i = 0; i < 4; ++i) stickDef.ebals.push_back(FaceSprite(i, StickmanTemplates::kHeadRadius));
+  g_stickmen = StickmanTemplates::Build(world, stickDef);
+}
+
+void BuildPlayScene(World& world) {
+  Object* cam = world.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->SetPosition(Vec3{0, 0, -10});
+  auto* camera = cam->AddComponent<Camera>();
+  camera->orthographicSize = PlayField::kViewHalfHeight;
+  camera->backgroundColor = kBackground;
+
+  Object* board = world.CreateObject("Board");
+  board->tag = "BOARD";
+  board->SetPosition(Vec3{0, 0, 10});
+  auto* boardSprite = board->AddComponent<SpriteRenderer>();
+  boardSprite->sprite = GetSprite("board");
+  boardSprite->sortingOrder = -100;
+
+  Object* game = world.CreateObject("Game");
+  game->AddComponent<Game>();
+
+  Object* mode = world.CreateObject("Mode_1");
+  auto* mode1 = mode->AddComponent<Mode_1>();
+  for (size_t i = 0; i < PlayField::kTargetX.size(); ++i) {
+    Object* target = world.CreateObject("TargetPoint_" + std::to_string(i), mode);
+    target->SetPosition(Vec2{PlayField::kTargetX[i], PlayField::kTargetY});
+    mode1->targetPoints.push_back(target->GetHandle());
+  }
+
+  std::vector<Handle<Spawner>> ordinary;
+  for (size_t i = 0; i < PlayField::kSpawnerX.size(); ++i) {
+    Object* o = world.CreateObject("Spawner_" + std::to_string(i));
+    o->SetPosition(Vec2{PlayField::kSpawnerX[i], PlayField::kSpawnerY});
+    auto* spawner = o->AddComponent<Spawner>();
+    spawner->stickman = g_stickmen.ordinary->GetHandle();
+    spawner->stickmanPresageWave = g_stickmen.blue->GetHandle();
+    spawner->stickmanGhost = g_stickmen.ghost->GetHandle();
+    spawner->delay = PlayField::kSpawnerDelay[i];
+    ordinary.push_back(spawner->HandleOf<Spawner>());
+  }
+
+  Object* zone = world.CreateObject("LoseZone");
+  zone->SetPosition(PlayField::kLoseZoneCentre);
+  auto* zoneBody = zone->AddComponent<RigidBody>();
+  zoneBody->bodyType = BodyType::Static;
+  auto* zoneCollider = zone->AddComponent<BoxCollider>();
+  zoneCollider->size = PlayField::kLoseZoneSize;
+  zoneCollider->isTrigger = true;
+  auto* health = zone->AddComponent<HealthManager>();
+  health->spawners = ordinary;
+
+  if (Object* blade = BladeTemplate()) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+  BladeTemplates::CreateBladeSound(world);
+  BuildPlayEffects(world);
+  BuildPlayHud(world);
+}
+
+}  // namespace hm::content
