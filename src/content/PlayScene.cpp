@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "content/AdsContent.h"
 #include "content/BladeTemplates.h"
 #include "content/PlayEffects.h"
 #include "content/PlayField.h"
 #include "content/PlayHud.h"
+#include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
 #include "platform/core/World.h"
@@ -173,6 +175,8 @@ void BuildPlayScene(World& world) {
   if (Object* blade = BladeTemplate()) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
   BladeTemplates::CreateBladeSound(world);
   BuildPlayEffects(world);
+  BuildPlaySounds(world);
+  BuildAdvertising(world);
   BuildPlayHud(world);
 }
 

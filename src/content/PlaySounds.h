@@ -1,0 +1,11 @@
+#pragma once
+
+namespace hm {
+class World;
+}
+
+namespace hm::content {
+
+void BuildPlaySounds(World& world);
+
+}  // namespace hm::content
