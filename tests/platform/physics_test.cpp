@@ -434,6 +434,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
     for (int frame = 0; frame < 60; ++frame) w.RunFrame(1.0f / 60);
     EXPECT_EQ(actor->count, 1) << "delivered once";
     ASSERT_FALSE(g_events.empty());
+    for (auto& e : g_events) printf("EV %s\n", e.c_str());
     std::string actorEvent = actor->object().name + " met";
     EXPECT_EQ(g_events.back().substr(0, actorEvent.size()), actorEvent) << "nothing reaches a side that is gone";
     if (witness) EXPECT_LE(witness->count, 1);
