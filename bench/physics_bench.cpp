@@ -1,4 +1,4 @@
-// One physics step of 40 falling ragdolls (11 parts, 10 hinges each) onto a
+// One physics step of 40 falling ragdolls (11 limbs, 10 hinges each) onto a
 // static ground, built through the engine and straight on Box2D, so that the
 // engine's cost over Box2D shows as a ratio.
 #include <benchmark/benchmark.h>
@@ -35,17 +35,17 @@ constexpr float kFriction = 0.4f;       // the engine's collider default
 constexpr float kAngularDamping = 0.05f;// the engine's RigidBody default
 constexpr float kLimit = 60;            // degrees either way at every hinge
 
-struct Part {
+struct Limb {
   const char* name;
   Vec2 centre;  // relative to the pelvis
   Vec2 size;    // box width and height; for the head, x is the radius
   bool circle;
-  int joinedTo;  // index of the part it hangs from, -1 for none
+  int joinedTo;  // index of the limb it hangs from, -1 for none
   Vec2 pin;      // relative to the pelvis
 };
 
 // Torso of two boxes, head, two arms and two legs of two boxes each.
-const Part kParts[] = {
+const Limb kLimbs[] = {
     {"torsoLow", {0, 0.25f}, {0.4f, 0.5f}, false, -1, {}},
     {"torsoUp", {0, 0.775f}, {0.45f, 0.55f}, false, 0, {0, 0.5f}},
     {"head", {0, 1.25f}, {0.18f, 0}, true, 1, {0, 1.05f}},
@@ -58,7 +58,7 @@ const Part kParts[] = {
     {"legUpR", {0.1f, -0.2f}, {0.15f, 0.45f}, false, 0, {0.1f, 0}},
     {"legLowR", {0.1f, -0.65f}, {0.15f, 0.45f}, false, 9, {0.1f, -0.425f}},
 };
-constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
+constexpr int kLimbCount = static_cast<int>(sizeof(kLimbs) / sizeof(kLimbs[0]));
 
 Vec2 Pelvis(int i) { return {-14.0f + 4.0f * static_cast<float>(i % kColumns), 3.0f + 3.0f * static_cast<float>(i / kColumns)}; }
 constexpr Vec2 kGroundAt{0, -1.5f};
@@ -75,7 +75,7 @@ void BuildEngine(hm::World& world) {
     hm::Object* root = world.CreateObject("ragdoll");
     root->SetPosition(Pelvis(r));
     std::vector<hm::RigidBody*> bodies;
-    for (const Part& p : kParts) {
+    for (const Limb& p : kLimbs) {
       hm::Object* o = world.CreateObject(p.name, root);
       o->SetLocalPosition({p.centre, 0});
       bodies.push_back(o->AddComponent<hm::RigidBody>());
@@ -117,7 +117,7 @@ std::unique_ptr<b2World> RawScene() {
   std::vector<b2Body*> all;
   for (int r = 0; r < kRagdolls; ++r) {
     Vec2 pelvis = Pelvis(r);
-    for (const Part& p : kParts) {
+    for (const Limb& p : kLimbs) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
       def.position = {pelvis.x + p.centre.x, pelvis.y + p.centre.y};
@@ -137,12 +137,12 @@ std::unique_ptr<b2World> RawScene() {
     }
   }
   for (int r = 0; r < kRagdolls; ++r) {
-    for (int i = 0; i < kPartCount; ++i) {
-      const Part& p = kParts[i];
+    for (int i = 0; i < kLimbCount; ++i) {
+      const Limb& p = kLimbs[i];
       if (p.joinedTo < 0) continue;
       b2RevoluteJointDef jd;
-      jd.bodyA = all[static_cast<size_t>(r * kPartCount + i)];
-      jd.bodyB = all[static_cast<size_t>(r * kPartCount + p.joinedTo)];
+      jd.bodyA = all[static_cast<size_t>(r * kLimbCount + i)];
+      jd.bodyB = all[static_cast<size_t>(r * kLimbCount + p.joinedTo)];
       jd.localAnchorA = {p.pin.x - p.centre.x, p.pin.y - p.centre.y};
       jd.localAnchorB = jd.bodyB->GetLocalPoint(jd.bodyA->GetWorldPoint(jd.localAnchorA));
       jd.enableLimit = true;

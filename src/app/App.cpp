@@ -105,6 +105,7 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "hackmire: SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
+  World::ResetStatics();
   Application::DetectLanguage();
   Application::OverrideLanguage(opts.lang);
   Application::openForReal = !opts.headless;
@@ -127,7 +128,6 @@ int RunApp(int argc, char** argv) {
     if (!opts.headless) device.Open(mixer);
     AudioSource::mixer = &mixer;
 
-    World::ResetStatics();
     World world;
     world.random.Seed(opts.seed);
     PhysicsWorld::Of(world);

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "content/MenuScene.h"
+#include "content/PlayReport.h"
 #include "content/PlayScene.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@ void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
+  AddPlaySections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
 }

@@ -1,5 +1,7 @@
 #include "stickman/StickPart.h"
 
+#include "platform/services/Application.h"
+
 #include <cstdio>
 
 #include "effects/Blood2.h"
@@ -23,7 +25,8 @@ namespace hm {
 void StickPart::Start() { StartRoutine(Begin()); }
 
 void StickPart::Update() {
-  if (world().input.GetKeyDown("F")) ImplementForce();
+  // A debug key only: a player pressing F must never fling the stickmen.
+  if (Application::debugKeys && world().input.GetKeyDown("F")) ImplementForce();
 }
 
 ScriptManager* StickPart::Controller() const {

@@ -159,6 +159,19 @@ TEST_F(PhysicsTest, DisabledColliderHasNoContactsAndNoHits) {
   EXPECT_NEAR(At(o).y, 1.0f, 0.05f) << "rests on the floor";
 }
 
+TEST_F(PhysicsTest, RemovingTheRigidBodyLeavesAStaticCollider) {
+  Object* o = Body("box", {0, 5});
+  Steps(10);
+  float y = At(o).y;
+  world.Destroy(o->GetComponent<RigidBody>());
+  Steps(25);
+  EXPECT_EQ(At(o).y, y);
+  auto hits = Physics::RaycastAll({0, 10}, {0, -1}, 20);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].object, o);
+  EXPECT_EQ(hits[0].collider->AttachedRigidbody(), nullptr);
+}
+
 TEST_F(PhysicsTest, CodeMovesReachBox2D) {
   Object* parent = world.CreateObject("parent");
   Object* o = Body("box", {0, 0}, {1, 1}, parent);
@@ -252,14 +265,14 @@ TEST_F(HingeTest, WaitsForABodyMadeLater) {
   EXPECT_EQ(hinge->Box2DJoint()->GetBodyB(), lateBody->Box2DBody());
 }
 
-TEST_F(PhysicsTest, EachInstanceOfATemplateJoinsItsOwnParts) {
+TEST_F(PhysicsTest, EachInstanceOfATemplateJoinsItsOwnPieces) {
   Object* rag = world.CreateTemplate("rag");
   Object* ta = world.CreateObject("a", rag);
   Object* tb = world.CreateObject("b", rag);
   tb->SetLocalPosition({1, 0, 0});
-  for (Object* part : {ta, tb}) {
-    part->AddComponent<RigidBody>();
-    part->AddComponent<BoxCollider>();
+  for (Object* piece : {ta, tb}) {
+    piece->AddComponent<RigidBody>();
+    piece->AddComponent<BoxCollider>();
   }
   auto* th = ta->AddComponent<HingeJoint>();
   th->connectedBody = tb->GetComponent<RigidBody>()->HandleOf<RigidBody>();
@@ -419,6 +432,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
     Reactor* actor = (c.reactorOnFloor ? floor : box)->AddComponent<Reactor>();
     Handle<Reactor> witness = (c.reactorOnFloor ? box : floor)->AddComponent<Reactor>()->HandleOf<Reactor>();
     actor->act = c.act;
+    // Comes after the actor on the same object: by then one side is gone.
+    Reactor* late = actor->object().AddComponent<Reactor>();
     Object* victim = c.act == Reactor::Act::DestroyOther ? (c.reactorOnFloor ? box : floor) : nullptr;
     Handle<Object> victimHandle = victim ? victim->GetHandle() : Handle<Object>();
     Handle<Collider> ownCollider = actor->GetComponent<Collider>()->HandleOf<Collider>();
@@ -429,16 +444,23 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
       if (actor->count > 0) touchedAtStep = w.time.physicsStepCount;
     }
     ASSERT_GE(touchedAtStep, 0) << "the box reached the floor";
-    if (victim) EXPECT_FALSE(victimHandle) << "gone at the end of that frame";
-    else EXPECT_FALSE(ownCollider) << "the collider is gone at the end of that frame";
+    if (victim) {
+      EXPECT_FALSE(victimHandle) << "gone at the end of that frame";
+    } else {
+      EXPECT_FALSE(ownCollider) << "the collider is gone at the end of that frame";
+    }
     for (int frame = 0; frame < 60; ++frame) w.RunFrame(1.0f / 60);
     EXPECT_EQ(actor->count, 1) << "delivered once";
+    EXPECT_EQ(late->count, 0) << "not delivered once a side is gone";
     ASSERT_FALSE(g_events.empty());
-    for (auto& e : g_events) printf("EV %s\n", e.c_str());
     std::string actorEvent = actor->object().name + " met";
     EXPECT_EQ(g_events.back().substr(0, actorEvent.size()), actorEvent) << "nothing reaches a side that is gone";
-    if (witness) EXPECT_LE(witness->count, 1);
-    if (!victim && !c.trigger) EXPECT_LT(box->Position().y, 0.0f) << "nothing holds it up any more";
+    if (witness) {
+      EXPECT_LE(witness->count, 1);
+    }
+    if (!victim && !c.trigger) {
+      EXPECT_LT(box->Position().y, 0.0f) << "nothing holds it up any more";
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/Application.h"
+
 #include <cmath>
 
 #include "content/PlayField.h"
@@ -225,6 +227,7 @@ TEST_F(StickmanTest, FastSwipeCutsSometimesSlowTime) {
 Vec2 HeadVelocityAfterPause(bool pressF) {
   World world;
   World::ResetStatics();
+  Application::debugKeys = true;
   world.random.Seed(5);
   PhysicsWorld::Of(world);
   auto set = StickmanTemplates::Build(world);
@@ -247,14 +250,24 @@ TEST(StickmanKick, KickWhilePausedIsSkipped) {
   EXPECT_FLOAT_EQ(kicked.y, still.y);
 }
 
-TEST_F(StickmanTest, DebugKeyKicksEveryPartAgain) {
-  ScriptManager* sm = Launch(templates.ordinary, {0, 0});
-  Frames(60);
-  RigidBody* body = sm->object().GetChild(2)->GetComponent<RigidBody>();
-  Vec2 before = body->Velocity();
-  world.input.PushKey("F");
-  Frames(2);
-  EXPECT_GT((body->Velocity() - before).Length(), 3.0f);
+TEST_F(StickmanTest, DebugKeyKicksEveryPartAgainOnlyWhenAllowed) {
+  for (bool allowed : {false, true}) {
+    Application::debugKeys = allowed;
+    ScriptManager* sm = Launch(templates.ordinary, {0, 0});
+    Frames(60);
+    RigidBody* body = sm->object().GetChild(2)->GetComponent<RigidBody>();
+    Vec2 before = body->Velocity();
+    world.input.PushKey("F");
+    Frames(2);
+    float change = (body->Velocity() - before).Length();
+    if (allowed) {
+      EXPECT_GT(change, 3.0f);
+    } else {
+      EXPECT_LT(change, 1.0f) << "without --debug-keys, F is an ordinary key";
+    }
+    world.Destroy(&sm->object());
+    Frames(1);
+  }
 }
 
 }  // namespace

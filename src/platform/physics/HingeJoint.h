@@ -14,7 +14,7 @@ class RigidBody;
 /// Pins this object's RigidBody to another one at a shared point, free to turn.
 /// The Box2D joint is made at the first physics step at which both bodies
 /// exist; anchors and the connected body are read then. Removing this
-/// component, or either body, lets the two parts go.
+/// component, or either body, lets the two bodies go.
 class HingeJoint final : public ComponentOf<HingeJoint> {
  public:
   Handle<RigidBody> connectedBody;

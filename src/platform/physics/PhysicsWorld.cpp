@@ -621,6 +621,7 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, const ContactRecord& r, bool flip) {
+  if (!Live(self) || !Live(other)) return;
   Collision collision;
   if (!r.trigger) {
     collision.collider = &other;
@@ -633,6 +634,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, const ContactRecord&
   }
   const auto& components = self.object().Components();
   for (size_t k = 0; k < components.size(); ++k) {
+    if (!Live(self) || !Live(other)) return;
     std::shared_ptr<Component> c = components[k];
     if (!c->IsActiveAndEnabled()) continue;
     if (r.trigger) c->OnTriggerEnter(other);

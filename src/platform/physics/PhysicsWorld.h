@@ -57,9 +57,12 @@ class PhysicsWorld final : public System,
   /// Every collider that overlaps the circle (radius > 0, metres).
   std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius, int layerMask = ~0);
 
-  /// Brings Box2D up to date with the components now (done before every step and query).
+  /// Brings Box2D up to date with the components now (done before every step and
+  /// query); costs a little per body, so batch queries where many run per frame.
   void Sync();
 
+  /// The Box2D world itself. Bodies, fixtures and joints made on it directly
+  /// must keep their user data at 0: the engine reads it as its own.
   b2World& Box2D() { return *b2_; }
   /// Bodies made for objects (static ones for plain colliders included).
   size_t BodyCount() const { return order_.size(); }

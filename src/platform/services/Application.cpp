@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/World.h"
+
 namespace hm {
 
 SystemLanguage Application::detected_ = SystemLanguage::English;
@@ -70,6 +72,16 @@ const std::string& Application::lastOpenedURL() { return lastURL_; }
 void Application::Reset() {
   quitRequested_ = false;
   lastURL_.clear();
+  debugKeys = false;
+  overridden_ = false;
 }
+
+namespace {
+// A test begins as a fresh process would: no debug keys, no quit, no language override.
+const bool g_registered = [] {
+  World::AddStaticReset(Application::Reset);
+  return true;
+}();
+}  // namespace
 
 }  // namespace hm

@@ -1,0 +1,47 @@
+#include "content/PlayReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/automation/StateReport.h"
+#include "platform/core/World.h"
+#include "play/HealthManager.h"
+#include "play/Mode_1.h"
+#include "play/Spawner.h"
+#include "stickman/ScriptManager.h"
+
+namespace hm::content {
+
+namespace {
+
+const char* KindOf(const ScriptManager& sm) {
+  if (sm.isRain) return "rain";
+  if (sm.isBlue) return "blue";
+  if (sm.isGhost) return "ghost";
+  return "ordinary";
+}
+
+}  // namespace
+
+void AddPlaySections() {
+  StateReport::AddSection("score", [](World&) { return nlohmann::json(Mode_1::score); });
+  StateReport::AddSection("health", [](World&) { return nlohmann::json(HealthManager::health); });
+  StateReport::AddSection("spawnerPause", [](World&) { return nlohmann::json(Spawner::pause); });
+  StateReport::AddSection("notBlueStickman", [](World&) { return nlohmann::json(Spawner::notBlueStickman); });
+  StateReport::AddSection("stickmen", [](World& world) {
+    nlohmann::json list = nlohmann::json::array();
+    for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) {
+      nlohmann::json s;
+      s["kind"] = KindOf(*sm);
+      s["sliced"] = sm->sliced;
+      if (Object* body = sm->object().GetChild(2)) {
+        Vec3 p = body->Position();
+        s["x"] = p.x;
+        s["y"] = p.y;
+      }
+      list.push_back(s);
+    }
+    return list;
+  });
+}
+
+}  // namespace hm::content
