@@ -1,5 +1,8 @@
 #include "effects/Scream.h"
 
+#include <cstdio>
+
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -12,5 +15,58 @@ const bool registered = [] {
   return true;
 }();
 }  // namespace
+
+Scream* Scream::FirstIdle() {
+  for (const Handle<Scream>& entry : screams) {
+    Scream* scream = entry.Get();
+    // A scream destroyed with its head this frame is still reachable until the frame ends.
+    if (scream && !scream->IsDestroyed() && !scream->use) return scream;
+  }
+  return nullptr;
+}
+
+void Scream::Start() {
+  screams.push_back(HandleOf<Scream>());
+  if (auto* source = GetComponent<AudioSource>()) audio = source->HandleOf<AudioSource>();
+}
+
+void Scream::SetClip(int32_t i, Object* parent) {
+  if (IsDestroyed()) {
+    std::fprintf(stderr, "Scream: a destroyed scream was asked to play\n");
+    return;
+  }
+  if (!parent || parent->IsDestroyed()) {
+    std::fprintf(stderr, "Scream: no live object to attach the scream to\n");
+    return;
+  }
+  if (i < 0 || static_cast<size_t>(i) >= screamClips.size()) {
+    std::fprintf(stderr, "Scream: clip %d asked for, %zu clips set\n", static_cast<int>(i), screamClips.size());
+    return;
+  }
+  Object& self = object();
+  self.SetParent(parent);
+  self.SetPosition(Vec3{0, 0, 0});
+  if (AudioSource* source = audio.Get()) {
+    source->clip = screamClips[static_cast<size_t>(i)];
+    source->Play();
+  }
+  use = true;
+  StartRoutine(SetUse());
+}
+
+Routine Scream::SetUse() {
+  co_await WaitSeconds(busyTime);
+  use = false;
+  object().SetParent(nullptr);
+  object().SetPosition(parkPosition);
+}
+
+void Scream::FixedUpdate() {
+  if (!use) return;
+  if (AudioSource* source = audio.Get())
+    source->SetPitch(world().time.timeScale > slowBelow ? normalPitch : slowPitch);
+}
+
+void Scream::OnSceneLoaded(int sceneIndex) { screams.clear(); }
 
 }  // namespace hm

@@ -1,21 +1,55 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace hm {
 
-/// A pooled scream sound.
+class AudioSource;
+
+/// A pooled scream: rides with a big head for a while, then parks out of sight.
 class Scream final : public ComponentOf<Scream> {
  public:
-  /// The pool, filled by its members when they first become active.
-  static std::vector<Handle<Scream>> screams;
-  bool use = false;  ///< busy for 1.8 s after SetClip
+  /// Scaled seconds a scream stays busy after SetClip.
+  static constexpr float busyTime = 1.8f;
+  /// Pitch while the game runs at normal speed, and while time runs at slowBelow or slower.
+  static constexpr float normalPitch = 1.18f;
+  static constexpr float slowPitch = 0.58f;
+  static constexpr float slowBelow = 0.95f;
+  /// Where an idle scream waits, far above the play field.
+  static constexpr Vec3 parkPosition{0, 88, 0};
 
-  /// Plays scream clip i attached to parent.
-  void SetClip(int i, Object* parent) {}
+  /// The pool, in registration order; emptied when a scene has finished loading.
+  /// Entries whose source has been destroyed test as none and are passed over.
+  static std::vector<Handle<Scream>> screams;
+
+  /// The scream clips, indexed like the stickman's face sprites.
+  std::vector<std::shared_ptr<const AudioClip>> screamClips;
+  /// The source on this object, taken at the first activation.
+  Handle<AudioSource> audio;
+  /// True from SetClip until busyTime later.
+  bool use = false;
+
+  /// The first live, idle entry of screams, or null when every one is busy or gone.
+  static Scream* FirstIdle();
+
+  /// Plays clip i attached to parent (the head) and turns busy for busyTime.
+  /// An index outside screamClips, a missing or destroyed parent, or a destroyed
+  /// scream logs one line and changes nothing.
+  void SetClip(int32_t i, Object* parent);
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnSceneLoaded(int sceneIndex) override;
+
+ private:
+  Routine SetUse();
 };
 
 }  // namespace hm

@@ -1,0 +1,60 @@
+#include "effects/SoundSlice.h"
+
+#include <cstdio>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+
+namespace hm {
+
+std::vector<Handle<SoundSlice>> SoundSlice::slices;
+
+namespace {
+const bool registered = [] {
+  World::AddStaticReset([] { SoundSlice::slices.clear(); });
+  return true;
+}();
+}  // namespace
+
+SoundSlice* SoundSlice::FirstIdle() {
+  for (const Handle<SoundSlice>& entry : slices) {
+    SoundSlice* slice = entry.Get();
+    if (slice && !slice->IsDestroyed() && !slice->use) return slice;
+  }
+  return nullptr;
+}
+
+void SoundSlice::TakeSource() {
+  if (auto* s = GetComponent<AudioSource>()) source = s->HandleOf<AudioSource>();
+}
+
+void SoundSlice::Start() {
+  TakeSource();
+  slices.push_back(HandleOf<SoundSlice>());
+}
+
+Routine SoundSlice::PlaySlice() {
+  if (!source) TakeSource();
+  AudioSource* s = source.Get();
+  if (!s || swings.empty()) {
+    std::fprintf(stderr, "SoundSlice: %s, nothing to play\n", s ? "no clips set" : "no audio source");
+    co_return;
+  }
+  const int k = world().random.Range(0, static_cast<int>(swings.size()));
+  s->clip = swings[static_cast<size_t>(k)];
+  s->Play();
+  use = true;
+  co_await WaitSeconds(busyTime);
+  use = false;
+}
+
+void SoundSlice::FixedUpdate() {
+  // Only while cutting: a released pointer leaves the pitch where the last swipe put it.
+  if (!world().input.GetMouseButton(0)) return;
+  if (AudioSource* s = source.Get())
+    s->SetPitch(world().time.timeScale > slowBelow ? normalPitch : slowPitch);
+}
+
+void SoundSlice::OnSceneLoaded(int sceneIndex) { slices.clear(); }
+
+}  // namespace hm
