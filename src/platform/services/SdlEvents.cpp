@@ -10,19 +10,19 @@ void SdlEvents::ConfigureHints() {
 }
 
 Vec2 SdlEvents::ToPixels(SDL_Window* window, float x, float y) const {
+  if (!window) return {x, sizeWithoutWindow.y - y};
   int ww = 1, wh = 1, dw = 1, dh = 1;
-  if (window) {
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh);
-  }
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh) != 0) SDL_GetWindowSize(window, &dw, &dh);
   if (ww <= 0 || wh <= 0) return {x, y};
   float sx = static_cast<float>(dw) / ww, sy = static_cast<float>(dh) / wh;
   return {x * sx, dh - y * sy};
 }
 
 Vec2 SdlEvents::FingerToPixels(SDL_Window* window, float nx, float ny) const {
+  if (!window) return {nx * sizeWithoutWindow.x, (1.0f - ny) * sizeWithoutWindow.y};
   int dw = 1, dh = 1;
-  if (window) SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh);
+  if (SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh) != 0) SDL_GetWindowSize(window, &dw, &dh);
   return {nx * dw, (1.0f - ny) * dh};
 }
 

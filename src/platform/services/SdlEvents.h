@@ -16,6 +16,8 @@ class SdlEvents {
   bool Pump(Input& input, SDL_Window* window);
   /// Stops SDL from faking mouse events out of touches; we do that ourselves.
   static void ConfigureHints();
+  /// Drawable size used when there is no window (tests feeding synthetic events).
+  Vec2 sizeWithoutWindow{1920, 1080};
 
  private:
   Vec2 ToPixels(SDL_Window* window, float x, float y) const;
