@@ -1,6 +1,7 @@
 #include "stickman/BladeTrail.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/render/LineRibbon.h"
@@ -38,13 +39,18 @@ void BladeTrail::Feed() {
   ribbon->widths.clear();
   ribbon->colors.clear();
   const double now = world().time.time;
-  for (const Mark& m : marks_) {
+  const size_t n = marks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Mark& m = marks_[i];
     // 1 at the finger, 0 where a marker leaves the swoosh.
     const float fresh = trailSeconds > 0
         ? Clamp01(1.0f - static_cast<float>(now - m.bornAt) / trailSeconds) : 1.0f;
-    ribbon->widths.push_back(Lerp(tailWidth, headWidth, fresh));
+    // A blade's swoosh is a sliver: thickest at the finger, a point at the far end,
+    // however fast the finger moved.
+    const float along = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 1.0f;
+    ribbon->widths.push_back(Lerp(tailWidth, headWidth, along * std::sqrt(fresh)));
     Color c = color;
-    c.a *= fresh;
+    c.a *= fresh * (0.35f + 0.65f * along);
     ribbon->colors.push_back(c);
   }
 }
