@@ -1,9 +1,32 @@
 #include "content/AdsContent.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/AdService.h"
+#include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "screens/Advertising.h"
 
 namespace hm::content {
 
-void BuildAdvertising(World& world) { (void)world; }
+namespace {
+
+nlohmann::json AdsSection(World&) {
+  nlohmann::json showing = nlohmann::json::array();
+  if (Advertising::AdsOn()) {
+    const AdService& ads = AdService::Active();
+    if (ads.IsShowing(AdType::nonSkippableVideo)) showing.push_back("nonSkippableVideo");
+    if (ads.IsShowing(AdType::interstitial)) showing.push_back("interstitial");
+    if (ads.IsShowing(AdType::bannerTop)) showing.push_back("bannerTop");
+  }
+  return {{"countPlay", Advertising::countPlay}, {"sdkInit", Advertising::sdkInit}, {"showing", showing}};
+}
+
+}  // namespace
+
+void BuildAdvertising(World& world) {
+  world.CreateObject("Advertising")->AddComponent<Advertising>();
+  StateReport::AddSection("ads", AdsSection);
+}
 
 }  // namespace hm::content

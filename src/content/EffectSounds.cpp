@@ -1,0 +1,100 @@
+#include "content/EffectSounds.h"
+
+#include <string>
+
+#include "platform/audio/Synth.h"
+
+namespace hm {
+
+namespace {
+
+/// A cartoon voice: a buzzy tone for the throat, a moving band for the mouth shape,
+/// and a little breath noise so it does not sound like a synthesiser.
+struct Voice {
+  float seconds;
+  float fromHz;       ///< pitch at the start of the scream
+  float toHz;         ///< pitch at its end: falling reads as terror, rising as surprise
+  float vibratoHz;    ///< fast and deep is a wail, slow and shallow a yell
+  float vibratoDepth;
+  float mouthFromHz;  ///< band centre at the start: low is "o", high is "ee"
+  float mouthToHz;
+  unsigned seed;
+};
+
+// One per face, so the fright on the face and the voice match.
+constexpr Voice kVoices[] = {
+    {1.2f, 620.0f, 380.0f, 7.0f, 0.06f, 900.0f, 1400.0f, 101u},   // "aaah" falling
+    {0.9f, 480.0f, 820.0f, 5.0f, 0.04f, 700.0f, 2200.0f, 211u},   // "whaa?" rising
+    {1.4f, 900.0f, 560.0f, 11.0f, 0.1f, 2400.0f, 1600.0f, 307u},  // "eeee" shrill wail
+    {1.0f, 300.0f, 210.0f, 6.0f, 0.05f, 650.0f, 500.0f, 409u},    // "oooh" deep groan
+};
+
+std::shared_ptr<const AudioClip> MakeScream(const Voice& v, int index) {
+  Synth::ToneShape throat;
+  throat.wave = Synth::Wave::Saw;
+  throat.startHz = v.fromHz;
+  throat.endHz = v.toHz;
+  throat.sweep = Synth::Sweep::Exponential;
+  throat.vibratoHz = v.vibratoHz;
+  throat.vibratoDepth = v.vibratoDepth;
+  Synth::Buffer voice = Synth::BandPass(Synth::Tone(throat, v.seconds), v.mouthFromHz, v.mouthToHz, 2.5f);
+  Synth::Buffer breath = Synth::BandPass(Synth::Noise(v.seconds, v.seed), 1800.0f, 1200.0f, 1.0f);
+  Synth::Buffer b = Synth::Mix({{std::move(voice), 1.0f}, {std::move(breath), 0.25f}});
+  Synth::Adsr env;
+  env.attack = 0.04f;
+  env.decay = 0.15f;
+  env.sustain = 0.75f;
+  env.release = v.seconds * 0.4f;
+  b = Synth::ApplyAdsr(std::move(b), env);
+  b = Synth::Normalise(std::move(b), 0.8f);
+  return Synth::ToClip("scream_" + std::to_string(index), Synth::Fade(std::move(b)));
+}
+
+/// A cut: a low thud of flesh under a short, wet squelch.
+struct Cut {
+  float seconds;
+  float thudHz;       ///< lower is a heavier body
+  float squelchFromHz;///< the wet band sweeps down as the blade leaves
+  float squelchToHz;
+  unsigned seed;
+};
+
+constexpr Cut kCuts[] = {
+    {0.14f, 110.0f, 2600.0f, 700.0f, 503u},
+    {0.12f, 140.0f, 3200.0f, 900.0f, 601u},
+    {0.2f, 90.0f, 2000.0f, 500.0f, 709u},
+};
+
+std::shared_ptr<const AudioClip> MakeCut(const Cut& c, int index) {
+  Synth::ToneShape body;
+  body.startHz = c.thudHz * 1.6f;
+  body.endHz = c.thudHz;
+  body.sweep = Synth::Sweep::Exponential;
+  Synth::Buffer thud = Synth::ExpDecay(Synth::Tone(body, c.seconds), 0.03f);
+  Synth::Buffer wet = Synth::BandPass(Synth::Noise(c.seconds, c.seed), c.squelchFromHz, c.squelchToHz, 4.0f);
+  // A second, later splash makes it sound like more than a click.
+  Synth::Buffer splash = Synth::ExpDecay(Synth::LowPass(Synth::Noise(c.seconds * 0.6f, c.seed + 1), 1200.0f), 0.02f);
+  Synth::Buffer b = Synth::Mix({{std::move(thud), 0.9f},
+                                {Synth::ExpDecay(std::move(wet), 0.04f), 1.0f},
+                                {std::move(splash), 0.6f, c.seconds * 0.25f}});
+  b = Synth::Normalise(std::move(b), 0.75f);
+  return Synth::ToClip("slice_" + std::to_string(index), Synth::Fade(std::move(b), 0.003f));
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Screams() {
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  int index = 0;
+  for (const Voice& v : kVoices) clips.push_back(MakeScream(v, index++));
+  return clips;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Slices() {
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  int index = 0;
+  for (const Cut& c : kCuts) clips.push_back(MakeCut(c, index++));
+  return clips;
+}
+
+}  // namespace hm

@@ -1,0 +1,259 @@
+#include "platform/ads/BuiltInAdService.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ads/AdKey.h"
+#include "platform/ads/AdServiceHost.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+namespace hm {
+
+namespace {
+
+constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 0.96f};
+constexpr Color kBannerColour{0.95f, 0.8f, 0.2f, 1};
+constexpr Color kCloseColour{0.85f, 0.85f, 0.85f, 1};
+constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
+constexpr float kCloseSize = 110;
+constexpr float kCloseMargin = 30;
+constexpr float kTitleSize = 120;
+constexpr float kCountdownSize = 80;
+
+const char* const kCardNames[] = {"AdInterstitial", "AdVideo", "AdBanner"};
+
+Object* Widget(World& world, const std::string& name, Object* parent) {
+  Object* o = world.CreateObject(name, parent);
+  o->AddComponent<RectTransform>();
+  return o;
+}
+
+Text* Label(World& world, const std::string& name, Object* parent, const std::string& text, float size, Color colour) {
+  Object* o = Widget(world, name, parent);
+  o->GetComponent<RectTransform>()->Stretch();
+  auto* label = o->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = colour;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->bold = true;
+  label->wrap = false;
+  return label;
+}
+
+}  // namespace
+
+int BuiltInAdService::KindOf(int32_t adType) {
+  switch (adType) {
+    case AdType::interstitial: return kInterstitial;
+    case AdType::nonSkippableVideo: return kVideo;
+    case AdType::banner:
+    case AdType::bannerTop: return kBanner;
+    default:
+      std::fprintf(stderr, "ads: unknown ad type %d\n", static_cast<int>(adType));
+      return kKinds;
+  }
+}
+
+float BuiltInAdService::LoadTimeOf(int kind) const {
+  if (kind == kInterstitial) return interstitialLoadTime;
+  if (kind == kVideo) return videoLoadTime;
+  return bannerLoadTime;
+}
+
+void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
+  if (initialised) {
+    std::fprintf(stderr, "ads: the built-in service is already initialised; the second call is ignored\n");
+    return;
+  }
+  if (!AdKey::IsWellFormed(appKey)) {
+    std::fprintf(stderr, "ads: the application key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
+                 AdKey::Masked(appKey).c_str(), AdKey::length);
+    return;
+  }
+  if (!EnsureHost()) return;
+  initialised = true;
+  const bool wants[kKinds] = {(adTypes & AdType::interstitial) == AdType::interstitial,
+                              (adTypes & AdType::nonSkippableVideo) != 0,
+                              (adTypes & (AdType::banner | AdType::bannerTop)) != 0};
+  for (int k = 0; k < kKinds; ++k) {
+    slots[k].requested = wants[k];
+    slots[k].loadIn = LoadTimeOf(k);
+  }
+}
+
+World* BuiltInAdService::EnsureHost() {
+  if (Object* h = host.Get()) return h->world();
+  World* world = World::CurrentOrNull();
+  if (!world) {
+    std::fprintf(stderr, "ads: no world to show ads in\n");
+    return nullptr;
+  }
+  Object* h = world->CreateObject("AdService");
+  h->surviveLoads = true;
+  h->AddComponent<AdServiceHost>()->service = weak_from_this();
+  host = h->GetHandle();
+  return world;
+}
+
+bool BuiltInAdService::IsLoaded(int32_t adType) const {
+  const int k = KindOf(adType);
+  return k < kKinds && initialised && slots[k].loaded;
+}
+
+bool BuiltInAdService::IsShowing(int32_t adType) const {
+  const int k = KindOf(adType);
+  return k < kKinds && static_cast<bool>(slots[k].card);
+}
+
+bool BuiltInAdService::Show(int32_t adType) {
+  const int k = KindOf(adType);
+  if (k == kKinds) return false;
+  Slot& slot = slots[k];
+  if (k == kBanner && slot.card) return true;
+  World* world = slot.loaded ? EnsureHost() : nullptr;
+  if (!world) {
+    if (k == kVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShowFailed(); });
+    return false;
+  }
+  // A card removed by other means (its world ended) leaves no pause to give back.
+  if (!slots[kInterstitial].card && !slots[kVideo].card) paused = false;
+  slot.loaded = false;
+  slot.card = BuildCard(*world, k)->GetHandle();
+  if (k == kVideo) {
+    videoLeft = videoSeconds;
+    NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShown(); });
+  }
+  if (k != kBanner) Pause(*world);
+  return true;
+}
+
+void BuiltInAdService::Hide(int32_t adType) {
+  const int k = KindOf(adType);
+  if (k != kBanner) return;  // full-screen cards close only through their own button
+  Slot& slot = slots[k];
+  if (Object* card = slot.card.Get()) card->world()->Destroy(card);
+  slot.card.Reset();
+  slot.loadIn = bannerLoadTime;
+}
+
+bool BuiltInAdService::Close(int32_t adType) {
+  const int k = KindOf(adType);
+  if (k == kKinds || k == kBanner) return false;
+  Slot& slot = slots[k];
+  Object* card = slot.card.Get();
+  if (!card) return false;
+  if (k == kVideo && videoLeft > 0) return false;
+  card->world()->Destroy(card);
+  slot.card.Reset();
+  slot.loadIn = LoadTimeOf(k);
+  if (!slots[kInterstitial].card && !slots[kVideo].card) Resume();
+  if (k == kVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoClosed(true); });
+  return true;
+}
+
+float BuiltInAdService::VideoSecondsLeft() const { return slots[kVideo].card ? videoLeft : 0.0f; }
+
+void BuiltInAdService::Tick(float realSeconds) {
+  if (!initialised) return;
+  for (int k = 0; k < kKinds; ++k) {
+    Slot& slot = slots[k];
+    if (!slot.requested || slot.loaded || slot.card) continue;
+    slot.loadIn -= realSeconds;
+    if (slot.loadIn > 0) continue;
+    slot.loaded = true;
+    if (k == kVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoLoaded(false); });
+  }
+  if (slots[kVideo].card && videoLeft > 0) {
+    videoLeft -= realSeconds;
+    if (videoLeft <= 0) FinishVideo();
+    else if (Object* label = videoCountdown.Get())
+      label->GetComponent<Text>()->text = std::to_string(static_cast<int>(std::ceil(videoLeft)));
+  }
+}
+
+void BuiltInAdService::FinishVideo() {
+  videoLeft = 0;
+  if (Object* label = videoCountdown.Get()) label->SetActive(false);
+  if (Object* close = videoClose.Get()) close->SetActive(true);
+  NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoFinished(); });
+}
+
+Object* BuiltInAdService::BuildCard(World& world, int kind) {
+  Object* card = world.CreateObject(kCardNames[kind]);
+  card->surviveLoads = true;
+  auto* canvas = card->AddComponent<Canvas>();
+  canvas->sortingOrder = kind == kBanner ? bannerOrder : fullScreenOrder;
+
+  Object* back = Widget(world, "AdBackdrop", card);
+  auto* rt = back->GetComponent<RectTransform>();
+  rt->Stretch();
+  if (kind == kBanner) {
+    rt->anchorMin = {0, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, bannerHeight};
+  }
+  auto* image = back->AddComponent<UiImage>();
+  image->color = kind == kBanner ? kBannerColour : kBackdrop;
+  image->raycastTarget = true;  // the game under a card must not be cut through it
+
+  if (kind == kBanner) {
+    Label(world, "AdTitle", back, title, bannerHeight * 0.6f, kInk);
+    return card;
+  }
+  Label(world, "AdTitle", back, title, kTitleSize, Color::White());
+  Object* close = BuildCloseButton(world, *back, kind);
+  if (kind == kVideo) {
+    Text* count = Label(world, "AdCountdown", back, std::to_string(static_cast<int>(std::ceil(videoSeconds))),
+                        kCountdownSize, Color::White());
+    auto* crt = count->object().GetComponent<RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {1, 1};
+    crt->anchoredPosition = {-kCloseMargin, -kCloseMargin};
+    crt->sizeDelta = {kCloseSize, kCloseSize};
+    videoCountdown = count->object().GetHandle();
+    videoClose = close->GetHandle();
+    close->SetActive(false);
+  }
+  return card;
+}
+
+Object* BuiltInAdService::BuildCloseButton(World& world, Object& card, int kind) {
+  Object* close = Widget(world, "AdClose", &card);
+  auto* rt = close->GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+  rt->anchoredPosition = {-kCloseMargin, -kCloseMargin};
+  rt->sizeDelta = {kCloseSize, kCloseSize};
+  close->AddComponent<UiImage>()->color = kCloseColour;
+  const int32_t type = kind == kVideo ? AdType::nonSkippableVideo : AdType::interstitial;
+  std::weak_ptr<BuiltInAdService> self = weak_from_this();
+  close->AddComponent<Button>()->AddListener([self, type] {
+    if (auto s = self.lock()) s->Close(type);
+  });
+  Label(world, "AdCloseMark", close, "\xC3\x97", kCloseSize * 0.8f, kInk);  // U+00D7, the close cross
+  return close;
+}
+
+void BuiltInAdService::Pause(World& world) {
+  if (!pauseGame || paused) return;
+  pausedScale = world.time.timeScale;
+  pausedStep = world.time.fixedDeltaTime;
+  world.SetTimeSettings(0, pausedStep);
+  pausedVersion = world.time.settingsVersion;
+  paused = true;
+}
+
+void BuiltInAdService::Resume() {
+  if (!paused) return;
+  paused = false;
+  Object* h = host.Get();
+  World* world = h ? h->world() : nullptr;
+  // A time setting made while the card was up (a scene change, the pause menu) wins.
+  if (world && world->time.settingsVersion == pausedVersion) world->SetTimeSettings(pausedScale, pausedStep);
+}
+
+}  // namespace hm

@@ -1,0 +1,63 @@
+#include "screens/Advertising.h"
+
+#include <cstdio>
+
+#include "app/Config.h"
+#include "platform/ads/AdKey.h"
+#include "platform/ads/AdService.h"
+#include "platform/core/World.h"
+
+namespace hm {
+
+std::string Advertising::appKey;
+int32_t Advertising::countPlay = 0;
+bool Advertising::sdkInit = false;
+
+namespace {
+const bool registered = [] {
+  World::AddStaticReset([] {
+    Advertising::appKey.clear();
+    Advertising::countPlay = 0;
+    Advertising::sdkInit = false;
+  });
+  return true;
+}();
+}  // namespace
+
+void Advertising::Awake() {
+  if (sdkInit) return;
+  sdkInit = true;
+  const std::string& key = Config::Active().adAppKey;
+  if (!AdKey::IsWellFormed(key)) {
+    if (key.empty()) std::fprintf(stderr, "Advertising: no ad key configured (\"adAppKey\"); ads stay off\n");
+    else
+      std::fprintf(stderr, "Advertising: the configured ad key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
+                   AdKey::Masked(key).c_str(), AdKey::length);
+    return;
+  }
+  appKey = key;
+  AdService::Active().Initialise(appKey, initMask);
+}
+
+void Advertising::ShowInterstitial() {
+  countPlay += 1;
+  if (countPlay < playsPerAd) return;
+  if (AdsOn()) {
+    AdService& ads = AdService::Active();
+    if (ads.IsLoaded(AdType::nonSkippableVideo)) ads.Show(AdType::nonSkippableVideo);
+    else if (ads.IsLoaded(AdType::interstitial)) ads.Show(AdType::interstitial);
+  }
+  countPlay = 0;
+}
+
+void Advertising::ShowBanner() {
+  if (!AdsOn()) return;
+  AdService& ads = AdService::Active();
+  if (ads.IsLoaded(AdType::bannerTop)) ads.Show(AdType::bannerTop);
+}
+
+void Advertising::HideBanner() {
+  if (AdsOn()) AdService::Active().Hide(AdType::bannerTop);
+}
+
+}  // namespace hm
