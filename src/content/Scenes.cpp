@@ -8,6 +8,7 @@
 #include "content/PlayScene.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
+#include "progression/ProgressionReport.h"
 
 namespace hm::content {
 
@@ -22,6 +23,7 @@ void RegisterScenes(World& world, Renderer* renderer) {
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
+  AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
 }

@@ -1,7 +1,12 @@
 #include "progression/Game.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -50,7 +55,69 @@ const bool registered = [] {
   return true;
 }();
 
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
 }  // namespace
+
+void Game::Start() {
+  Saves::LoadExp();
+  Saves::LoadLvl();
+  CalculateLvl();
+}
+
+int32_t Game::NextRequirement(int32_t requirement) {
+  // The curve is defined by the float power: from the eighth requirement on
+  // the double power lands one lower, so std::pow(double) must not be used.
+  float next = ::powf(static_cast<float>(requirement), kRequirementPower);
+  // 2147483648.0f is the first float above the int32 range; converting it or
+  // anything larger would be undefined.
+  if (!(next < 2147483648.0f)) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(next);
+}
+
+void Game::CalculateLvl() {
+  int32_t oldLvl = lvl;
+  lvl = 1;
+  int32_t remaining = exp;
+  int32_t requirement = kFirstRequirement;
+  while (remaining >= requirement) {
+    remaining -= requirement;
+    requirement = NextRequirement(requirement);
+    ++lvl;
+  }
+  leftExp = requirement;
+  expLocal = remaining;
+  if (lvl > oldLvl) newLevel = true;
+}
+
+void Game::AddExp(int32_t amount) { exp = SaturatingAdd(exp, amount); }
+
+void Game::AddCoins(int32_t amount) { coins = SaturatingAdd(coins, amount); }
+
+int32_t Game::SawStock() {
+  std::string text = firstSaw + secondSaw;
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return 0;
+  return value;
+}
+
+void Game::StepSaw(bool up) {
+  std::string text = std::to_string(SaturatingAdd(SawStock(), up ? 1 : -1));
+  if (text.size() > 1) {
+    firstSaw = text.substr(0, 1);
+    secondSaw = text.substr(1);
+  } else {
+    firstSaw.clear();
+    secondSaw = text;
+  }
+}
 
 Vec2 Game::CalculateTargetPoint() {
   World& w = World::Current();

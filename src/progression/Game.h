@@ -30,6 +30,35 @@ class Game final : public ComponentOf<Game> {
   static std::string secondSaw; ///< the other digits of the saw stock
   static int32_t colorBlood; ///< 0 or 1: which blood templates and colours are used
 
+  static constexpr int32_t kFirstRequirement = 188;  ///< experience to complete level 1
+  static constexpr float kRequirementPower = 1.198f;
+
+  /// Loads the experience and the level (Saves), then CalculateLvl().
+  void Start() override;
+
+  /// Walks the level curve from exp: sets lvl, expLocal (experience inside
+  /// the level) and leftExp (the level's requirement); raises newLevel when
+  /// lvl went above its previous value, never clears it.
+  static void CalculateLvl();
+  /// The requirement of the level after one needing `requirement`: the
+  /// single-precision power 1.198, truncated, at most 2147483647.
+  static int32_t NextRequirement(int32_t requirement);
+
+  /// Adds a game's score to exp, saturating at the int32 limits instead of
+  /// wrapping. Every addition to exp goes through here.
+  static void AddExp(int32_t amount);
+  /// Adds (or, when negative, takes) coins, saturating at the int32 limits.
+  /// Every change of coins by an amount goes through here.
+  static void AddCoins(int32_t amount);
+
+  /// The saw stock: firstSaw followed by secondSaw as a decimal int32; 0 when
+  /// that text is not such a number.
+  static int32_t SawStock();
+  /// Changes the saw stock by one (up or down) and writes it back as texts:
+  /// the leading character into firstSaw when the text has two or more
+  /// characters, else firstSaw empty; the rest into secondSaw. Does not save.
+  static void StepSaw(bool up);
+
   static constexpr float kTargetMinX = 0.35f;  ///< of the screen width
   static constexpr float kTargetMaxX = 0.65f;
   static constexpr float kTargetY = 0.68f;     ///< of the screen height

@@ -1,0 +1,249 @@
+#include "progression/Saves.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+#include "missions/Missions.h"
+#include "platform/prefs/Prefs.h"
+#include "progression/Game.h"
+#include "screens/Menu.h"
+
+namespace hm {
+
+namespace {
+
+void Flush() { Prefs().Save(); }
+
+void LoadInt(const char* key, int32_t& field) {
+  PrefStore& store = Prefs();
+  if (store.HasKey(key)) field = store.GetInt(key, field);
+}
+
+void SaveInt(const char* key, int32_t value) {
+  Prefs().SetInt(key, value);
+  Flush();
+}
+
+// A selection the game never writes (outside the array, or an item not
+// owned) would index the item templates out of range: take item 0 instead.
+template <size_t N>
+void KeepSelectionValid(const std::array<bool, N>& owned, int32_t& used, const char* what) {
+  if (used == 0) return;
+  if (used > 0 && static_cast<size_t>(used) < N && owned[static_cast<size_t>(used)]) return;
+  std::fprintf(stderr, "Saves: selected %s %d is not an owned item; using item 0\n", what, used);
+  used = 0;
+}
+
+template <size_t N>
+void LoadItems(const char* listKey, const char* usedKey, std::array<bool, N>& owned, int32_t& used,
+               const char* what) {
+  std::string list = Prefs().GetString(listKey);
+  if (list.empty()) return;
+  Saves::ApplyFlagsText(list, owned.data(), N);
+  LoadInt(usedKey, used);
+  KeepSelectionValid(owned, used, what);
+}
+
+template <size_t N>
+void SaveItems(const char* listKey, const char* usedKey, const std::array<bool, N>& owned, int32_t used) {
+  Prefs().SetString(listKey, Saves::FlagsText(owned.data(), N));
+  Prefs().SetInt(usedKey, used);
+  Flush();
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+// Compares every byte, so a text with an embedded NUL never passes for a word.
+bool SameLetters(const std::string& text, std::string_view lowerWord) {
+  if (text.size() != lowerWord.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lowerWord[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void Saves::LoadCoins() { LoadInt("coins", Game::coins); }
+void Saves::SaveCoins() { SaveInt("coins", Game::coins); }
+void Saves::LoadExp() { LoadInt("exp", Game::exp); }
+void Saves::SaveExp() { SaveInt("exp", Game::exp); }
+void Saves::LoadLvl() { LoadInt("lvl", Game::lvl); }
+void Saves::SaveLvl() { SaveInt("lvl", Game::lvl); }
+
+void Saves::LoadBlades() { LoadItems("blades", "usedBlade", Game::blades, Game::usedBlade, "blade"); }
+void Saves::SaveBlades() { SaveItems("blades", "usedBlade", Game::blades, Game::usedBlade); }
+void Saves::LoadBoards() { LoadItems("boards", "usedBoard", Game::boards, Game::usedBoard, "board"); }
+void Saves::SaveBoards() { SaveItems("boards", "usedBoard", Game::boards, Game::usedBoard); }
+
+void Saves::LoadCompleteMissions() { LoadInt("countMis", Game::countCompleteMissions); }
+void Saves::SaveCompleteMissions() { SaveInt("countMis", Game::countCompleteMissions); }
+
+void Saves::LoadSaw() {
+  PrefStore& store = Prefs();
+  if (!store.HasKey("secondSaw")) return;
+  Game::firstSaw = store.GetString("firstSaw");
+  Game::secondSaw = store.GetString("secondSaw");
+}
+
+void Saves::SaveSaw() {
+  Prefs().SetString("firstSaw", Game::firstSaw);
+  Prefs().SetString("secondSaw", Game::secondSaw);
+  Flush();
+}
+
+void Saves::LoadUseSaw() {
+  PrefStore& store = Prefs();
+  if (!store.HasKey("hideSaw")) return;
+  if (!ParseBool(store.GetString("hideSaw"), Menu::hideSaw))
+    std::fprintf(stderr, "Saves: \"hideSaw\" is not a boolean text; kept %s\n", BoolText(Menu::hideSaw));
+}
+
+void Saves::SaveUseSaw() {
+  Prefs().SetString("hideSaw", BoolText(Menu::hideSaw));
+  Flush();
+}
+
+void Saves::LoadColorBlood() {
+  LoadInt("colorBlood", Game::colorBlood);
+  // Every blood template and colour array has two entries.
+  if (Game::colorBlood == 0 || Game::colorBlood == 1) return;
+  std::fprintf(stderr, "Saves: blood colour %d is not 0 or 1; using 0\n", Game::colorBlood);
+  Game::colorBlood = 0;
+}
+
+void Saves::SaveColorBlood() { SaveInt("colorBlood", Game::colorBlood); }
+
+void Saves::LoadStat(const std::string& key, int32_t& value) { LoadInt(key.c_str(), value); }
+void Saves::SaveStat(const std::string& key, const int32_t& value) { SaveInt(key.c_str(), value); }
+
+void Saves::LoadForMenu() {
+  LoadCoins();
+  LoadBlades();
+  LoadBoards();
+  LoadExp();
+  LoadLvl();
+  LoadCompleteMissions();
+  for (const Stat& stat : MenuStats()) LoadStat(stat.key, *stat.counter);
+}
+
+void Saves::LoadForHud() {
+  LoadCoins();
+  LoadBlades();
+  LoadBoards();
+  LoadSaw();
+  LoadUseSaw();
+  LoadColorBlood();
+}
+
+void Saves::LoadForBladeShop() {
+  LoadBlades();
+  LoadExp();
+  LoadCoins();
+}
+
+void Saves::LoadForBoardShop() {
+  LoadBoards();
+  LoadCoins();
+  LoadExp();
+}
+
+void Saves::SaveGameOverStats() {
+  for (const Stat& stat : GameOverStats()) SaveStat(stat.key, *stat.counter);
+}
+
+void Saves::SaveGameOver() {
+  SaveCoins();
+  SaveExp();
+  SaveLvl();
+  SaveGameOverStats();
+}
+
+void Saves::SaveSawUse() { SaveStat("countSawUse", Missions::countSawUse); }
+
+const std::array<Saves::Stat, 11>& Saves::MenuStats() {
+  static const std::array<Stat, 11> stats{{
+      {"countAllAnnihilation", &Missions::countAllAnnihilation},
+      {"countSaveLive", &Missions::countSaveLive},
+      {"countSliceHead", &Missions::countSliceHead},
+      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
+      {"countMode_1", &Missions::countMode_1},
+      {"countSliceArm", &Missions::countSliceArm},
+      {"countSawUse", &Missions::countSawUse},
+      {"countBlueSlice", &Missions::countBlueSlice},
+      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
+      {"countOutlastWave", &Missions::countOutlastWave},
+      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
+  }};
+  return stats;
+}
+
+const std::array<Saves::Stat, 10>& Saves::GameOverStats() {
+  // countSawUse is saved at each use instead, so a game left early keeps it.
+  static const std::array<Stat, 10> stats{{
+      {"countAllAnnihilation", &Missions::countAllAnnihilation},
+      {"countSaveLive", &Missions::countSaveLive},
+      {"countSliceHead", &Missions::countSliceHead},
+      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
+      {"countMode_1", &Missions::countMode_1},
+      {"countSliceArm", &Missions::countSliceArm},
+      {"countBlueSlice", &Missions::countBlueSlice},
+      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
+      {"countOutlastWave", &Missions::countOutlastWave},
+      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
+  }};
+  return stats;
+}
+
+std::string Saves::FlagsText(const bool* flags, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    text += BoolText(flags[i]);
+    text += ';';
+  }
+  return text;
+}
+
+size_t Saves::ApplyFlagsText(const std::string& text, bool* flags, size_t count) {
+  size_t index = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string piece = text.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty()) continue;
+    if (index >= count) {
+      std::fprintf(stderr, "Saves: owned-flags list \"%s\" has more than %zu entries; extra ignored\n",
+                   text.c_str(), count);
+      break;
+    }
+    if (!ParseBool(piece, flags[index]))
+      std::fprintf(stderr, "Saves: owned flag %zu \"%s\" is not a boolean text; kept\n", index, piece.c_str());
+    ++index;
+  }
+  return index;
+}
+
+bool Saves::ParseBool(const std::string& text, bool& out) {
+  std::string t = Trimmed(text);
+  if (SameLetters(t, "true")) {
+    out = true;
+    return true;
+  }
+  if (SameLetters(t, "false")) {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+const char* Saves::BoolText(bool value) { return value ? "True" : "False"; }
+
+}  // namespace hm
