@@ -172,7 +172,9 @@ void BuildPlayScene(World& world) {
   auto* health = zone->AddComponent<HealthManager>();
   health->spawners = ordinary;
 
-  if (Object* blade = BladeTemplate()) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+  // The HUD places the player's own blade; a blade asked for on the command line comes first.
+  if (g_trialBlade >= 0)
+    if (Object* blade = BladeTemplate()) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
   BladeTemplates::CreateBladeSound(world);
   BuildPlayEffects(world);
   BuildPlaySounds(world);

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Image.h"
+#include "platform/render/Sprite.h"
+
+namespace hm {
+class World;
+}
+
+namespace hm::pictures {
+
+/// The pictures of the cut effects, drawn in greys and whites so that a sprite colour gives
+/// them the chosen blood colour; the darker rims keep them readable on the wooden board.
+inline constexpr int kDecalShapes = 3;
+inline constexpr int kSprayFrames = 4;
+inline constexpr int kFlashFrames = 3;
+/// Pixels per world unit of the effect pictures.
+inline constexpr float kDecalPixelsPerUnit = 270;
+inline constexpr float kSprayPixelsPerUnit = 72;
+inline constexpr float kFlashPixelsPerUnit = 80;
+inline constexpr float kPuffPixelsPerUnit = 90;
+
+/// A wet blood spot with a drip running down from its centre; seed picks the shape.
+Image BloodDecal(int seed);
+/// Frame of a blood burst: a core that thins out while droplets fly out along streaks.
+Image SprayBurst(int frame);
+/// Frame of the blade's glint: a cold white star over a soft glow, already coloured.
+Image BladeFlash(int frame);
+/// The green cloud of the defilement blade's burst, already coloured.
+Image DefilementPuff();
+
+}  // namespace hm::pictures
+
+namespace hm::content {
+
+/// Draws the effect pictures once per world and uploads them to its renderer, if it has one.
+void RegisterEffectSprites(World& world);
+/// An effect picture by name ("decal0".., "spray0".., "flash0".., "puff"); null if unknown
+/// or not registered in this world.
+std::shared_ptr<const Sprite> EffectSprite(World& world, const std::string& name);
+
+}  // namespace hm::content
