@@ -1,9 +1,355 @@
 #include "content/PlayHud.h"
 
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "content/BladeTemplates.h"
+#include "content/Sprites.h"
+#include "effects/ColorBloodManager.h"
+#include "effects/PoolObjects.h"
+#include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progression/Game.h"
+#include "screens/UI.h"
+
+#if __has_include("play/TxtWarningWave.h")
+#include "play/TxtWarningWave.h"
+#define HM_HUD_HAS_WARNING_WAVE 1
+#endif
+#if __has_include("screens/LngManager.h")
+#include "screens/LngManager.h"
+#define HM_HUD_HAS_LNG_MANAGER 1
+#endif
 
 namespace hm::content {
 
-void BuildPlayHud(World& world) { (void)world; }
+namespace {
+
+// Layout in canvas units of the 1920 x 1080 reference; the canvas scales with the screen height,
+// so corner widgets follow the edges of a wide phone.
+constexpr float kMargin = 40;
+constexpr float kCornerButton = 132;      ///< pause and blood-colour buttons: an easy thumb target
+constexpr float kHeartSize = 104;
+constexpr float kHeartStep = 118;
+constexpr float kSawButton = 200;
+constexpr Vec2 kPauseWindow{760, 600};
+constexpr Vec2 kResultWindow{1040, 720};
+constexpr Vec2 kColourWindow{940, 540};
+constexpr Vec2 kWideButton{460, 132};
+constexpr Vec2 kSmallButton{220, 132};
+constexpr Vec2 kBarSize{820, 56};
+constexpr float kBarInset = 7;
+
+constexpr int kHudSortingOrder = 10;
+
+// Colours: light text with dark outlines reads over the wooden board and flying blood alike.
+constexpr Color kBackdrop{0, 0, 0, 0.6f};
+constexpr Color kOutline{0, 0, 0, 0.9f};
+constexpr Color kCaptionRed{0.95f, 0.16f, 0.14f, 1};
+constexpr Color kWarningYellow{1, 0.86f, 0.2f, 1};
+constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
+constexpr Color kBarTrack{0.16f, 0.16f, 0.2f, 1};
+constexpr Color kBarBefore{1, 0.78f, 0.22f, 1};   ///< the level's progress before this game
+constexpr Color kBarAfter{0.36f, 0.9f, 0.42f, 1}; ///< and what this game added
+constexpr Color kBadge{1, 0.8f, 0.25f, 1};
+constexpr Color kMark{0.36f, 0.95f, 0.42f, 1};
+
+// Button faces are pictures and glyphs, so they need no translation.
+constexpr const char* kResumeGlyph = "\u25B6";
+constexpr const char* kRestartGlyph = "\u21BB";
+constexpr const char* kMenuGlyph = "\u2302";
+constexpr const char* kCloseGlyph = "\u2715";
+constexpr const char* kMarkGlyph = "\u2714";
+constexpr const char* kBadgeGlyph = "\u2605";
+
+constexpr const char* kBladeTemplates[] = {"Blade_1", "Blade_2", "Blade_3", "Blade_4"};
+constexpr const char* kBoardTemplates[] = {"Board_1", "Board_2", "Board_3"};
+
+struct Place {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position;
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+Object* Widget(World& world, Object* parent, const std::string& name, const Place& p) {
+  Object* o = world.CreateObject(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = p.anchor;
+  rt->pivot = p.pivot;
+  rt->anchoredPosition = p.position;
+  rt->sizeDelta = p.size;
+  return o;
+}
+
+Object* FullScreen(World& world, Object* parent, const std::string& name, Color colour) {
+  Object* o = world.CreateObject(name, parent);
+  o->AddComponent<RectTransform>()->Stretch();
+  auto* image = o->AddComponent<UiImage>();
+  image->color = colour;
+  image->raycastTarget = true;  // the game must not see presses under an open panel
+  return o;
+}
+
+UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
+  auto* image = o->AddComponent<UiImage>();
+  image->sprite = GetSprite(sprite);
+  image->type = type;
+  image->preserveAspect = type == ImageType::Simple;
+  return image;
+}
+
+struct LabelStyle {
+  float size = 48;
+  Color colour = Color::White();
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  float outline = 0;  ///< canvas units; 0 draws none
+};
+
+Text* Label(World& world, Object* parent, const std::string& name, const std::string& text,
+            const Place& p, const LabelStyle& style) {
+  auto* label = Widget(world, parent, name, p)->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = style.size;
+  label->color = style.colour;
+  label->alignment = style.alignment;
+  label->bold = true;
+  label->wrap = false;
+  label->outline = style.outline > 0;
+  label->outlineWidth = style.outline;
+  label->outlineColor = kOutline;
+  return label;
+}
+
+/// Scene labels are authored in English and translated where they start.
+void Translated(Text* label) {
+#ifdef HM_HUD_HAS_LNG_MANAGER
+  label->object().AddComponent<LngManager>();
+#else
+  (void)label;
+#endif
+}
+
+Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
+                   const std::string& face, std::function<void()> onClick) {
+  Object* o = Widget(world, parent, name, p);
+  Picture(o, face, ImageType::Sliced);
+  auto* button = o->AddComponent<Button>();
+  button->AddListener(std::move(onClick));
+  return button;
+}
+
+Button* GlyphButton(World& world, Object* parent, const std::string& name, const Place& p,
+                    const char* glyph, std::function<void()> onClick) {
+  Button* button = MakeButton(world, parent, name, p, "button", std::move(onClick));
+  Label(world, &button->object(), "Glyph", glyph, {{0.5f, 0.5f}, {0, 4}, p.size}, {p.size.y * 0.62f, kGlyph});
+  return button;
+}
+
+std::function<void()> Call(const Handle<UI>& ui, void (UI::*operation)()) {
+  return [ui, operation] {
+    if (UI* hud = ui.Get()) (hud->*operation)();
+  };
+}
+
+std::function<void()> CallPause(const Handle<UI>& ui, bool pause) {
+  return [ui, pause] {
+    if (UI* hud = ui.Get()) hud->Pause(pause);
+  };
+}
+
+void BuildTopBar(World& world, Object* root, UI& hud) {
+  const Handle<UI> ui = hud.HandleOf<UI>();
+  hud.txt_score = Label(world, root, "txt_score", "Score:0",
+                        {{0, 1}, {kMargin + 8, -kMargin + 12}, {900, 120}, {0, 1}},
+                        {92, Color::White(), TextAnchor::MiddleLeft, 6})
+                      ->HandleOf<Text>();
+
+  Object* pause = &MakeButton(world, root, "Pause_true", {{1, 1}, {-kMargin, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
+                              "panel", CallPause(ui, true))
+                       ->object();
+  Picture(Widget(world, pause, "Icon", {{0.5f, 0.5f}, {}, {96, 96}}), "pause");
+
+  Object* hearts = Widget(world, root, "healths",
+                          {{1, 1}, {-kMargin - kCornerButton - 36, -kMargin - (kCornerButton - kHeartSize) / 2},
+                           {kHeartStep * 2 + kHeartSize, kHeartSize}, {1, 1}});
+  for (size_t i = 0; i < hud.healths.size(); ++i) {
+    Object* heart = Widget(world, hearts, "healths_" + std::to_string(i),
+                           {{0, 0.5f}, {kHeartStep * static_cast<float>(i), 0}, {kHeartSize, kHeartSize}, {0, 0.5f}});
+    hud.healths[i] = Picture(heart, "heart")->HandleOf<UiImage>();
+  }
+}
+
+void BuildSawButton(World& world, Object* root, UI& hud) {
+  Object* saw = Widget(world, root, "btn_Saw", {{0, 0}, {kMargin, kMargin}, {kSawButton, kSawButton}, {0, 0}});
+  Button* use = MakeButton(world, saw, "CircularSaw", {{0.5f, 0.5f}, {}, {kSawButton, kSawButton}}, "panel",
+                           Call(hud.HandleOf<UI>(), &UI::CircularSaw));
+  Picture(Widget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
+  hud.txt_CountSaw = Label(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
+                           {72, Color::White(), TextAnchor::MiddleLeft, 6})
+                         ->HandleOf<Text>();
+  hud.btn_Saw = saw->GetHandle();
+}
+
+void BuildCaptions(World& world, Object* root, UI& hud) {
+  Text* warning = Label(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
+                        {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6});
+  Translated(warning);
+#ifdef HM_HUD_HAS_WARNING_WAVE
+  warning->object().AddComponent<TxtWarningWave>();
+#endif
+  Text* caption = Label(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
+                        {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
+  Translated(caption);
+  hud.txtGameOver = caption->object().GetHandle();
+}
+
+void BuildPausePanel(World& world, Object* root, UI& hud) {
+  const Handle<UI> ui = hud.HandleOf<UI>();
+  Object* panel = FullScreen(world, root, "p_Pause", kBackdrop);
+  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kPauseWindow});
+  Picture(window, "panel", ImageType::Sliced);
+  Translated(Label(world, window, "Title", "PAUSE", {{0.5f, 1}, {0, -40}, {700, 130}, {0.5f, 1}},
+                   {104, Color::White(), TextAnchor::MiddleCenter, 6}));
+  GlyphButton(world, window, "Pause_false", {{0.5f, 0.5f}, {0, 10}, kWideButton}, kResumeGlyph, CallPause(ui, false));
+  GlyphButton(world, window, "Reset", {{0.5f, 0.5f}, {-120, -170}, kSmallButton}, kRestartGlyph, Call(ui, &UI::Reset));
+  GlyphButton(world, window, "OpenMenu", {{0.5f, 0.5f}, {120, -170}, kSmallButton}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  hud.p_Pause = panel->GetHandle();
+}
+
+void BuildBars(World& world, Object* window, UI& hud) {
+  Object* bars = Widget(world, window, "Bars", {{0.5f, 0.5f}, {0, -60}, kBarSize});
+  Picture(bars, "bar", ImageType::Sliced)->color = kBarTrack;
+  const Vec2 inner{kBarSize.x - 2 * kBarInset, kBarSize.y - 2 * kBarInset};
+  // The second bar lies under the first, so this game's gain shows as the green beyond the gold.
+  for (auto [name, colour, field] : {std::tuple{"fillRect2", kBarAfter, &hud.fillRect2},
+                                     std::tuple{"fillRect", kBarBefore, &hud.fillRect}}) {
+    // Plain rectangles: a stretched rounded picture would taper where the fill starts.
+    auto* fill = Widget(world, bars, name, {{0.5f, 0.5f}, {}, inner})->AddComponent<UiImage>();
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->color = colour;
+    *field = fill->HandleOf<UiImage>();
+  }
+}
+
+void BuildGameOverPanel(World& world, Object* root, UI& hud) {
+  const Handle<UI> ui = hud.HandleOf<UI>();
+  Object* panel = FullScreen(world, root, "p_GameOver", kBackdrop);
+  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kResultWindow});
+  Picture(window, "panel", ImageType::Sliced);
+  Translated(Label(world, window, "Title", "GAME OVER", {{0.5f, 1}, {0, -36}, {1000, 140}, {0.5f, 1}},
+                   {110, kCaptionRed, TextAnchor::MiddleCenter, 7}));
+  // The level row's second child is a badge beside an ordinary level; a level-up hides it.
+  Object* level = Widget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
+  hud.txt_level = Label(world, level, "txt_level", "Level:1", {{0.5f, 0.5f}, {}, {900, 100}},
+                        {76, Color::White(), TextAnchor::MiddleCenter, 5})
+                      ->HandleOf<Text>();
+  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {140, 0}, {100, 100}, {0, 0.5f}},
+        {80, kBadge, TextAnchor::MiddleCenter, 4});
+  hud.txt_experience = Label(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
+                             {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4})
+                           ->HandleOf<Text>();
+  BuildBars(world, window, hud);
+  GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 60}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));
+  GlyphButton(world, window, "OpenMenu", {{0.5f, 0}, {140, 60}, kSmallButton, {0.5f, 0}}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  hud.p_GameOver = panel->GetHandle();
+}
+
+
+void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>& iconDrop) {
+  Object* panel = FullScreen(world, root, "panelColorBlood", kBackdrop);
+  // Children by position: 0 the window, 1 and 2 the options for colours 0 and 1.
+  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kColourWindow});
+  Picture(window, "panel", ImageType::Sliced);
+  Translated(Label(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
+                   {76, Color::White(), TextAnchor::MiddleCenter, 5}));
+  auto* manager = panel->AddComponent<ColorBloodManager>();
+  manager->blue = BladeTemplates::bloodColours[0];
+  manager->red = BladeTemplates::bloodColours[1];
+  manager->iconDrop = iconDrop;
+  Handle<ColorBloodManager> colours = manager->HandleOf<ColorBloodManager>();
+  auto choose = [colours](int32_t id) -> std::function<void()> {
+    return [colours, id] {
+      if (auto* m = colours.Get()) m->SetColorBlood(id);
+    };
+  };
+  std::function<void()> cancel = [colours] {
+    if (auto* m = colours.Get()) m->Cancel();
+  };
+  for (int32_t id = 0; id < 2; ++id) {
+    Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
+                                {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
+    Picture(Widget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
+        BladeTemplates::bloodColours[static_cast<size_t>(id)];
+    Text* mark = Label(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
+                       {72, kMark, TextAnchor::MiddleCenter, 4});
+    mark->object().SetActive(Game::colorBlood == id);
+  }
+  GlyphButton(world, window, "Cancel", {{1, 1}, {-24, -24}, {110, 110}, {1, 1}}, kCloseGlyph, std::move(cancel));
+  hud.panelColorBlood = panel->GetHandle();
+}
+
+/// The button's drop shows the chosen colour; the panel's code recolours it.
+Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
+  Button* open = MakeButton(world, root, "OpenPanelColorBlood",
+                            {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
+                            "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
+  UiImage* drop = Picture(Widget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
+  drop->color = BladeTemplates::bloodColours[Game::colorBlood == 0 ? 0 : 1];
+  return drop->HandleOf<UiImage>();
+}
+
+void FindTemplates(World& world, UI& hud) {
+  // The effects build the floating-score pool before the HUD, under this name.
+  if (Object* pool = world.FindObject("ScoresAdditive"))
+    if (auto* scores = pool->GetComponent<PoolObjects>()) hud.scoresAdditive = scores->HandleOf<PoolObjects>();
+  for (const char* name : kBladeTemplates)
+    hud.blades.push_back(world.FindTemplate(name) ? world.FindTemplate(name)->GetHandle() : Handle<Object>());
+  for (const char* name : kBoardTemplates)
+    hud.boards.push_back(world.FindTemplate(name) ? world.FindTemplate(name)->GetHandle() : Handle<Object>());
+}
+
+bool ActiveInScene(const Handle<Object>& o) { return o.Get() && o.Get()->ActiveInHierarchy(); }
+
+float FillOf(const Handle<UiImage>& image) { return image.Get() ? image.Get()->fillAmount : 0.0f; }
+
+void AddHudSection() {
+  StateReport::AddSection("hud", [](World&) {
+    nlohmann::json hud;
+    hud["gameOver"] = UI::gameOver;
+    UI* ui = UI::inst.Get();
+    hud["paused"] = ui && ActiveInScene(ui->p_Pause);
+    hud["fillRect"] = ui ? FillOf(ui->fillRect) : 0.0f;
+    hud["fillRect2"] = ui ? FillOf(ui->fillRect2) : 0.0f;
+    return hud;
+  });
+}
+
+}  // namespace
+
+void BuildPlayHud(World& world) {
+  Object* root = world.CreateObject("UI");
+  root->AddComponent<Canvas>()->sortingOrder = kHudSortingOrder;
+  UI& hud = *root->AddComponent<UI>();
+  FindTemplates(world, hud);
+  BuildTopBar(world, root, hud);
+  BuildSawButton(world, root, hud);
+  const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
+  BuildCaptions(world, root, hud);
+  BuildColourPanel(world, root, hud, iconDrop);
+  BuildPausePanel(world, root, hud);
+  BuildGameOverPanel(world, root, hud);
+  AddHudSection();
+}
 
 }  // namespace hm::content

@@ -1,16 +1,249 @@
 #include "screens/UI.h"
 
+#include <cstdio>
+
+#include "effects/ColorBloodManager.h"
+#include "missions/Missions.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Application.h"
+#include "play/HealthManager.h"
+#include "play/Mode_1.h"
+#include "progression/Game.h"
+#include "progression/Saves.h"
+#include "screens/Advertising.h"
+#include "screens/Menu.h"
+#include "stickman/Blade.h"
+
+#if __has_include("play/TxtWarningWave.h")
+#include "play/TxtWarningWave.h"
+#define HM_UI_HAS_WARNING_WAVE 1
+#endif
+#if __has_include("missions/MissionsSawUse.h")
+#include "missions/MissionsSawUse.h"
+#define HM_UI_HAS_SAW_MISSION 1
+#endif
 
 namespace hm {
 
+Handle<UI> UI::inst;
+bool UI::gameOver = false;
 Handle<Object> UI::txtWarningWave;
 
 namespace {
+
+constexpr float kPlayTimeScale = 1, kPlayFixedStep = 0.02f;
+constexpr float kPauseTimeScale = 0, kPauseFixedStep = 0.05f;
+constexpr const char* kPlaySceneName = "Mode 1";
+
 const bool registered = [] {
-  World::AddStaticReset([] { UI::txtWarningWave.Reset(); });
+  World::AddStaticReset([] {
+    UI::inst.Reset();
+    UI::gameOver = false;
+    UI::txtWarningWave.Reset();
+  });
   return true;
 }();
+
+bool Russian() { return Application::systemLanguage() == SystemLanguage::Russian; }
+
+void SetActive(const Handle<Object>& o, bool on) {
+  if (Object* obj = o.Get()) obj->SetActive(on);
+}
+
 }  // namespace
+
+void UI::Awake() { inst = HandleOf<UI>(); }
+
+void UI::Start() {
+  LoadCareer();
+#ifdef HM_UI_HAS_WARNING_WAVE
+  if (auto* warning = world().FindObjectOfType<TxtWarningWave>()) txtWarningWave = warning->object().GetHandle();
+#else
+  if (Object* warning = world().FindObject("txtWarningWave")) txtWarningWave = warning->GetHandle();
+#endif
+  SetActive(txtWarningWave, false);
+  SetActive(p_GameOver, false);
+  SetActive(txtGameOver, false);
+  SetActive(p_Pause, false);
+  SetActive(panelColorBlood, false);
+  PlaceTemplates();
+  gameOver = false;
+  TintDropIcon();
+  if (Menu::hideSaw) SetActive(btn_Saw, false);
+  ConvertCountSaw();
+}
+
+void UI::LoadCareer() {
+  Saves::LoadCoins();
+  Saves::LoadBlades();
+  Saves::LoadBoards();
+  Saves::LoadSaw();
+  Saves::LoadUseSaw();
+  Saves::LoadColorBlood();
+}
+
+void UI::PlaceTemplates() {
+  World& w = world();
+  auto place = [&w](const std::vector<Handle<Object>>& list, int32_t index, const char* what) {
+    Object* t = index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
+    if (!t) {
+      std::fprintf(stderr, "hud: no %s template at index %d\n", what, index);
+      return;
+    }
+    w.Instantiate(*t, Vec3{0, 0, 0}, 0);
+  };
+  if (!w.FindObjectOfType<Blade>()) place(blades, Game::usedBlade, "blade");
+  place(boards, Game::usedBoard, "board");
+}
+
+void UI::TintDropIcon() {
+  Object* panel = panelColorBlood.Get();
+  auto* manager = panel ? panel->GetComponent<ColorBloodManager>() : nullptr;
+  if (!manager) return;
+  if (UiImage* icon = manager->iconDrop.Get()) icon->color = Game::colorBlood == 0 ? manager->blue : manager->red;
+}
+
+void UI::FixedUpdate() {
+  if (Text* score = txt_score.Get())
+    score->text = (Russian() ? "Очки:" : "Score:") + std::to_string(Mode_1::score);
+  HandleDebugKeys();
+}
+
+void UI::HandleDebugKeys() {
+  if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
+  if (debugKeyFrame == world().time.frameCount) return;
+  debugKeyFrame = world().time.frameCount;
+  for (int i = 0; i < kDebugSaws; ++i) AddSaw();
+  Saves::SaveSaw();
+  ConvertCountSaw();
+}
+
+void UI::HealtChange() {
+  int32_t lives = HealthManager::health;
+  if (lives < 0 || lives > 2) return;
+  if (UiImage* icon = healths[static_cast<size_t>(lives)].Get()) icon->color = kLostLife;
+}
+
+Routine UI::GameOver() {
+  gameOver = true;
+  SetActive(txtGameOver, true);
+  co_await WaitSeconds(kGameOverDelay);
+  SetActive(txtGameOver, false);
+  SetActive(p_GameOver, true);
+  Game::AddExp(Mode_1::score);
+  if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
+  ShowResult();
+  if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
+  Saves::SaveCoins();
+  Saves::SaveExp();
+  Saves::SaveLvl();
+  SaveStats();
+}
+
+void UI::ShowResult() {
+  const bool ru = Russian();
+  if (Text* level = txt_level.Get()) {
+    Object* badge = level->object().Parent() ? level->object().Parent()->GetChild(1) : nullptr;
+    if (Game::newLevel) {
+      level->text = (ru ? "Новый Уровень!:" : "Level Up !:") + std::to_string(Game::lvl);
+      level->color = kLevelUpColour;
+      if (badge) badge->SetActive(false);
+      Game::newLevel = false;
+    } else {
+      level->text = (ru ? "Уровень:" : "Level:") + std::to_string(Game::lvl);
+      level->color = kLevelColour;
+      if (badge) badge->SetActive(true);
+    }
+  }
+  if (Text* experience = txt_experience.Get())
+    experience->text = (ru ? "Опыт:" : "Experience:") + std::to_string(Mode_1::score);
+  // Before the curve has been computed there is no requirement to divide by.
+  const float left = static_cast<float>(Game::leftExp);
+  if (UiImage* before = fillRect.Get())
+    before->fillAmount = Game::leftExp > 0 ? static_cast<float>(Game::expLocal - Mode_1::score) / left : 0;
+  if (UiImage* after = fillRect2.Get())
+    after->fillAmount = Game::leftExp > 0 ? static_cast<float>(Game::expLocal) / left : 0;
+}
+
+void UI::SaveStats() {
+  const std::pair<const char*, int32_t*> counters[] = {
+      {"countAllAnnihilation", &Missions::countAllAnnihilation},
+      {"countSaveLive", &Missions::countSaveLive},
+      {"countSliceHead", &Missions::countSliceHead},
+      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
+      {"countMode_1", &Missions::countMode_1},
+      {"countSliceArm", &Missions::countSliceArm},
+      {"countBlueSlice", &Missions::countBlueSlice},
+      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
+      {"countOutlastWave", &Missions::countOutlastWave},
+      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
+  };
+  for (const auto& [key, value] : counters) {
+    Prefs().SetInt(key, *value);
+    Prefs().Save();
+  }
+}
+
+void UI::Pause(bool pause) {
+  if (!blade) {
+    if (Blade* live = world().FindObjectOfType<Blade>()) blade = live->object().GetHandle();
+  }
+  SetActive(blade, !pause);
+  if (pause) world().SetTimeSettings(kPauseTimeScale, kPauseFixedStep);
+  else world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  SetActive(p_Pause, pause);
+}
+
+void UI::Reset() {
+  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  world().LoadScene(world().ActiveSceneName());
+  Advertising::ShowInterstitial();
+}
+
+void UI::OpenMenu() {
+  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  Menu::showMode_1 = true;
+  world().LoadScene(0);
+  Advertising::ShowInterstitial();
+}
+
+void UI::OpenPanelColorBlood() {
+  SetActive(panelColorBlood, true);
+  world().SetTimeSettings(0, 0);
+}
+
+void UI::CircularSaw() {
+  if (Game::SawStock() > 0) {
+#ifdef HM_UI_HAS_CIRCULAR_SAW
+    if (auto* saw = circularSaw.Get()) saw->Run();
+#endif
+    SubSaw();
+#ifdef HM_UI_HAS_SAW_MISSION
+    if (world().FindObjectOfType<MissionsSawUse>()) {
+      ++Missions::countSawUse;
+      Prefs().SetInt("countSawUse", Missions::countSawUse);
+      Prefs().Save();
+    }
+#endif
+  }
+  ConvertCountSaw();
+}
+
+void UI::AddSaw() {
+  Game::StepSaw(true);
+  Saves::SaveSaw();
+  ConvertCountSaw();
+}
+
+void UI::SubSaw() {
+  Game::StepSaw(false);
+  Saves::SaveSaw();
+  ConvertCountSaw();
+}
+
+void UI::ConvertCountSaw() {
+  if (Text* label = txt_CountSaw.Get()) label->text = Game::firstSaw + Game::secondSaw;
+}
 
 }  // namespace hm

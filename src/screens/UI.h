@@ -1,21 +1,105 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "effects/PoolObjects.h"
+#include "platform/ads/AdVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+#if __has_include("play/CircularSaw.h")
+#include "play/CircularSaw.h"
+#define HM_UI_HAS_CIRCULAR_SAW 1
+#endif
 
 namespace hm {
 
-/// The in-game HUD. Only what the lives and the stickmen reach is here so far.
-class UI final : public ComponentOf<UI> {
+// The saw sweep is still being written; until then the field holds any component.
+#ifdef HM_UI_HAS_CIRCULAR_SAW
+using UiSawType = ::hm::CircularSaw;
+#else
+using UiSawType = Component;
+#endif
+
+/// The play scene's HUD and the game's bookkeeper: score, lives, saw stock,
+/// pause, the blood-colour panel and the end-of-game tally. It sits on the HUD
+/// canvas, which is also the parent of mission cards and bonus texts.
+/// It carries the video notifications but never registers for them.
+class UI final : public ComponentOf<UI>, public AdVideoListener {
  public:
-  /// The wave warning text; activating its object starts its own animation.
+  static constexpr Color kLostLife{0.3f, 0.1f, 0.1f, 1};
+  static constexpr Color kLevelUpColour{0, 1, 0, 1};
+  static constexpr Color kLevelColour{1, 1, 1, 1};
+  /// Scaled seconds the caption stays before the result panel.
+  static constexpr float kGameOverDelay = 1.3f;
+  static constexpr int kDebugSaws = 5;
+
+  Handle<Text> txt_score;       ///< "Score:N", every physics step
+  Handle<Text> txt_level;       ///< level line of the result panel
+  Handle<Text> txt_experience;  ///< this game's experience on the result panel
+  Handle<Object> p_GameOver;
+  Handle<Object> txtGameOver;   ///< caption shown during the game-over delay
+  std::array<Handle<UiImage>, 3> healths;  ///< life icons; icon i darkens when i lives remain
+  Handle<Object> p_Pause;
+  Handle<Text> txt_CountSaw;    ///< saw stock; the saw also writes its messages here
+  Handle<UiSawType> circularSaw;
+  Handle<Object> btn_Saw;       ///< hidden until the first blue wave of the career
+  Handle<UiImage> fillRect;     ///< progress in the level before this game
+  Handle<UiImage> fillRect2;    ///< progress in the level with this game
+  Handle<Object> panelColorBlood;
+  Handle<PoolObjects> scoresAdditive;  ///< floating score texts of the defilement blade
+  Handle<Object> blade;         ///< the live blade's object, remembered at the first pause
+  std::vector<Handle<Object>> blades;  ///< blade templates by Game::usedBlade
+  std::vector<Handle<Object>> boards;  ///< board templates by Game::usedBoard
+
+  /// The live HUD, set at its creation.
+  static Handle<UI> inst;
+  /// Raised when the game-over sequence starts; cleared at game start and by the coin board.
+  static bool gameOver;
+  /// The wave warning's object, kept inactive until a wave is called.
   static Handle<Object> txtWarningWave;
 
-  /// Dims the heart whose index equals HealthManager::health.
-  void HealtChange() {}
-  /// The end-of-game tally, run as a routine of the lose zone.
-  Routine GameOver() { co_return; }
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  /// Darkens the icon whose index equals HealthManager::health (already lowered).
+  void HealtChange();
+  /// The end-of-game tally; the lose zone runs it as its own routine.
+  Routine GameOver();
+  /// true: blade hidden, time stopped (0, 0.05 s), pause panel shown; false undoes it.
+  void Pause(bool pause);
+  /// Normal time, reloads the active scene by name, then maybe an interstitial.
+  void Reset();
+  /// Normal time, back to scene 0 on its mode-1 panel, then maybe an interstitial.
+  void OpenMenu();
+  /// Shows the blood-colour panel and stops time (0, 0); the panel restores it on closing.
+  void OpenPanelColorBlood();
+  /// Spends one saw when the stock allows it; always refreshes the label.
+  void CircularSaw();
+  /// One more saw, saved at once.
+  void AddSaw();
+  /// One saw less, saved at once.
+  void SubSaw();
+  /// txt_CountSaw = Game::firstSaw followed by Game::secondSaw.
+  void ConvertCountSaw();
+  /// Writes the ten end-of-game mission counters, flushing after each.
+  static void SaveStats();
+
+ private:
+  void HandleDebugKeys();
+  void LoadCareer();
+  void PlaceTemplates();
+  void TintDropIcon();
+  void ShowResult();
+
+  int64_t debugKeyFrame = -1;  ///< several physics steps in one frame see the same key
 };
 
 }  // namespace hm

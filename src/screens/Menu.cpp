@@ -1,0 +1,84 @@
+#include "screens/Menu.h"
+
+#include "missions/Missions.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Application.h"
+
+#if __has_include("progression/Saves.h")
+#include "progression/Saves.h"
+#define HM_MENU_HAS_SAVES 1
+#endif
+
+namespace hm {
+
+bool Menu::showMode_1 = false;
+bool Menu::hideSaw = true;
+bool Menu::showReward = false;
+bool Menu::loaded = false;
+Handle<Object> Menu::reward;
+std::vector<std::shared_ptr<const Sprite>> Menu::sprites;
+
+namespace {
+
+const bool registered = [] {
+  World::AddStaticReset([] {
+    Menu::showMode_1 = false;
+    Menu::hideSaw = true;
+    Menu::showReward = false;
+    Menu::loaded = false;
+    Menu::reward.Reset();
+    Menu::sprites.clear();
+  });
+  return true;
+}();
+
+}  // namespace
+
+void Menu::Start() {
+  if (showMode_1) {
+    OpenMode_1();
+    showMode_1 = false;
+  }
+  LoadCareer();
+}
+
+void Menu::LoadCareer() {
+#ifdef HM_MENU_HAS_SAVES
+  Saves::LoadCoins();
+  Saves::LoadBlades();
+  Saves::LoadBoards();
+  Saves::LoadExp();
+  Saves::LoadLvl();
+  Saves::LoadCompleteMissions();
+  const std::pair<const char*, int32_t*> counters[] = {
+      {"countAllAnnihilation", &Missions::countAllAnnihilation},
+      {"countSaveLive", &Missions::countSaveLive},
+      {"countSliceHead", &Missions::countSliceHead},
+      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
+      {"countMode_1", &Missions::countMode_1},
+      {"countSliceArm", &Missions::countSliceArm},
+      {"countSawUse", &Missions::countSawUse},
+      {"countBlueSlice", &Missions::countBlueSlice},
+      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
+      {"countOutlastWave", &Missions::countOutlastWave},
+      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
+  };
+  for (const auto& [key, counter] : counters) Saves::LoadStat(key, *counter);
+#endif
+}
+
+void Menu::FixedUpdate() {
+  // The values in memory stay as they are; only the store is emptied.
+  if (Application::debugKeys && world().input.GetKeyDown("D")) Prefs().DeleteAll();
+}
+
+void Menu::Update() {
+  if (world().input.GetKeyDown("Escape")) Exit();
+}
+
+void Menu::Mode_1() { world().LoadScene(kPlaySceneIndex); }
+
+void Menu::Exit() { Application::Quit(); }
+
+}  // namespace hm

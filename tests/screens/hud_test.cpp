@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/PlayHud.h"
+#include "missions/Missions.h"
+#include "platform/automation/StateReport.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Application.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "play/HealthManager.h"
+#include "play/Mode_1.h"
+#include "progression/Game.h"
+#include "screens/Advertising.h"
+#include "screens/Menu.h"
+#include "screens/UI.h"
+#include "stickman/Blade.h"
+
+namespace hm {
+namespace {
+
+/// A blade that stays where it is: the HUD only hides and shows its object.
+class StillBlade final : public ComponentOf<StillBlade, Blade> {
+ public:
+  void Blade1(const std::vector<RaycastHit>&, int32_t) override {}
+  void Update() override {}
+};
+
+/// Stands in for the lose zone, which runs the HUD's game-over routine as its own.
+class LoseZone final : public ComponentOf<LoseZone> {};
+
+constexpr float kFrame = 1.0f / 60;
+/// A frame long enough for exactly one physics step at the normal fixed step.
+constexpr float kOneStep = 0.03f;
+
+/// A play scene with a Game, a blade and the HUD, loaded as a game would be.
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::ResetStatics();
+    Prefs().OpenInMemory();
+    ui.screenSize = {1920, 1080};
+    world.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Menu")->AddComponent<Menu>(); });
+    world.RegisterScene(1, "Mode 1", [this](World& w) { BuildGame(w); });
+    world.RegisterScene(2, "Mode 2", [this](World& w) { BuildGame(w); });
+  }
+
+  void BuildGame(World& w) {
+    w.CreateObject("Game")->AddComponent<Game>();
+    if (withBlade) w.CreateObject("Blade")->AddComponent<StillBlade>();
+    zone = w.CreateObject("LoseZone")->AddComponent<LoseZone>()->HandleOf<LoseZone>();
+    content::BuildPlayHud(w);
+  }
+
+  void Load(const std::string& scene) {
+    ASSERT_TRUE(world.LoadScene(scene));
+    Frame();
+  }
+  void Frame(float dt = kFrame) { world.RunFrame(dt); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  /// Press and release on a widget, as a player's tap: down in one frame, up in the next.
+  void Click(const std::string& name) {
+    auto centre = ui.WidgetCentreOnScreen(name);
+    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
+    world.input.PushPointerMove(*centre);
+    world.input.PushPointerDown(*centre);
+    Frame();
+    world.input.PushPointerUp();
+    Frame();
+  }
+  bool Active(const std::string& name) const {
+    Object* o = world.FindObject(name);
+    return o && o->ActiveInHierarchy();
+  }
+  UI& Hud() { return *UI::inst.Get(); }
+  std::string TextOf(const Handle<Text>& label) { return label.Get() ? label.Get()->text : "<none>"; }
+  void ExpectTime(float scale, float step, const std::string& where) {
+    EXPECT_FLOAT_EQ(world.time.timeScale, scale) << where;
+    EXPECT_FLOAT_EQ(world.time.fixedDeltaTime, step) << where;
+  }
+
+  World world;
+  UiSystem& ui = UiSystem::Of(world);
+  bool withBlade = true;
+  Handle<LoseZone> zone;
+};
+
+// ---------------------------------------------------------------- game start
+
+TEST_F(HudTest, GameStartHidesPanelsAndShowsStock) {
+  Load("Mode 1");
+  ASSERT_TRUE(UI::inst);
+  for (const char* hidden : {"p_GameOver", "txtGameOver", "p_Pause", "panelColorBlood", "txtWarningWave", "btn_Saw"})
+    EXPECT_FALSE(Active(hidden)) << hidden << " should start hidden";
+  EXPECT_TRUE(Active("txt_score"));
+  EXPECT_FALSE(UI::gameOver);
+  EXPECT_EQ(TextOf(Hud().txt_CountSaw), "10");
+  EXPECT_EQ(UI::txtWarningWave.Get(), world.FindObject("UI")->Find("txtWarningWave"));
+}
+
+TEST_F(HudTest, SawButtonShowsOnceTheCareerHasSeenAWave) {
+  Menu::hideSaw = false;
+  Load("Mode 1");
+  EXPECT_TRUE(Active("btn_Saw"));
+  EXPECT_TRUE(Active("CircularSaw"));
+}
+
+TEST_F(HudTest, WithoutALiveBladeTheSelectedTemplateIsPlaced) {
+  withBlade = false;
+  Object* t = world.CreateTemplate("Blade_2");
+  t->AddComponent<StillBlade>();
+  Game::usedBlade = 1;
+  Load("Mode 1");
+  std::vector<StillBlade*> live = world.FindObjectsOfType<StillBlade>();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0]->object().name, "Blade_2");
+}
+
+TEST_F(HudTest, ScoreLineFollowsTheLanguageEveryPhysicsStep) {
+  struct Case {
+    const char* lang;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"en", "Score:7"}, Case{"ru", "Очки:7"}}) {
+    Application::OverrideLanguage(c.lang);
+    Load("Mode 1");
+    Mode_1::score = 7;
+    Frame(kOneStep);
+    EXPECT_EQ(TextOf(Hud().txt_score), c.expected) << c.lang;
+  }
+}
+
+// ---------------------------------------------------------------- lives
+
+TEST_F(HudTest, EachLostLifeDarkensTheIconOfTheLivesLeft) {
+  struct Case {
+    int32_t health;
+    int darkened;  ///< -1: none
+  };
+  const Case cases[] = {{2, 2}, {1, 1}, {0, 0}, {3, -1}, {-1, -1}};
+  for (const Case& c : cases) {
+    Load("Mode 1");
+    HealthManager::health = c.health;
+    Hud().HealtChange();
+    for (int i = 0; i < 3; ++i) {
+      Color colour = Hud().healths[static_cast<size_t>(i)]->color;
+      Color expected = i == c.darkened ? UI::kLostLife : Color::White();
+      EXPECT_FLOAT_EQ(colour.r, expected.r) << "health " << c.health << ", icon " << i;
+      EXPECT_FLOAT_EQ(colour.g, expected.g) << "health " << c.health << ", icon " << i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- game over
+
+struct GameOverCase {
+  const char* name;
+  const char* lang;
+  int32_t expBefore, lvlBefore, score;
+  const char* level;
+  bool levelUp;
+  const char* experience;
+  float fill, fill2;
+};
+
+class GameOverTest : public HudTest, public ::testing::WithParamInterface<GameOverCase> {};
+
+TEST_P(GameOverTest, CaptionThenResultAndSavedCareer) {
+  const GameOverCase& c = GetParam();
+  Application::OverrideLanguage(c.lang);
+  Game::exp = c.expBefore;
+  Game::lvl = c.lvlBefore;
+  Missions::countMode_1 = 4;
+  Missions::countSliceArm = 9;
+  Load("Mode 1");
+  Game::newLevel = false;
+  Mode_1::score = c.score;
+
+  zone->StartRoutine(Hud().GameOver());
+  EXPECT_TRUE(UI::gameOver);
+  EXPECT_TRUE(Active("txtGameOver"));
+  Frames(72);  // 1.2 s: still the caption
+  EXPECT_TRUE(Active("txtGameOver"));
+  EXPECT_FALSE(Active("p_GameOver"));
+  EXPECT_EQ(Game::exp, c.expBefore) << "experience is added only after the delay";
+  Frames(8);  // past 1.3 s
+  EXPECT_FALSE(Active("txtGameOver"));
+  ASSERT_TRUE(Active("p_GameOver"));
+
+  EXPECT_EQ(Game::exp, c.expBefore + c.score);
+  EXPECT_EQ(TextOf(Hud().txt_level), c.level);
+  EXPECT_EQ(TextOf(Hud().txt_experience), c.experience);
+  Text* level = Hud().txt_level.Get();
+  EXPECT_FLOAT_EQ(level->color.r, c.levelUp ? 0.0f : 1.0f);
+  EXPECT_FLOAT_EQ(level->color.g, 1.0f);
+  EXPECT_EQ(level->object().Parent()->GetChild(1)->ActiveSelf(), !c.levelUp) << "the badge beside the level";
+  EXPECT_FALSE(Game::newLevel);
+  EXPECT_FLOAT_EQ(Hud().fillRect->fillAmount, c.fill);
+  EXPECT_FLOAT_EQ(Hud().fillRect2->fillAmount, c.fill2);
+
+  nlohmann::json hud = StateReport::Build(world)["hud"];
+  EXPECT_EQ(hud["gameOver"], true);
+  EXPECT_FLOAT_EQ(hud["fillRect"].get<float>(), c.fill);
+  EXPECT_FLOAT_EQ(hud["fillRect2"].get<float>(), c.fill2);
+
+  EXPECT_EQ(Prefs().GetInt("exp", -1), c.expBefore + c.score);
+  EXPECT_EQ(Prefs().GetInt("lvl", -1), Game::lvl);
+  EXPECT_EQ(Prefs().GetInt("coins", -1), Game::coins);
+  EXPECT_EQ(Prefs().GetInt("countMode_1", -1), 5) << "a game of mode 1 counts once";
+  EXPECT_EQ(Prefs().GetInt("countSliceArm", -1), 9);
+  EXPECT_FALSE(Prefs().HasKey("countSawUse")) << "saw use is saved at each use, not here";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, GameOverTest,
+    ::testing::Values(
+        GameOverCase{"ScoreZero", "en", 0, 1, 0, "Level:1", false, "Experience:0", 0, 0},
+        GameOverCase{"CrossesALevel", "en", 150, 1, 60, "Level Up !:2", true, "Experience:60",
+                     (22.0f - 60.0f) / 530.0f, 22.0f / 530.0f},
+        GameOverCase{"CrossesALevelRussian", "ru", 150, 1, 60, "Новый Уровень!:2", true, "Опыт:60",
+                     (22.0f - 60.0f) / 530.0f, 22.0f / 530.0f},
+        GameOverCase{"InsideALevelRussian", "ru", 200, 2, 30, "Уровень:2", false, "Опыт:30",
+                     12.0f / 530.0f, 42.0f / 530.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- pause, restart, menu
+
+TEST_F(HudTest, PauseStopsTimeAndHidesTheBladeUntilResumed) {
+  Load("Mode 1");
+  Object* blade = world.FindObject("Blade");
+  Click("Pause_true");
+  ExpectTime(0, 0.05f, "paused");
+  EXPECT_TRUE(Active("p_Pause"));
+  EXPECT_FALSE(blade->ActiveSelf());
+  EXPECT_EQ(StateReport::Build(world)["hud"]["paused"], true);
+
+  Hud().Pause(true);  // twice in a row: the remembered blade stays hidden
+  EXPECT_FALSE(blade->ActiveSelf());
+  EXPECT_TRUE(Active("p_Pause"));
+
+  Click("Pause_false");
+  ExpectTime(1, 0.02f, "resumed");
+  EXPECT_FALSE(Active("p_Pause"));
+  EXPECT_TRUE(blade->ActiveSelf());
+  EXPECT_EQ(StateReport::Build(world)["hud"]["paused"], false);
+}
+
+TEST_F(HudTest, RestartReloadsTheActiveSceneByNameWithNormalTime) {
+  Load("Mode 2");
+  UI* before = UI::inst.Get();
+  Click("Pause_true");
+  Click("Reset");
+  Frame();
+  EXPECT_EQ(world.ActiveSceneName(), "Mode 2");
+  EXPECT_NE(UI::inst.Get(), before) << "a fresh HUD after the reload";
+  ExpectTime(1, 0.02f, "after restart");
+  EXPECT_EQ(Advertising::countPlay, 1) << "the restart asks for an interstitial";
+}
+
+TEST_F(HudTest, MenuButtonReturnsToSceneZeroOnItsModePanel) {
+  Load("Mode 1");
+  world.SetTimeSettings(0.3f, 0.005f);  // a slow motion in progress
+  zone->StartRoutine(Hud().GameOver());
+  for (int i = 0; i < 300 && !Active("p_GameOver"); ++i) Frame();
+  ASSERT_TRUE(Active("p_GameOver"));
+  Click("OpenMenu");
+  Frame();
+  ExpectTime(1, 0.02f, "after leaving for the menu");
+  EXPECT_EQ(world.ActiveSceneIndex(), 0);
+  EXPECT_EQ(Advertising::countPlay, 1);
+  EXPECT_FALSE(Menu::showMode_1) << "the menu consumed the flag at its start";
+}
+
+TEST_F(HudTest, ColourPanelStopsTimeAndCancelGivesItBack) {
+  Load("Mode 1");
+  Click("OpenPanelColorBlood");
+  EXPECT_TRUE(Active("panelColorBlood"));
+  ExpectTime(0, 0, "panel open");
+  Click("Cancel");
+  EXPECT_FALSE(Active("panelColorBlood"));
+  ExpectTime(1, 0.02f, "panel closed");
+}
+
+// ---------------------------------------------------------------- saw stock and debug keys
+
+TEST_F(HudTest, SawButtonSpendsOnlyWhatTheStockHolds) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* afterFirst;
+    const char* afterSecond;
+    bool saved;
+  };
+  const Case cases[] = {{"", "0", "", "0", false}, {"1", "0", "", "9", true}, {"", "1", "", "0", true}};
+  for (const Case& c : cases) {
+    Prefs().OpenInMemory();
+    Menu::hideSaw = false;
+    Game::firstSaw = c.first;
+    Game::secondSaw = c.second;
+    Load("Mode 1");
+    Click("CircularSaw");
+    const std::string where = std::string("stock \"") + c.first + "\" \"" + c.second + "\"";
+    EXPECT_EQ(Game::firstSaw, c.afterFirst) << where;
+    EXPECT_EQ(Game::secondSaw, c.afterSecond) << where;
+    EXPECT_EQ(TextOf(Hud().txt_CountSaw), std::string(c.afterFirst) + c.afterSecond) << where;
+    EXPECT_EQ(Prefs().HasKey("secondSaw"), c.saved) << where;
+    if (c.saved) {
+      EXPECT_EQ(Prefs().GetString("secondSaw"), c.afterSecond) << where;
+    }
+  }
+}
+
+TEST_F(HudTest, DebugKeySAddsFiveSawsOnlyWithTheFlag) {
+  for (bool flag : {false, true}) {
+    Prefs().OpenInMemory();
+    Load("Mode 1");
+    Game::firstSaw = "1";
+    Game::secondSaw = "0";
+    Application::debugKeys = flag;
+    world.input.PushKey("S");
+    Frame(0.05f);  // two physics steps see the same key press
+    Frame(kOneStep);
+    EXPECT_EQ(Game::firstSaw + Game::secondSaw, flag ? "15" : "10") << "debug keys " << flag;
+    EXPECT_EQ(Prefs().GetString("secondSaw", "-"), flag ? "5" : "-") << "debug keys " << flag;
+  }
+}
+
+TEST_F(HudTest, MenuDebugKeyDEmptiesTheStoreOnlyWithTheFlag) {
+  for (bool flag : {false, true}) {
+    Load("Menu");
+    Prefs().SetInt("coins", 12);
+    Prefs().Save();
+    Game::coins = 12;
+    Application::debugKeys = flag;
+    world.input.PushKey("D");
+    Frame(kOneStep);
+    EXPECT_EQ(Prefs().HasKey("coins"), !flag) << "debug keys " << flag;
+    EXPECT_EQ(Game::coins, 12) << "memory is left alone";
+  }
+}
+
+TEST_F(HudTest, EscapeOnTheMenuQuits) {
+  Load("Menu");
+  world.input.PushKey("Escape");
+  Frame();
+  EXPECT_TRUE(Application::quitRequested());
+}
+
+}  // namespace
+}  // namespace hm
