@@ -1,8 +1,11 @@
 #include "content/MenuScene.h"
 
+#include "content/AdsContent.h"
+
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -45,6 +48,17 @@ void BuildMenuScene(World& world) {
   cam->tag = "MainCamera";
   cam->SetPosition(Vec3{0, 0, -10});
   cam->AddComponent<Camera>()->backgroundColor = kBackground;
+
+  // The cutting board behind the menu too, dimmed so the title stands out.
+  Object* board = world.CreateObject("Board");
+  board->SetPosition(Vec3{0, 0, 10});
+  auto* boardSprite = board->AddComponent<SpriteRenderer>();
+  boardSprite->sprite = GetSprite("board");
+  boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
+  boardSprite->sortingOrder = -100;
+
+  // The first scene a player sees initialises the ad service once per process.
+  BuildAdvertising(world);
 
   Object* root = world.CreateObject("Menu");
   root->AddComponent<Canvas>();

@@ -14,7 +14,7 @@ namespace hm::content {
 
 void PrintDemoAccount(World& world);
 
-int FirstSceneIndex() { return kPlaySceneIndex; }
+int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
 

@@ -87,11 +87,11 @@ TEST_F(AppRunTest, ScriptedClickReachesTheButton) {
 }
 
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
-  std::string script = Write("s.txt", "10 swipe 200 500 1600 600 20\n40 tap 900 300\n");
+  std::string script = Write("s.txt", "10 swipe 100 250 850 300 20\n40 tap 450 150\n");
   std::string states[2];
   for (int i = 0; i < 2; ++i) {
     fs::path state = dir / ("s" + std::to_string(i) + ".json");
-    RunResult r = Run("--headless --frames 90 --seed 7 --script " + script + " --state-out " + state.string());
+    RunResult r = Run("--headless --size 960x540 --frames 90 --seed 7 --scene 1 --script " + script + " --state-out " + state.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     states[i] = Read(state);
   }

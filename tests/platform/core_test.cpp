@@ -267,6 +267,31 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
                          ::testing::Values(ScaledWaitCase{1.0f, 10}, ScaledWaitCase{0.3f, 34},
                                            ScaledWaitCase{0.0f, -1}));
 
+/// Starts a frame-counting routine from its own Update, once.
+class StartsInUpdate final : public ComponentOf<StartsInUpdate> {
+ public:
+  Handle<Waiter> waiter;
+  void Update() override {
+    if (!done) waiter->StartRoutine(waiter->Frames(100));
+    done = true;
+  }
+  bool done = false;
+};
+
+TEST_F(CoreTest, NextFrameMeansTheComingFrameBetweenFramesAndTheFollowingOneInside) {
+  Waiter* between = world.CreateObject("between")->AddComponent<Waiter>();
+  between->StartRoutine(between->Frames(100));  // between frames: the coming frame is the next one
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(between->ticks, 2);
+
+  Waiter* inside = world.CreateObject("inside")->AddComponent<Waiter>();
+  world.CreateObject("starter")->AddComponent<StartsInUpdate>()->waiter = inside->HandleOf<Waiter>();
+  world.RunFrame(1.0f / 60);  // Start, then Update starts the routine: one tick
+  EXPECT_EQ(inside->ticks, 1);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(inside->ticks, 2);
+}
+
 TEST_F(CoreTest, RoutineEndsWhenOwnerIsDeactivatedAndDoesNotComeBack) {
   Object* o = world.CreateObject("w");
   Waiter* w = o->AddComponent<Waiter>();

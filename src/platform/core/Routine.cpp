@@ -58,7 +58,7 @@ void WaitSeconds::await_suspend(coro::coroutine_handle<> h) {
   if (auto* e = detail::BeginWait(h, seconds > 0 ? WaitKind::Seconds : WaitKind::NextFrame)) {
     World& w = World::Current();
     e->resumeAt = w.time.time + seconds;
-    e->frame = w.time.frameCount;
+    e->frame = w.time.WaitOrigin();
   }
 }
 
@@ -66,12 +66,12 @@ void WaitRealSeconds::await_suspend(coro::coroutine_handle<> h) {
   if (auto* e = detail::BeginWait(h, seconds > 0 ? WaitKind::RealSeconds : WaitKind::NextFrame)) {
     World& w = World::Current();
     e->resumeAt = w.time.unscaledTime + seconds;
-    e->frame = w.time.frameCount;
+    e->frame = w.time.WaitOrigin();
   }
 }
 
 void NextFrame::await_suspend(coro::coroutine_handle<> h) {
-  if (auto* e = detail::BeginWait(h, WaitKind::NextFrame)) e->frame = World::Current().time.frameCount;
+  if (auto* e = detail::BeginWait(h, WaitKind::NextFrame)) e->frame = World::Current().time.WaitOrigin();
 }
 
 void EndOfFrame::await_suspend(coro::coroutine_handle<> h) { detail::BeginWait(h, WaitKind::EndOfFrame); }

@@ -15,6 +15,9 @@ struct Time {
   int64_t physicsStepCount = 0;
   uint64_t settingsVersion = 0;///< grows by one at every SetTimeSettings call
   bool inPhysicsStep = false;
+  bool inFrame = false;        ///< true while RunFrame runs
+  /// The frame a wait begun now counts from: between frames, the coming one has not started yet.
+  int64_t WaitOrigin() const { return inFrame ? frameCount : frameCount - 1; }
 
   static constexpr float maxFrameTime = 1.0f / 3.0f;   ///< cap on a frame's real time and on the step accumulator's gain
   static constexpr int maxStepsPerFrame = 512;         ///< keeps a tiny fixed step from stalling a frame

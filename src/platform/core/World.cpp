@@ -433,6 +433,7 @@ void World::RunFrame(float realDt) {
   if (!(realDt >= 0)) realDt = 0;
   realDt = std::min(realDt, Time::maxFrameTime);
   Time& t = time;
+  t.inFrame = true;
 
   if (pendingScene_ >= 0) DoSceneLoad();
   input.Sample();
@@ -475,6 +476,7 @@ void World::RunFrame(float realDt) {
   RemoveDestroyed();
   CollectFinishedRoutines();
   ++t.frameCount;
+  t.inFrame = false;
 }
 
 // ---------------------------------------------------------------- routines
