@@ -45,26 +45,7 @@ void Menu::Start() {
 
 void Menu::LoadCareer() {
 #ifdef HM_MENU_HAS_SAVES
-  Saves::LoadCoins();
-  Saves::LoadBlades();
-  Saves::LoadBoards();
-  Saves::LoadExp();
-  Saves::LoadLvl();
-  Saves::LoadCompleteMissions();
-  const std::pair<const char*, int32_t*> counters[] = {
-      {"countAllAnnihilation", &Missions::countAllAnnihilation},
-      {"countSaveLive", &Missions::countSaveLive},
-      {"countSliceHead", &Missions::countSliceHead},
-      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
-      {"countMode_1", &Missions::countMode_1},
-      {"countSliceArm", &Missions::countSliceArm},
-      {"countSawUse", &Missions::countSawUse},
-      {"countBlueSlice", &Missions::countBlueSlice},
-      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
-      {"countOutlastWave", &Missions::countOutlastWave},
-      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
-  };
-  for (const auto& [key, counter] : counters) Saves::LoadStat(key, *counter);
+  Saves::LoadForMenu();
 #endif
 }
 

@@ -166,24 +166,7 @@ void UI::ShowResult() {
     after->fillAmount = Game::leftExp > 0 ? static_cast<float>(Game::expLocal) / left : 0;
 }
 
-void UI::SaveStats() {
-  const std::pair<const char*, int32_t*> counters[] = {
-      {"countAllAnnihilation", &Missions::countAllAnnihilation},
-      {"countSaveLive", &Missions::countSaveLive},
-      {"countSliceHead", &Missions::countSliceHead},
-      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
-      {"countMode_1", &Missions::countMode_1},
-      {"countSliceArm", &Missions::countSliceArm},
-      {"countBlueSlice", &Missions::countBlueSlice},
-      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
-      {"countOutlastWave", &Missions::countOutlastWave},
-      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
-  };
-  for (const auto& [key, value] : counters) {
-    Prefs().SetInt(key, *value);
-    Prefs().Save();
-  }
-}
+void UI::SaveStats() { Saves::SaveGameOverStats(); }
 
 void UI::Pause(bool pause) {
   if (!blade) {
