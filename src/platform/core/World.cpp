@@ -159,17 +159,7 @@ Object* World::Instantiate(const Object& source, Object* parent) {
   ++buildDepth_;
   AdoptClone(*copy);
   --buildDepth_;
-  if (buildDepth_ == 0) {
-    auto waiting = std::move(awaitingActivation_);
-    awaitingActivation_.clear();
-    for (Object* o : waiting) {
-      o->pendingActivation_ = false;
-      if (o->destroyed_) continue;
-      bool active = o->ActiveInHierarchy();
-      auto comps = o->components_;
-      for (auto& c : comps) RefreshComponent(*c, active && o->ActiveInHierarchy());
-    }
-  }
+  if (buildDepth_ == 0) FlushActivation();
   return copy.get();
 }
 
@@ -180,17 +170,20 @@ Object* World::Instantiate(const Object& source, Vec3 position, float rotation) 
   if (!o) return nullptr;
   o->localPosition_ = position;
   o->localRotation_ = rotation;
-  if (buildDepth_ == 0) {
-    auto waiting = std::move(awaitingActivation_);
-    awaitingActivation_.clear();
-    for (Object* w : waiting) {
-      w->pendingActivation_ = false;
-      if (w->destroyed_) continue;
-      auto comps = w->components_;
-      for (auto& c : comps) RefreshComponent(*c, w->ActiveInHierarchy());
-    }
-  }
+  if (buildDepth_ == 0) FlushActivation();
   return o;
+}
+
+void World::FlushActivation() {
+  // Awake and OnEnable of a whole new tree run once it is complete, in build order.
+  auto waiting = std::move(awaitingActivation_);
+  awaitingActivation_.clear();
+  for (Object* o : waiting) {
+    o->pendingActivation_ = false;
+    if (o->destroyed_) continue;
+    auto comps = o->components_;
+    for (auto& c : comps) RefreshComponent(*c, o->ActiveInHierarchy());
+  }
 }
 
 void World::Refresh(Object& o, bool parentActive) {
@@ -379,16 +372,7 @@ void World::DoSceneLoad() {
   ++buildDepth_;
   scenes_[index].build(*this);
   --buildDepth_;
-  if (buildDepth_ == 0) {
-    auto waiting = std::move(awaitingActivation_);
-    awaitingActivation_.clear();
-    for (Object* o : waiting) {
-      o->pendingActivation_ = false;
-      if (o->destroyed_) continue;
-      auto comps = o->components_;
-      for (auto& c : comps) RefreshComponent(*c, o->ActiveInHierarchy());
-    }
-  }
+  if (buildDepth_ == 0) FlushActivation();
   auto everyone = components_;
   for (auto& c : everyone)
     if (!c->destroyed_ && c->awoken_ && c->object_->ActiveInHierarchy()) c->OnSceneLoaded(index);

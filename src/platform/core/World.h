@@ -135,7 +135,7 @@ class World {
 
   void Register(const std::shared_ptr<Object>& o);
   void RegisterComponent(const std::shared_ptr<Component>& c);
-  void Activate(Object& o);
+  void FlushActivation();
   void Refresh(Object& o, bool parentActive);
   void RefreshComponent(Component& c, bool objectActive);
   void MarkDestroyed(Object& o);
