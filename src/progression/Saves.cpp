@@ -185,19 +185,15 @@ const std::array<Saves::Stat, 11>& Saves::MenuStats() {
 }
 
 const std::array<Saves::Stat, 10>& Saves::GameOverStats() {
-  // countSawUse is saved at each use instead, so a game left early keeps it.
-  static const std::array<Stat, 10> stats{{
-      {"countAllAnnihilation", &Missions::countAllAnnihilation},
-      {"countSaveLive", &Missions::countSaveLive},
-      {"countSliceHead", &Missions::countSliceHead},
-      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
-      {"countMode_1", &Missions::countMode_1},
-      {"countSliceArm", &Missions::countSliceArm},
-      {"countBlueSlice", &Missions::countBlueSlice},
-      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
-      {"countOutlastWave", &Missions::countOutlastWave},
-      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
-  }};
+  // The menu's counters less countSawUse, which is saved at each use instead, so a
+  // game left early keeps it.
+  static const std::array<Stat, 10> stats = [] {
+    std::array<Stat, 10> out{};
+    size_t n = 0;
+    for (const Stat& stat : MenuStats())
+      if (std::string_view(stat.key) != "countSawUse") out[n++] = stat;
+    return out;
+  }();
   return stats;
 }
 

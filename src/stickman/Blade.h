@@ -69,6 +69,13 @@ class Blade : public Component {
   static void Tint(const RaycastHit& hit);
   /// Effects at the hit point with z 0.
   void EffectsAt(const RaycastHit& hit) { Effects(Vec3{hit.point, 0}); }
+  /// The cut of the blades that count cuts: detach, count and mark up to `limit`, push, effects.
+  void CountedCut(const RaycastHit& hit, int32_t limit) {
+    DetachStep(hit);
+    CountAndMark(*hit.object, limit);
+    PlacePusher(hit);
+    EffectsAt(hit);
+  }
   static void MarkPart(Object& part);
   /// Every direct child of the part's stickman, in index order.
   static void MarkStickman(Object& part);
