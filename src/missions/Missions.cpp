@@ -17,23 +17,30 @@ int32_t Missions::countOutlastWave = 0;
 int32_t Missions::countMode_1 = 0;
 int32_t Missions::countSawUse = 0;
 
+const std::array<Missions::Counter, 12>& Missions::Counters() {
+  static const std::array<Counter, 12> counters{{
+      {"countAnnihilation", &countAnnihilation},
+      {"countAllAnnihilation", &countAllAnnihilation},
+      {"countSaveLive", &countSaveLive},
+      {"countSaveLifeGhost", &countSaveLifeGhost},
+      {"countSliceHead", &countSliceHead},
+      {"countSliceHeadOfBlade_1", &countSliceHeadOfBlade_1},
+      {"countSliceHeadOfBlade_3", &countSliceHeadOfBlade_3},
+      {"countSliceArm", &countSliceArm},
+      {"countBlueSlice", &countBlueSlice},
+      {"countOutlastWave", &countOutlastWave},
+      {"countMode_1", &countMode_1},
+      {"countSawUse", &countSawUse},
+  }};
+  return counters;
+}
+
 namespace {
 
 // Defined here, beside the counters, so that any use of them links this in.
 const bool registered = [] {
   World::AddStaticReset([] {
-    Missions::countAnnihilation = 0;
-    Missions::countAllAnnihilation = 0;
-    Missions::countSaveLive = 0;
-    Missions::countSaveLifeGhost = 0;
-    Missions::countSliceHead = 0;
-    Missions::countSliceHeadOfBlade_1 = 0;
-    Missions::countSliceHeadOfBlade_3 = 0;
-    Missions::countSliceArm = 0;
-    Missions::countBlueSlice = 0;
-    Missions::countOutlastWave = 0;
-    Missions::countMode_1 = 0;
-    Missions::countSawUse = 0;
+    for (const auto& counter : Missions::Counters()) *counter.value = 0;
   });
   return true;
 }();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,13 @@ class Missions : public Component {
   static int32_t countOutlastWave;
   static int32_t countMode_1;
   static int32_t countSawUse;
+
+  struct Counter {
+    const char* name;
+    int32_t* value;
+  };
+  /// Every counter with its name, for resets and reports.
+  static const std::array<Counter, 12>& Counters();
 };
 
 }  // namespace hm

@@ -33,18 +33,7 @@ void AddProgressionSections() {
   });
   StateReport::AddSection("missions", [](World&) {
     nlohmann::json j;
-    j["countAnnihilation"] = Missions::countAnnihilation;
-    j["countAllAnnihilation"] = Missions::countAllAnnihilation;
-    j["countSaveLive"] = Missions::countSaveLive;
-    j["countSaveLifeGhost"] = Missions::countSaveLifeGhost;
-    j["countSliceHead"] = Missions::countSliceHead;
-    j["countSliceHeadOfBlade_1"] = Missions::countSliceHeadOfBlade_1;
-    j["countSliceHeadOfBlade_3"] = Missions::countSliceHeadOfBlade_3;
-    j["countSliceArm"] = Missions::countSliceArm;
-    j["countBlueSlice"] = Missions::countBlueSlice;
-    j["countOutlastWave"] = Missions::countOutlastWave;
-    j["countMode_1"] = Missions::countMode_1;
-    j["countSawUse"] = Missions::countSawUse;
+    for (const auto& counter : Missions::Counters()) j[counter.name] = *counter.value;
     return j;
   });
 }

@@ -17,6 +17,8 @@
 #include "play/Spawner.h"
 #include "stickman/ScriptManager.h"
 
+#include "support/play_field.h"
+
 namespace hm {
 namespace {
 
@@ -30,13 +32,7 @@ class PlayFieldTest : public ::testing::Test {
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world);
-    Object* mode = world.CreateObject("Mode 1");
-    auto* m = mode->AddComponent<Mode_1>();
-    for (float x : PlayField::kTargetX) {
-      Object* t = world.CreateObject("Target", mode);
-      t->SetPosition(Vec3{x, PlayField::kTargetY, 0});
-      m->targetPoints.push_back(t->GetHandle());
-    }
+    hm::testing::BuildTargets(world);
     Object* zone = world.CreateObject("LoseZone");
     zone->SetPosition(Vec3(PlayField::kLoseZoneCentre));
     auto* box = zone->AddComponent<BoxCollider>();

@@ -18,6 +18,8 @@
 #include "stickman/StickPart.h"
 #include "stickman/TouchDetect.h"
 
+#include "support/play_field.h"
+
 namespace hm {
 namespace {
 
@@ -34,13 +36,7 @@ class StickmanTest : public ::testing::Test {
     StickmanTemplatesDef def;
     def.dress = [](Object& part, Stick, StickmanKind) { part.AddComponent<SpriteRenderer>(); };
     templates = StickmanTemplates::Build(world, def);
-    Object* mode = world.CreateObject("Mode 1");
-    auto* m = mode->AddComponent<Mode_1>();
-    for (float x : PlayField::kTargetX) {
-      Object* t = world.CreateObject("Target", mode);
-      t->SetPosition(Vec3{x, PlayField::kTargetY, 0});
-      m->targetPoints.push_back(t->GetHandle());
-    }
+    hm::testing::BuildTargets(world);
   }
 
   ScriptManager* Launch(Object* tmpl, Vec2 at = {0, PlayField::kSpawnerY}) {
