@@ -160,7 +160,6 @@ class Renderer {
   /// pictures go through SDL's copy calls instead, and the remaining textured triangles are
   /// kept from pairing up.
   bool software = false;
-  std::vector<int> brokenIndices;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
 };
