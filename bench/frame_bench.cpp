@@ -138,6 +138,9 @@ void Quicken(hm::World& world) {
   }
 }
 
+/// Time spent drawing widgets in the latest DrawFrame, µs.
+double g_widgetsUs = 0;
+
 /// Draws the frame as the game does (world, then widgets) and returns the time taken.
 double DrawFrame(hm::RenderSystem& render, hm::UiSystem& ui, hm::Renderer& renderer) {
   render.renderer = &renderer;
@@ -175,7 +178,11 @@ int main() {
     hm::UiSystem& ui = hm::UiSystem::Of(world);
     ui.drawInRender = false;
     ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
-    render.afterWorld = [&ui] { ui.Draw(); };
+    render.afterWorld = [&ui] {
+      const auto start = Clock::now();
+      ui.Draw();
+      g_widgetsUs = Microseconds(Clock::now() - start);
+    };
     hm::content::RegisterScenes(world, &renderer);
     // Frames are updated without drawing; DrawFrame draws the ones it times.
     render.renderer = nullptr;
@@ -185,7 +192,7 @@ int main() {
     world.RunFrame(kFrame);
     Quicken(world);
 
-    std::vector<double> update, draw;
+    std::vector<double> update, draw, drawWidgets, gameOverWidgets;
     long long allocations = 0;
     size_t stickmen = 0, objects = 0;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
@@ -201,7 +208,10 @@ int main() {
       update.push_back(Microseconds(spent));
       stickmen += world.FindObjectsOfType<hm::ScriptManager>().size();
       objects += world.ObjectCount();
-      if (frame % kDrawEvery == 0) draw.push_back(DrawFrame(render, ui, renderer));
+      if (frame % kDrawEvery == 0) {
+        draw.push_back(DrawFrame(render, ui, renderer));
+        drawWidgets.push_back(g_widgetsUs);
+      }
     }
 
     // The same game, let to end: the last life goes with the next stickman that falls uncut.
@@ -209,7 +219,10 @@ int main() {
     int settle = -1;
     for (int frame = 0; frame < 60 * 120 && settle < kGameOverSettleFrames; ++frame) {
       world.RunFrame(kFrame);
-      if (hm::HealthManager::health <= 0) ++settle;
+      if (hm::HealthManager::health > 0) continue;
+      // The game stops the scene's own spawners; the twins stop with them.
+      if (settle++ < 0)
+        for (hm::Spawner* s : world.FindObjectsOfType<hm::Spawner>()) s->Disable();
     }
     std::vector<double> gameOver;
     if (settle < kGameOverSettleFrames) {
@@ -219,12 +232,15 @@ int main() {
       for (int i = 0; i < kGameOverDraws; ++i) {
         world.RunFrame(kFrame);
         gameOver.push_back(DrawFrame(render, ui, renderer));
+        gameOverWidgets.push_back(g_widgetsUs);
       }
     }
 
     const double frames = static_cast<double>(update.size());
     std::printf("frames measured: %zu (after %d of warm-up), drawn: %zu\n", update.size(), kWarmUpFrames,
                 draw.size());
+    std::printf("widgets of the drawing: %.2f ms busy, %.2f ms at game over\n", Median(drawWidgets) / 1000,
+                Median(gameOverWidgets) / 1000);
     std::printf("stickmen: %.0f\n", static_cast<double>(stickmen) / frames);
     std::printf("objects: %.0f\n", static_cast<double>(objects) / frames);
     std::printf("update_median_us: %.0f\n", Median(update));
