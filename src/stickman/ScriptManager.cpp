@@ -10,6 +10,7 @@
 #include "play/HealthManager.h"
 #include "play/Spawner.h"
 #include "screens/UI.h"
+#include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
 
 namespace hm {
@@ -71,7 +72,7 @@ void ScriptManager::OnHit() {
 }
 
 void ScriptManager::SwitchLayerMask() {
-  int layer = world().layers.NameToLayer("SLICED");
+  int layer = world().layers.NameToLayer(kSlicedLayer);
   if (layer < 0) return;
   for (int i = 0; i < object().ChildCount(); ++i) object().GetChild(i)->layer = layer;
 }
@@ -135,8 +136,7 @@ Routine ScriptManager::BigHead() {
 }
 
 Routine ScriptManager::EnableSpawners() {
-  // The blue wave is driven from the wave spawners; until they are in the
-  // scene, cutting a blue stickman only pauses the ordinary spawning.
+  // No wave spawners in the scene yet: a cut blue stickman only pauses the ordinary spawning.
   co_return;
 }
 
