@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Options.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
@@ -15,8 +14,6 @@ namespace hm::content {
 void PrintDemoAccount(World& world);
 
 int FirstSceneIndex() { return kMenuSceneIndex; }
-
-void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
