@@ -6,8 +6,10 @@
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/PowersReport.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
+#include "play/SpawnerWave.h"
 #include "progression/ProgressionReport.h"
 
 namespace hm::content {
@@ -16,13 +18,18 @@ void PrintDemoAccount(World& world);
 
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
-void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
+void ConfigureOptions(const Options& options) {
+  SetBladeForTrials(options.blade);
+  // A seeded run repeats exactly, its waves' shuffles included.
+  if (options.seedGiven) SpawnerWave::runSeed = options.seed;
+}
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
+  AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
