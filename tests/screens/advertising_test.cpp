@@ -105,7 +105,9 @@ TEST_F(AdvertisingTest, BadKeyIsReportedOnceMaskedAndAdsStayOff) {
     const std::string log = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    if (key.size() > 8) EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
+    if (key.size() > 8) {
+      EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
+    }
     EXPECT_TRUE(fake->CallsOf("Initialise").empty());
     EXPECT_FALSE(Advertising::AdsOn());
     EXPECT_TRUE(Advertising::appKey.empty());
