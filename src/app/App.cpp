@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Options.h"
+#include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
@@ -23,8 +23,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
+#include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "play/SpawnerWave.h"
 
 namespace hm {
 
@@ -140,7 +142,9 @@ int RunApp(int argc, char** argv) {
     ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
     render.afterWorld = [&ui] { ui.Draw(); };
     StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-    content::ConfigureOptions(opts);
+    content::SetBladeForTrials(opts.blade);
+    // A seeded run repeats exactly, its waves' shuffles included.
+    if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
     content::RegisterScenes(world, drawing ? &renderer : nullptr);
 
     int first = ResolveScene(world, opts.scene, error);

@@ -17,17 +17,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
-
-#if __has_include("play/TxtWarningWave.h")
-#include "play/TxtWarningWave.h"
-#define HM_HUD_HAS_WARNING_WAVE 1
-#endif
-#if __has_include("screens/LngManager.h")
-#include "screens/LngManager.h"
-#define HM_HUD_HAS_LNG_MANAGER 1
-#endif
 
 namespace hm::content {
 
@@ -130,13 +122,8 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
 }
 
 /// Scene labels are authored in English and translated where they start.
-void Translated(Text* label) {
-#ifdef HM_HUD_HAS_LNG_MANAGER
-  label->object().AddComponent<LngManager>();
-#else
-  (void)label;
-#endif
-}
+/// Not built yet: the translating component (LngManager) goes on the label here.
+void Translated(Text* label) {}
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
                    const std::string& face, std::function<void()> onClick) {
@@ -207,9 +194,7 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
   Text* warning = Label(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
                         {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6});
   Translated(warning);
-#ifdef HM_HUD_HAS_WARNING_WAVE
   warning->object().AddComponent<TxtWarningWave>();
-#endif
   Text* caption = Label(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
   Translated(caption);

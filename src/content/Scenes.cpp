@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "app/Options.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
 #include "content/PowersReport.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
-#include "play/SpawnerWave.h"
 #include "progression/ProgressionReport.h"
 
 namespace hm::content {
@@ -17,12 +15,6 @@ namespace hm::content {
 void PrintDemoAccount(World& world);
 
 int FirstSceneIndex() { return kMenuSceneIndex; }
-
-void ConfigureOptions(const Options& options) {
-  SetBladeForTrials(options.blade);
-  // A seeded run repeats exactly, its waves' shuffles included.
-  if (options.seedGiven) SpawnerWave::runSeed = options.seed;
-}
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);

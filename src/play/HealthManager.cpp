@@ -14,6 +14,8 @@ namespace hm {
 
 int32_t HealthManager::health = HealthManager::kLives;
 
+HealthManager::HealthManager(const HealthManager&) = default;
+
 namespace {
 
 const bool registered = [] {

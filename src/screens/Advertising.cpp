@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/Config.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/World.h"
+#include "platform/services/Config.h"
 
 namespace hm {
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effects/SoundSlice.h"
+#include "effects/Spray.h"
+#include "effects/SprayBalde.h"
 #include "platform/core/World.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,21 +15,6 @@
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
 #include "stickman/TouchDetect.h"
-
-// The effect pools are optional: until they are part of the build a cut simply
-// plays no slice sound and no sprays.
-#if __has_include("effects/SoundSlice.h")
-#include "effects/SoundSlice.h"
-#define HM_HAVE_SOUND_SLICE 1
-#endif
-#if __has_include("effects/Spray.h")
-#include "effects/Spray.h"
-#define HM_HAVE_SPRAY 1
-#endif
-#if __has_include("effects/SprayBalde.h")
-#include "effects/SprayBalde.h"
-#define HM_HAVE_SPRAY_BALDE 1
-#endif
 
 namespace hm {
 
@@ -141,16 +129,9 @@ void Blade::PerHit(const std::vector<RaycastHit>& hit, int32_t i) {
 }
 
 void Blade::Effects(Vec3 posSpray) {
-#ifdef HM_HAVE_SOUND_SLICE
   if (auto* slice = FirstIdle(SoundSlice::slices)) StartRoutine(slice->PlaySlice());
-#endif
-#ifdef HM_HAVE_SPRAY
   if (auto* spray = FirstIdle(Spray::sprays)) spray->PLay(posSpray);
-#endif
-#ifdef HM_HAVE_SPRAY_BALDE
   if (auto* spray = FirstIdle(SprayBalde::spraysBlade)) spray->PLay(posSpray);
-#endif
-  (void)posSpray;
 }
 
 void Blade::DetachStep(const RaycastHit& hit) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "content/AdsContent.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
@@ -14,6 +13,7 @@
 #include "platform/ads/FakeAdService.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/services/Config.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/Advertising.h"
