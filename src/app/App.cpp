@@ -159,7 +159,7 @@ int RunApp(int argc, char** argv) {
 
       SdlEvents events;
       std::map<int, int> clickReleases;
-      std::vector<float> scratch(static_cast<size_t>(AudioClip::sampleRate / 60 * 2 + 8));
+      std::vector<float> scratch(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
       Uint64 last = SDL_GetPerformanceCounter();
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
@@ -182,7 +182,7 @@ int RunApp(int argc, char** argv) {
           if (shot.frame == frame && drawing && !renderer.Screenshot(shot.path))
             std::fprintf(stderr, "hackmire: screenshot %s failed\n", shot.path.c_str());
         if (drawing) renderer.Present();
-        if (!device.IsOpen()) mixer.Mix(scratch.data(), AudioClip::sampleRate / 60, 2);
+        if (!device.IsOpen()) mixer.Mix(scratch.data(), AudioClip::kSampleRate / 60, 2);
         if (quitAfter || Application::quitRequested()) break;
         if (!opts.headless) {
           double spent = (SDL_GetPerformanceCounter() - now) / freq;

@@ -263,8 +263,8 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
   Translated(Label(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
                    {76, Color::White(), TextAnchor::MiddleCenter, 5}));
   auto* manager = panel->AddComponent<ColorBloodManager>();
-  manager->blue = BladeTemplates::bloodColours[0];
-  manager->red = BladeTemplates::bloodColours[1];
+  manager->blue = BladeTemplates::kBloodColours[0];
+  manager->red = BladeTemplates::kBloodColours[1];
   manager->iconDrop = iconDrop;
   Handle<ColorBloodManager> colours = manager->HandleOf<ColorBloodManager>();
   auto choose = [colours](int32_t id) -> std::function<void()> {
@@ -279,7 +279,7 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
     Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
                                 {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
     Picture(Widget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
-        BladeTemplates::bloodColours[static_cast<size_t>(id)];
+        BladeTemplates::kBloodColours[static_cast<size_t>(id)];
     Text* mark = Label(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
                        {72, kMark, TextAnchor::MiddleCenter, 4});
     mark->object().SetActive(Game::colorBlood == id);
@@ -294,7 +294,7 @@ Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
                             {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
                             "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
   UiImage* drop = Picture(Widget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
-  drop->color = BladeTemplates::bloodColours[Game::colorBlood == 0 ? 0 : 1];
+  drop->color = BladeTemplates::kBloodColours[Game::colorBlood == 0 ? 0 : 1];
   return drop->HandleOf<UiImage>();
 }
 

@@ -18,6 +18,7 @@
 #include "progression/Saves.h"
 #include "screens/Menu.h"
 #include "screens/UI.h"
+#include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
 
 namespace hm {
@@ -79,7 +80,7 @@ void ScriptManager::OnHit() {
 }
 
 void ScriptManager::SwitchLayerMask() {
-  int layer = world().layers.NameToLayer("SLICED");
+  int layer = world().layers.NameToLayer(kSlicedLayer);
   if (layer < 0) return;
   for (int i = 0; i < object().ChildCount(); ++i) object().GetChild(i)->layer = layer;
 }
