@@ -26,6 +26,7 @@
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "play/SpawnerWave.h"
 
 namespace hm {
 
@@ -142,6 +143,8 @@ int RunApp(int argc, char** argv) {
     render.afterWorld = [&ui] { ui.Draw(); };
     StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
     content::SetBladeForTrials(opts.blade);
+    // A seeded run repeats exactly, its waves' shuffles included.
+    if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
     content::RegisterScenes(world, drawing ? &renderer : nullptr);
 
     int first = ResolveScene(world, opts.scene, error);

@@ -180,6 +180,10 @@ void BuildSawButton(World& world, Object* root, UI& hud) {
   Button* use = MakeButton(world, saw, "CircularSaw", {{0.5f, 0.5f}, {}, {kSawButton, kSawButton}}, "panel",
                            Call(hud.HandleOf<UI>(), &UI::CircularSaw));
   Picture(Widget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
+  // Child 1: the glow the first wave pulses around the newly shown button.
+  Object* glow = Widget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
+  Picture(glow, "glowRing")->color = {1, 1, 1, 0};
+  glow->SetActive(false);
   hud.txt_CountSaw = Label(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
                            {72, Color::White(), TextAnchor::MiddleLeft, 6})
                          ->HandleOf<Text>();

@@ -8,6 +8,7 @@
 #include "content/PlayEffects.h"
 #include "content/PlayField.h"
 #include "content/PlayHud.h"
+#include "content/PlayProps.h"
 #include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
@@ -161,6 +162,8 @@ void BuildPlayScene(World& world) {
     spawner->delay = PlayField::kSpawnerDelay[i];
     ordinary.push_back(spawner->HandleOf<Spawner>());
   }
+
+  BuildWaveSpawners(world, *g_stickmen.ordinary);
 
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);

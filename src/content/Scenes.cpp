@@ -5,6 +5,7 @@
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/PowersReport.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -20,6 +21,7 @@ void RegisterScenes(World& world, Renderer* renderer) {
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
+  AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);

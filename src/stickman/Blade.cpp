@@ -32,7 +32,14 @@ ScriptManager* StickmanOf(Object& part) {
 void Blade::Update() {
   World& w = world();
   const Input& in = w.input;
-  if (in.GetMouseButtonDown(0)) OnPress();
+  const bool pressed = in.GetMouseButtonDown(0);
+  if (pressed) {
+    // A lift and a new press can fall in one frame; the new drag must not
+    // cast its first ray from the old drag's last marker.
+    oldPoint.Reset();
+    newPoint.Reset();
+    OnPress();
+  }
   if (in.GetMouseButton(0)) {
     Camera* cam = Camera::Main(w);
     if (!cam) {
@@ -45,7 +52,8 @@ void Blade::Update() {
       Track(pointer);
     }
   }
-  if (in.GetMouseButtonUp(0)) {
+  // A release in the frame of a new press belonged to the drag the press already ended.
+  if (in.GetMouseButtonUp(0) && !(pressed && in.GetMouseButton(0))) {
     oldPoint.Reset();
     newPoint.Reset();
     OnRelease();
