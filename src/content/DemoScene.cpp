@@ -134,11 +134,7 @@ void PrintDemoAccount(World& world) {
 }
 
 void BuildDemoScene(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  auto* camera = cam->AddComponent<Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {0.16f, 0.18f, 0.22f, 1};
+  Camera::CreateMain(world, Vec3{0, 0, 0}, 5, {0.16f, 0.18f, 0.22f, 1});
 
   Object* board = world.CreateObject("Board");
   auto* boardSprite = board->AddComponent<SpriteRenderer>();

@@ -24,10 +24,7 @@ constexpr Vec2 kPlayButton{420, 180};
 }  // namespace
 
 void BuildMenuScene(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->SetPosition(Vec3{0, 0, -10});
-  cam->AddComponent<Camera>()->backgroundColor = kBackground;
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, kBackground);
 
   // The cutting board behind the menu too, dimmed so the title stands out.
   Object* board = world.CreateObject("Board");

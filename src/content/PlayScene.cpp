@@ -126,12 +126,7 @@ void BuildPlayTemplates(World& world) {
 }
 
 void BuildPlayScene(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->SetPosition(Vec3{0, 0, -10});
-  auto* camera = cam->AddComponent<Camera>();
-  camera->orthographicSize = PlayField::kViewHalfHeight;
-  camera->backgroundColor = kBackground;
+  Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
 
   Object* board = world.CreateObject("Board");
   board->tag = kBoardTag;
