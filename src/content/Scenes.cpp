@@ -9,6 +9,7 @@
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
+#include "screens/Language.h"
 
 namespace hm::content {
 
@@ -20,6 +21,9 @@ void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade)
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
+  // Every label of every scene, and of every template copied into one later, is translated
+  // when it starts, whoever built it.
+  world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
