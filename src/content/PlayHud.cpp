@@ -19,6 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "screens/Language.h"
 #include "screens/UI.h"
 
 namespace hm::content {
@@ -126,9 +127,9 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
   return label;
 }
 
-/// Scene labels are authored in English and translated where they start.
-/// Not built yet: the translating component (LngManager) goes on the label here.
-void Translated(Text* label) {}
+/// Scene labels are authored in English and translated where they start. Every scene the game
+/// loads gets this for all its labels; saying it here keeps the HUD right wherever it is built.
+void Translated(Text* label) { Language::CoverLabels(label->object()); }
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
                    const std::string& face, std::function<void()> onClick) {
