@@ -26,6 +26,7 @@
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "play/SpawnerWave.h"
 
 namespace hm {
 
@@ -184,6 +185,8 @@ bool App::SetUp() {
   render.afterWorld = [&ui] { ui.Draw(); };
   StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
   content::SetBladeForTrials(opts.blade);
+  // A seeded run repeats exactly, its waves' shuffles included.
+  if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
 
   std::string error;
@@ -198,7 +201,7 @@ bool App::SetUp() {
   for (const Options::Screenshot& shot : opts.screenshots)
     if (opts.frames >= 0 && shot.frame >= opts.frames)
       std::fprintf(stderr, "hackmire: screenshot %s@%d is past the last frame\n", shot.path.c_str(), shot.frame);
-  r.scratch.resize(static_cast<size_t>(AudioClip::sampleRate / 60 * 2 + 8));
+  r.scratch.resize(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
   r.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   r.last = SDL_GetPerformanceCounter();
   return true;
@@ -234,7 +237,7 @@ bool App::Step() {
       if (s.frame == frame && !r.renderer->Screenshot(s.path))
         std::fprintf(stderr, "hackmire: screenshot %s failed\n", s.path.c_str());
   if (draw) r.renderer->Present();
-  if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::sampleRate / 60, 2);
+  if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::kSampleRate / 60, 2);
   ++r.frame;
   return !quitAfter && !Application::quitRequested();
 }

@@ -5,9 +5,11 @@
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/PowersReport.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
+#include "screens/Language.h"
 
 namespace hm::content {
 
@@ -17,9 +19,13 @@ int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
+  // Every label of every scene, and of every template copied into one later, is translated
+  // when it starts, whoever built it.
+  world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
+  AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
