@@ -133,6 +133,10 @@ int RunApp(int argc, char** argv) {
     PhysicsWorld::Of(world);
     RenderSystem& render = RenderSystem::Of(world);
     render.renderer = drawing ? &renderer : nullptr;
+    // Headless runs draw only the frames a screenshot asks for; the camera must know the
+    // screen's shape from the first frame on, not from the first drawn one.
+    if (drawing && renderer.PixelWidth() > 0 && renderer.PixelHeight() > 0)
+      render.screen = {renderer.PixelWidth(), renderer.PixelHeight()};
     render.present = false;
     UiSystem& ui = UiSystem::Of(world);
     ui.renderer = drawing ? &renderer : nullptr;

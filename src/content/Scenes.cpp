@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "content/BoardTemplates.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
@@ -22,7 +23,9 @@ void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
+  BuildBoardTemplates(world);
   AddPlaySections();
+  AddBoardSection();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
