@@ -38,25 +38,24 @@ Image CoinBoard(int widthPx, int heightPx) {
   Image img = Board(widthPx, heightPx);
   img.FillRect(0, 0, static_cast<float>(widthPx), static_cast<float>(heightPx), Color{0.25f, 0.08f, 0.02f, 0.35f});
   const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx), f = kCoinFrame;
-  // The frame: a dark band with a gold inner line, and coins along it.
-  img.FillRect(0, 0, w, f, Color{0.16f, 0.1f, 0.05f, 1});
-  img.FillRect(0, h - f, w, f, Color{0.16f, 0.1f, 0.05f, 1});
-  img.FillRect(0, f, f, h - 2 * f, Color{0.16f, 0.1f, 0.05f, 1});
-  img.FillRect(w - f, f, f, h - 2 * f, Color{0.16f, 0.1f, 0.05f, 1});
-  img.StrokeRoundedRect(f - 8, f - 8, w - 2 * f + 16, h - 2 * f + 16, 10, 5, kGoldDark);
-  const float r = f * 0.36f, step = f * 0.95f;
-  for (float x = f * 0.5f; x < w; x += step) {
-    DrawCoin(img, x, f * 0.5f, r);
-    DrawCoin(img, x, h - f * 0.5f, r);
+  // The frame's edges are stretched to the screen's shape, so along them the picture is the
+  // same everywhere: a dark band between gold lines. The coins sit in the corners, which keep
+  // their size.
+  const Color band{0.16f, 0.1f, 0.05f, 1};
+  img.FillRect(0, 0, w, f, band);
+  img.FillRect(0, h - f, w, f, band);
+  img.FillRect(0, f, f, h - 2 * f, band);
+  img.FillRect(w - f, f, f, h - 2 * f, band);
+  for (float inset : {f * 0.18f, f * 0.74f}) {
+    const float t = inset < f * 0.5f ? 4.0f : 7.0f;
+    img.FillRect(inset, inset, w - 2 * inset, t, kGoldDark);
+    img.FillRect(inset, h - inset - t, w - 2 * inset, t, kGoldDark);
+    img.FillRect(inset, inset, t, h - 2 * inset, kGoldDark);
+    img.FillRect(w - inset - t, inset, t, h - 2 * inset, kGoldDark);
   }
-  for (float y = f * 0.5f + step; y < h - step * 0.5f; y += step) {
-    DrawCoin(img, f * 0.5f, y, r);
-    DrawCoin(img, w - f * 0.5f, y, r);
-  }
-  // A few coins lost on the planks.
-  Random rng(515);
-  for (int i = 0; i < 7; ++i)
-    DrawCoin(img, rng.Range(f * 2, w - f * 2), rng.Range(f * 2, h - f * 2), rng.Range(r * 0.8f, r * 1.1f));
+  const float r = f * 0.42f;
+  for (float cx : {f * 0.5f, w - f * 0.5f})
+    for (float cy : {f * 0.5f, h - f * 0.5f}) DrawCoin(img, cx, cy, r);
   return img;
 }
 

@@ -3,9 +3,10 @@
 
 namespace hm::pictures {
 
-/// The coin board: dark planks inside a frame of gold coins. The frame lies within
-/// kCoinFrame pixels of every edge, so the picture nine-slices without stretching a coin.
-inline constexpr int kCoinFrame = 72;
+/// The coin board: dark planks inside a gold-lined frame with a coin in each corner. The frame
+/// lies within kCoinFrame pixels of every edge, so the picture nine-slices without stretching
+/// a coin.
+inline constexpr int kCoinFrame = 84;
 Image CoinBoard(int widthPx, int heightPx);
 /// The cave board: a rocky cave floor with pebbles, cracks and puddles of shadow.
 Image CaveBoard(int widthPx, int heightPx);

@@ -29,8 +29,9 @@ constexpr Vec2 kStakeCollider{0.32f, 1.5f};
 /// Over the stickmen (10 to 14), under the blood smears and the blade's swoosh.
 constexpr int kStakeOrder = 30;
 
-// The notice sits above the middle of the result panel's title, where the eye already is.
-constexpr Vec2 kNoticePosition{0, 420};
+// The notice rises just above the result panel, where the eye already is, and stays on screen.
+constexpr Vec2 kNoticePosition{0, 340};
+constexpr float kNoticeRise = 60;  ///< canvas units per second
 constexpr Vec2 kNoticeSize{360, 150};
 constexpr Color kNoticeGold{1, 0.86f, 0.3f, 1};
 
@@ -52,7 +53,7 @@ Object* BuildNotice(World& world) {
   auto* rt = t->AddComponent<RectTransform>();
   rt->anchoredPosition = kNoticePosition;
   rt->sizeDelta = kNoticeSize;
-  t->AddComponent<RisingNotice>();
+  t->AddComponent<RisingNotice>()->rise = kNoticeRise;
   Object* coin = world.CreateTemplate("Coin", t);
   auto* coinRect = coin->AddComponent<RectTransform>();
   coinRect->anchorMin = coinRect->anchorMax = coinRect->pivot = {0, 0.5f};

@@ -60,7 +60,8 @@ void LoadSprites(Renderer* renderer) {
   for (int i = 0; i < 4; ++i) Make("splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make("dot", [] { return SoftDot(64); }, 100);
   Make("board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
-  Make("board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit,
+  // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
+  Make("board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
        NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
   Make("board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   Make("caveStake", CaveStake);
