@@ -19,6 +19,7 @@
 #include "platform/ui/WidgetDef.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "screens/Language.h"
 #include "screens/UI.h"
 
 namespace hm::content {
@@ -39,6 +40,11 @@ constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
 constexpr Vec2 kBarSize{820, 56};
 constexpr float kBarInset = 7;
+// The game-over level line: the badge at the left of its 900-wide row, then a gap, then the line.
+constexpr float kBadgeLeft = 90;
+constexpr float kBadgeSize = 100;
+constexpr float kBadgeGap = 36;
+constexpr float kLevelLineWidth = 560;
 
 constexpr int kHudSortingOrder = 10;
 
@@ -81,9 +87,9 @@ UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageTyp
   return image;
 }
 
-/// Scene labels are authored in English and translated where they start.
-/// Not built yet: the translating component (LngManager) goes on the label here.
-void Translated(Text* label) {}
+/// Scene labels are authored in English and translated where they start. Every scene the game
+/// loads gets this for all its labels; saying it here keeps the HUD right wherever it is built.
+void Translated(Text* label) { Language::CoverLabels(label->object()); }
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const WidgetDef& p,
                    const std::string& face, std::function<void()> onClick) {
@@ -200,13 +206,17 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
                    {110, kCaptionRed, TextAnchor::MiddleCenter, 7, kOutline}));
   // The level row's second child is a badge beside an ordinary level; a level-up hides it.
   Object* level = CreateWidget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
-  hud.txt_level = CreateLabel(world, level, "txt_level", "Level:1", {{0.5f, 0.5f}, {}, {900, 100}},
-                        {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline})
-                      ->HandleOf<Text>();
-  CreateLabel(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {140, 0}, {100, 100}, {0, 0.5f}},
-        {80, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
+  // The line's box starts a gap to the right of the badge and the line shrinks to fit it, so
+  // a long wording ("Новый Уровень!:12") never runs into the badge.
+  Text* levelLine = CreateLabel(world, level, "txt_level", "Level:1",
+                                {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
+                                {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline});
+  levelLine->shrinkToFit = true;
+  hud.txt_level = levelLine->HandleOf<Text>();
+  CreateLabel(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
+              {80, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
   hud.txt_experience = CreateLabel(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
-                             {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4, kOutline})
+                                   {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4, kOutline})
                            ->HandleOf<Text>();
   BuildBars(world, window, hud);
   GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 60}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));

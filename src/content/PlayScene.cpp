@@ -12,6 +12,7 @@
 #include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
+#include "effects/EffectsCam.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -19,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/render/SpriteRenderer.h"
+#include "play/CuttingBoard.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
 #include "play/Spawner.h"
@@ -38,7 +40,6 @@ constexpr Color kSlicedTint{1, 1, 1, 1};
 // Heads over torsos over limbs, so a tumbling body still reads as a stickman.
 constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
-constexpr const char* kBoardTag = "BOARD";
 
 /// Beyond the shop's four blades, for trying the variants that no shop sells.
 constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
@@ -126,10 +127,15 @@ void BuildPlayTemplates(World& world) {
 }
 
 void BuildPlayScene(World& world) {
-  Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
+  Camera* camera = Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
+  // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
+  // moved it, the camera comes back to this view, the one the field is laid out for.
+  camera->object().AddComponent<EffectsCam>();
+  EffectsCam::restPosition = camera->object().Position();
+  EffectsCam::restSize = camera->orthographicSize;
 
   Object* board = world.CreateObject("Board");
-  board->tag = kBoardTag;
+  board->tag = CuttingBoard::kBackdropTag;
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite("board");

@@ -7,6 +7,7 @@
 namespace hm {
 
 class Object;
+class RectTransform;
 class Text;
 class World;
 
@@ -26,8 +27,7 @@ struct WidgetDef {
   static WidgetDef Fill() { return {.fill = true}; }
 };
 
-/// How a label's text looks. Labels are bold and on one line, as every screen of the game
-/// draws them.
+/// How a label's text looks.
 struct LabelStyle {
   /// Font size, canvas units.
   float size = 48;
@@ -36,8 +36,15 @@ struct LabelStyle {
   /// Outline width in canvas units; 0 draws none.
   float outline = 0;
   Color outlineColour = Color::Black();
+  bool bold = true;
+  /// Off keeps the text on one line, as the game's labels are.
+  bool wrap = false;
 };
 
+/// Gives `o` (an object or a template) its RectTransform, placed by `def`.
+RectTransform* PlaceWidget(Object& o, const WidgetDef& def);
+/// Gives the widget `o` a label showing `text`.
+Text* AddLabel(Object& o, const std::string& text, const LabelStyle& style);
 /// A widget object named `name` under `parent` (null: at the root), placed by `def`.
 Object* CreateWidget(World& world, Object* parent, const std::string& name, const WidgetDef& def);
 /// A widget with a label showing `text`.
