@@ -17,17 +17,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
-
-#if __has_include("play/TxtWarningWave.h")
-#include "play/TxtWarningWave.h"
-#define HM_HUD_HAS_WARNING_WAVE 1
-#endif
-#if __has_include("screens/LngManager.h")
-#include "screens/LngManager.h"
-#define HM_HUD_HAS_LNG_MANAGER 1
-#endif
 
 namespace hm::content {
 
@@ -130,13 +122,8 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
 }
 
 /// Scene labels are authored in English and translated where they start.
-void Translated(Text* label) {
-#ifdef HM_HUD_HAS_LNG_MANAGER
-  label->object().AddComponent<LngManager>();
-#else
-  (void)label;
-#endif
-}
+/// Not built yet: the translating component (LngManager) goes on the label here.
+void Translated(Text* label) {}
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
                    const std::string& face, std::function<void()> onClick) {
@@ -193,6 +180,10 @@ void BuildSawButton(World& world, Object* root, UI& hud) {
   Button* use = MakeButton(world, saw, "CircularSaw", {{0.5f, 0.5f}, {}, {kSawButton, kSawButton}}, "panel",
                            Call(hud.HandleOf<UI>(), &UI::CircularSaw));
   Picture(Widget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
+  // Child 1: the glow the first wave pulses around the newly shown button.
+  Object* glow = Widget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
+  Picture(glow, "glowRing")->color = {1, 1, 1, 0};
+  glow->SetActive(false);
   hud.txt_CountSaw = Label(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
                            {72, Color::White(), TextAnchor::MiddleLeft, 6})
                          ->HandleOf<Text>();
@@ -203,9 +194,7 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
   Text* warning = Label(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
                         {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6});
   Translated(warning);
-#ifdef HM_HUD_HAS_WARNING_WAVE
   warning->object().AddComponent<TxtWarningWave>();
-#endif
   Text* caption = Label(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
   Translated(caption);
@@ -274,8 +263,8 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
   Translated(Label(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
                    {76, Color::White(), TextAnchor::MiddleCenter, 5}));
   auto* manager = panel->AddComponent<ColorBloodManager>();
-  manager->blue = BladeTemplates::bloodColours[0];
-  manager->red = BladeTemplates::bloodColours[1];
+  manager->blue = BladeTemplates::kBloodColours[0];
+  manager->red = BladeTemplates::kBloodColours[1];
   manager->iconDrop = iconDrop;
   Handle<ColorBloodManager> colours = manager->HandleOf<ColorBloodManager>();
   auto choose = [colours](int32_t id) -> std::function<void()> {
@@ -290,7 +279,7 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
     Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
                                 {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
     Picture(Widget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
-        BladeTemplates::bloodColours[static_cast<size_t>(id)];
+        BladeTemplates::kBloodColours[static_cast<size_t>(id)];
     Text* mark = Label(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
                        {72, kMark, TextAnchor::MiddleCenter, 4});
     mark->object().SetActive(Game::colorBlood == id);
@@ -305,7 +294,7 @@ Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
                             {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
                             "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
   UiImage* drop = Picture(Widget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
-  drop->color = BladeTemplates::bloodColours[Game::colorBlood == 0 ? 0 : 1];
+  drop->color = BladeTemplates::kBloodColours[Game::colorBlood == 0 ? 0 : 1];
   return drop->HandleOf<UiImage>();
 }
 

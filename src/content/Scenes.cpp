@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/Options.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/PowersReport.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -16,13 +16,12 @@ void PrintDemoAccount(World& world);
 
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
-void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
-
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();
+  AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);

@@ -415,7 +415,7 @@ void World::ForEachLiveComponent(F&& f) {
 
 void World::RunFrame(float realDt) {
   if (!(realDt >= 0)) realDt = 0;
-  realDt = std::min(realDt, Time::maxFrameTime);
+  realDt = std::min(realDt, Time::kMaxFrameTime);
   Time& t = time;
   t.inFrame = true;
 
@@ -427,10 +427,10 @@ void World::RunFrame(float realDt) {
   t.unscaledTime += realDt;
   float scaled = realDt * t.timeScale;
 
-  accumulator_ += std::min(scaled, Time::maxFrameTime);
+  accumulator_ += std::min(scaled, Time::kMaxFrameTime);
   int steps = 0;
   while (t.fixedDeltaTime > 0 && t.timeScale > 0 && accumulator_ >= t.fixedDeltaTime) {
-    if (++steps > Time::maxStepsPerFrame) {
+    if (++steps > Time::kMaxStepsPerFrame) {
       accumulator_ = 0;
       break;
     }
