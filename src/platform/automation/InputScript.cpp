@@ -1,5 +1,7 @@
 #include "platform/automation/InputScript.h"
 
+#include "platform/core/ParseNumber.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -46,9 +48,8 @@ std::optional<int> ParseNonNegativeInt(std::string_view text) {
 }
 
 std::optional<float> ParseCoordinate(std::string_view text) {
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    auto value = ParseFloat(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

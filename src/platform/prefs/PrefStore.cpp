@@ -58,6 +58,17 @@ std::string UtcStamp() {
 
 // Never replaces an existing file, even one that appeared since we looked.
 bool MoveNoReplace(const std::string& from, const std::string& to, int& err) {
+#if defined(__EMSCRIPTEN__)
+  // The browser has no renameat2 and no hard links; it also has one process
+  // and one thread, so nothing can create `to` between this look and the rename.
+  if (access(to.c_str(), F_OK) == 0) {
+    err = EEXIST;
+    return false;
+  }
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  err = errno;
+  return false;
+#else
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   err = errno;
   if (err != EINVAL && err != ENOSYS) return false;
@@ -71,6 +82,7 @@ bool MoveNoReplace(const std::string& from, const std::string& to, int& err) {
     return false;
   }
   return true;
+#endif
 }
 
 // Returns the new name of path, or empty with err set.
