@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/BoardTemplates.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
@@ -9,6 +10,7 @@
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
+#include "screens/Language.h"
 
 namespace hm::content {
 
@@ -18,9 +20,14 @@ int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
+  // Every label of every scene, and of every template copied into one later, is translated
+  // when it starts, whoever built it.
+  world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
+  BuildBoardTemplates(world);
   AddPlaySections();
+  AddBoardSection();
   AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
