@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace hm {
 namespace {
 
@@ -239,6 +241,11 @@ private:
             error = "swipe N must be a whole number of at least 1, got " + Quoted(args[4]);
             return false;
         }
+        if (*steps > InputScript::kMaxSwipeSteps) {
+            error = "swipe N must be at most " + std::to_string(InputScript::kMaxSwipeSteps) + ", got " +
+                    Quoted(args[4]);
+            return false;
+        }
         end = int64_t{frame} + *steps + 1;
         if (end > INT_MAX) return true;  // reported by the caller
         Add(Kind::PointerDown, frame, x1, y1);
@@ -325,15 +332,35 @@ bool InputScript::Load(const std::string& path, std::string& error) {
         error = "cannot open script " + Quoted(path) + ": " + std::strerror(errno);
         return false;
     }
+    // A device, pipe or folder can be endless or block forever; only a plain
+    // file has a size to check before reading.
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        error = "script " + Quoted(path) + " is not a regular file";
+        return false;
+    }
+    std::string tooBig = "script " + Quoted(path) + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+        std::fclose(file);
+        error = tooBig;
+        return false;
+    }
     std::string text;
     char buffer[4096];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    // The file may still grow while it is read.
+    while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
     bool failed = std::ferror(file) != 0;
     int readErrno = errno;
     std::fclose(file);
     if (failed) {
         error = "cannot read script " + Quoted(path) + ": " + std::strerror(readErrno);
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) {
+        error = tooBig;
         return false;
     }
     return Parse(text, path, error);
@@ -357,6 +384,8 @@ bool InputScript::Parse(std::string_view text, const std::string& nameForErrors,
         if (fields.empty()) continue;
         std::string what;
         if (!LineParser(lineNumber, parsed).Parse(fields, what, parsedLastFrame)) return fail(lineNumber, what);
+        if (parsed.size() > kMaxEvents)
+            return fail(lineNumber, "the script holds more than " + std::to_string(kMaxEvents) + " events");
     }
     // Lines come in any order; within a line the events are already in time order.
     std::stable_sort(parsed.begin(), parsed.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
