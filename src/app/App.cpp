@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -72,6 +74,19 @@ void ApplyScriptEvent(const ScriptEvent& e, World& world, std::map<int, int>& re
 }
 
 }  // namespace
+
+int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
+  std::string what;
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    what = std::string(": ") + e.what();
+  } catch (...) {
+  }
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  std::fprintf(stderr, "hackmire: stopped by an unexpected error%s\n", what.c_str());
+  return 1;
+}
 
 int RunApp(int argc, char** argv) {
   Options opts;

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "app/App.h"
 
 namespace {
 
@@ -114,6 +117,11 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
       {"missing script", "--headless --frames 5 --script " + (dir / "none.txt").string(), "none.txt"},
       {"bad config", "--headless --frames 5 --config " + badConfig, "nope"},
       {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
+      {"endless swipe", "--headless --frames 5 --script " + Write("swipe.txt", "0 swipe 0 0 1 1 2000000000\n"),
+       "swipe.txt:1"},
+      {"script from a device", "--headless --frames 5 --script /dev/zero", "/dev/zero"},
+      {"config is a folder", "--headless --frames 5 --config " + dir.string(), dir.string()},
+      {"config from a device", "--headless --frames 5 --config /dev/zero", "/dev/zero"},
   };
   for (const BadRun& c : cases) {
     fs::path state = dir / "never.json";
@@ -121,6 +129,29 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+}
+
+TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {
+  struct Case {
+    const char* what;
+    int (*run)(int, char**);
+    int exitCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"returns", [](int, char**) { return 2; }, 2, ""},
+      {"throws a standard error",
+       [](int, char**) -> int { throw std::runtime_error("disk\nfell off"); }, 1,
+       "hackmire: stopped by an unexpected error: disk fell off\n"},
+      {"throws something else", [](int, char**) -> int { throw 42; }, 1,
+       "hackmire: stopped by an unexpected error\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    int code = hm::RunGuarded(0, nullptr, c.run);
+    EXPECT_EQ(code, c.exitCode) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.what;
   }
 }
 

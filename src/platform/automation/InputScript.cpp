@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-#include <sys/stat.h>
+#include "platform/services/TextFile.h"
 
 namespace hm {
 namespace {
@@ -327,42 +327,8 @@ bool ResolveState(std::vector<ScriptEvent>& events, std::string& error, int& bad
 }  // namespace
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open script " + Quoted(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    // A device, pipe or folder can be endless or block forever; only a plain
-    // file has a size to check before reading.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        error = "script " + Quoted(path) + " is not a regular file";
-        return false;
-    }
-    std::string tooBig = "script " + Quoted(path) + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
-        std::fclose(file);
-        error = tooBig;
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    // The file may still grow while it is read.
-    while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read script " + Quoted(path) + ": " + std::strerror(readErrno);
-        return false;
-    }
-    if (text.size() > kMaxFileBytes) {
-        error = tooBig;
-        return false;
-    }
+    if (!ReadTextFile(path, "script", kMaxFileBytes, text, error)) return false;
     return Parse(text, path, error);
 }
 
