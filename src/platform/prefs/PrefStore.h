@@ -71,11 +71,18 @@ class PrefStore {
   };
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  /// Ok: ready to save. Damaged: to be moved aside. Unusable: nothing read.
+  /// ReadOnly: the values are in, but the file cannot take saves.
   enum class LoadResult { Ok, Damaged, Unusable, ReadOnly };
+  enum class Access { ReadWrite, ReadOnly, Immutable };
 
   void Close();
   void Set(const std::string& key, Value value);
   LoadResult Load(const std::string& path, std::string& why);
+  LoadResult LoadWith(const std::string& path, Access access, std::string& why);
+  /// SQLITE_OK when every schema entry of the prefs table is ours; hasTable
+  /// tells whether the table is there yet.
+  int CheckTable(bool& hasTable, std::string& why);
   bool ReplaceDamaged(const std::string& path, const std::string& why);
   /// Logs line and leaves the store in memory only; always false.
   bool FallBack(const std::string& line, bool keepValues);
