@@ -23,6 +23,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/SdlEvents.h"
@@ -109,6 +110,14 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
 
+  // Before anything starts: a second game on the same store stops here.
+  const std::string prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
+  StoreLock storeLock;
+  if (!storeLock.Acquire(prefsPath, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    return 1;
+  }
+
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -127,7 +136,7 @@ int RunApp(int argc, char** argv) {
   Application::debugKeys = opts.debugKeys;
 
   PrefStore prefs;
-  prefs.Open(opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath);
+  prefs.Open(prefsPath);
   SetPrefs(&prefs);
 
   int exitCode = 0;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "platform/prefs/StoreLock.h"
 
 namespace {
 
@@ -130,6 +131,22 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
   }
+}
+
+TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
+  hm::StoreLock firstGame;
+  std::string error;
+  const std::string store = (dir / "prefs.sqlite").string();
+  ASSERT_TRUE(firstGame.Acquire(store, error)) << error;
+  fs::path state = dir / "never.json";
+  RunResult r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "hackmire: another copy of the game is using " + store + "; close it first\n");
+  EXPECT_FALSE(fs::exists(state));
+
+  firstGame.Release();
+  r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {

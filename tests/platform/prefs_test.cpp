@@ -1,4 +1,5 @@
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/StoreLock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -533,6 +534,31 @@ TEST_F(PrefStoreTest, SaveThatFailsOnAFullDiskLeavesTheStoreUsable) {
   ASSERT_TRUE(reopened.Open(path));
   EXPECT_EQ(reopened.GetInt("coins"), 2);
   EXPECT_EQ(reopened.GetString("k199"), std::string(400, 'x'));
+}
+
+TEST_F(PrefStoreTest, OnlyOneLockOnAStoreAtATime) {
+  StoreLock first, second;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(path_.string(), error)) << error;
+  EXPECT_FALSE(second.Acquire(path_.string(), error));
+  EXPECT_EQ(error, "another copy of the game is using " + path_.string() + "; close it first");
+  EXPECT_FALSE(second.Held());
+
+  // Another process sees the same lock; a killed holder gives it back.
+  pid_t holder = fork();
+  if (holder == 0) {
+    StoreLock mine;
+    std::string ignored;
+    _exit(mine.Acquire(path_.string(), ignored) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "a second process took a held lock";
+
+  first.Release();
+  EXPECT_TRUE(second.Acquire(path_.string(), error)) << error;
+  // Other stores are not affected.
+  EXPECT_TRUE(first.Acquire((dir_ / "other.sqlite").string(), error)) << error;
 }
 
 TEST(PrefStoreInMemory, KeepsValuesWithoutAnyFile) {
