@@ -28,6 +28,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -138,6 +139,8 @@ int RunApp(int argc, char** argv) {
   PrefStore prefs;
   prefs.Open(prefsPath);
   SetPrefs(&prefs);
+  // Whatever scene comes first, every later save writes loaded values.
+  Saves::LoadCareer();
 
   int exitCode = 0;
   {

@@ -7,10 +7,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/prefs/StoreLock.h"
 
 namespace {
@@ -147,6 +149,30 @@ TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
   firstGame.Release();
   r = Run("--headless --frames 5 --state-out " + state.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(AppRunTest, GameOverInAPlaySceneStartedDirectlyKeepsTheStoredCounters) {
+  const std::string store = (dir / "prefs.sqlite").string();
+  const std::vector<std::string> counters = {"countAllAnnihilation", "countSaveLive", "countSliceHead",
+                                             "countSliceHeadOfBlade_1", "countMode_1", "countSliceArm",
+                                             "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
+                                             "countSliceHeadOfBlade_3", "countSawUse"};
+  {
+    hm::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(store));
+    for (const std::string& key : counters) prefs.SetInt(key, 50);
+    prefs.SetInt("exp", 1000);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // No input: three stickmen get through and the game ends well before this.
+  RunResult r = Run("--headless --size 640x360 --scene 1 --frames 1200");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  hm::PrefStore prefs;
+  ASSERT_TRUE(prefs.Open(store));
+  EXPECT_EQ(prefs.GetInt("countMode_1"), 51) << "no game over was saved";
+  for (const std::string& key : counters)
+    if (key != "countMode_1") EXPECT_EQ(prefs.GetInt(key), 50) << key;
+  EXPECT_GE(prefs.GetInt("exp"), 1000);
 }
 
 TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {

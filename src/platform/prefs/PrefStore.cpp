@@ -442,7 +442,20 @@ void PrefStore::DeleteAll() {
   Log("could not clear " + path_ + " (" + DbError() + "); will retry on the next save");
 }
 
+void PrefStore::BeginBatch() { ++batchDepth_; }
+
+bool PrefStore::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  if (--batchDepth_ > 0 || !batchSave_) return true;
+  batchSave_ = false;
+  return Save();
+}
+
 bool PrefStore::Save() {
+  if (batchDepth_ > 0) {
+    batchSave_ = true;
+    return true;
+  }
   if (!db_) {
     pending_.clear();
     pendingClear_ = false;

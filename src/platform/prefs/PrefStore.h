@@ -58,6 +58,14 @@ class PrefStore {
   /// without a log line, when Open() could not get a usable file at all.
   bool Save();
 
+  /// Opens a batch: until the matching EndBatch(), Save() only notes that a
+  /// save is wanted, so every change of the batch reaches the file in one
+  /// transaction, all of it or none. Batches nest; only the outermost counts.
+  void BeginBatch();
+  /// Closes a batch; the outermost one runs the Save() that was asked for
+  /// inside it and returns its result (true when none was asked for).
+  bool EndBatch();
+
   /// The file in use; empty when the store lives in memory only.
   const std::string& Path() const { return path_; }
 
@@ -97,6 +105,9 @@ class PrefStore {
   std::map<std::string, std::optional<Value>> pending_;
   /// DeleteAll() could not clear the file, so the next Save() must.
   bool pendingClear_ = false;
+  /// Open batches, and whether a Save() was asked for inside them.
+  int batchDepth_ = 0;
+  bool batchSave_ = false;
   /// Open() fell back to memory only, so nothing can ever be saved.
   bool fellBack_ = false;
   std::string path_;
