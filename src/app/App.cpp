@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Options.h"
+#include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
@@ -26,8 +26,10 @@
 #include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
+#include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "play/SpawnerWave.h"
 #include "progression/Saves.h"
 
 namespace hm {
@@ -167,7 +169,9 @@ int RunApp(int argc, char** argv) {
     ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
     render.afterWorld = [&ui] { ui.Draw(); };
     StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-    content::ConfigureOptions(opts);
+    content::SetBladeForTrials(opts.blade);
+    // A seeded run repeats exactly, its waves' shuffles included.
+    if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
     content::RegisterScenes(world, drawing ? &renderer : nullptr);
 
     int first = ResolveScene(world, opts.scene, error);
@@ -182,7 +186,7 @@ int RunApp(int argc, char** argv) {
 
       SdlEvents events;
       std::map<int, int> clickReleases;
-      std::vector<float> scratch(static_cast<size_t>(AudioClip::sampleRate / 60 * 2 + 8));
+      std::vector<float> scratch(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
       Uint64 last = SDL_GetPerformanceCounter();
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
@@ -205,7 +209,7 @@ int RunApp(int argc, char** argv) {
           if (shot.frame == frame && drawing && !renderer.Screenshot(shot.path))
             std::fprintf(stderr, "hackmire: screenshot %s failed\n", shot.path.c_str());
         if (drawing) renderer.Present();
-        if (!device.IsOpen()) mixer.Mix(scratch.data(), AudioClip::sampleRate / 60, 2);
+        if (!device.IsOpen()) mixer.Mix(scratch.data(), AudioClip::kSampleRate / 60, 2);
         if (quitAfter || Application::quitRequested()) break;
         if (!opts.headless) {
           double spent = (SDL_GetPerformanceCounter() - now) / freq;

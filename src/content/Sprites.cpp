@@ -60,6 +60,7 @@ void LoadSprites(Renderer* renderer) {
   Make("bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
   Make("heart", Heart, 100);
   Make("saw", SawIcon, 100);
+  Make("glowRing", GlowRing, 100);
   Make("pause", PauseIcon, 100);
   Make("drop", DropIcon, 100);
   Make("white", White, 100);

@@ -4,11 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
-
-#if __has_include("progression/Saves.h")
 #include "progression/Saves.h"
-#define HM_MENU_HAS_SAVES 1
-#endif
 
 namespace hm {
 
@@ -43,11 +39,7 @@ void Menu::Start() {
   LoadCareer();
 }
 
-void Menu::LoadCareer() {
-#ifdef HM_MENU_HAS_SAVES
-  Saves::LoadForMenu();
-#endif
-}
+void Menu::LoadCareer() { Saves::LoadForMenu(); }
 
 void Menu::FixedUpdate() {
   // The values in memory stay as they are; only the store is emptied.

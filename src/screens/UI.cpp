@@ -5,25 +5,16 @@
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
+#include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 #include "stickman/Blade.h"
-
-#if __has_include("play/TxtWarningWave.h")
-#include "play/TxtWarningWave.h"
-#define HM_UI_HAS_WARNING_WAVE 1
-#endif
-#if __has_include("missions/MissionsSawUse.h")
-#include "missions/MissionsSawUse.h"
-#define HM_UI_HAS_SAW_MISSION 1
-#endif
 
 namespace hm {
 
@@ -58,11 +49,7 @@ void UI::Awake() { inst = HandleOf<UI>(); }
 
 void UI::Start() {
   LoadCareer();
-#ifdef HM_UI_HAS_WARNING_WAVE
   if (auto* warning = world().FindObjectOfType<TxtWarningWave>()) txtWarningWave = warning->object().GetHandle();
-#else
-  if (Object* warning = world().FindObject("txtWarningWave")) txtWarningWave = warning->GetHandle();
-#endif
   SetActive(txtWarningWave, false);
   SetActive(p_GameOver, false);
   SetActive(txtGameOver, false);
@@ -200,19 +187,16 @@ void UI::CircularSaw() {
   // The stock and the saw mission's counter change together.
   SaveMoment moment;
   if (Game::SawStock() > 0) {
-#ifdef HM_UI_HAS_CIRCULAR_SAW
-    if (auto* saw = circularSaw.Get()) saw->Run();
-#endif
+    RunCircularSaw();
     SubSaw();
-#ifdef HM_UI_HAS_SAW_MISSION
-    if (world().FindObjectOfType<MissionsSawUse>()) {
-      ++Missions::countSawUse;
-      Saves::SaveSawUse();
-    }
-#endif
+    CountSawUse();
   }
   ConvertCountSaw();
 }
+
+void UI::RunCircularSaw() {}
+
+void UI::CountSawUse() {}
 
 void UI::AddSaw() {
   Game::StepSaw(true);

@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "platform/services/Config.h"
 
 #include <nlohmann/json.hpp>
 
