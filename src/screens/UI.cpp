@@ -11,6 +11,7 @@
 #include "play/PlayTime.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
@@ -104,6 +105,7 @@ void UI::HandleDebugKeys() {
   if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
   if (debugKeyFrame == world().time.frameCount) return;
   debugKeyFrame = world().time.frameCount;
+  SaveMoment moment;
   for (int i = 0; i < kDebugSaws; ++i) AddSaw();
   Saves::SaveSaw();
   ConvertCountSaw();
@@ -125,10 +127,8 @@ Routine UI::GameOver() {
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
   if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
-  Saves::SaveCoins();
-  Saves::SaveExp();
-  Saves::SaveLvl();
-  SaveStats();
+  // One commit: a crash must not keep the experience and lose the counters.
+  Saves::SaveGameOver();
 }
 
 void UI::ShowResult() {
@@ -187,6 +187,8 @@ void UI::OpenPanelColorBlood() {
 }
 
 void UI::CircularSaw() {
+  // The stock and the saw mission's counter change together.
+  SaveMoment moment;
   if (Game::SawStock() > 0) {
     RunCircularSaw();
     SubSaw();
