@@ -16,15 +16,6 @@ const bool registered = [] {
 }();
 }  // namespace
 
-Scream* Scream::FirstIdle() {
-  for (const Handle<Scream>& entry : screams) {
-    Scream* scream = entry.Get();
-    // A scream destroyed with its head this frame is still reachable until the frame ends.
-    if (scream && !scream->IsDestroyed() && !scream->use) return scream;
-  }
-  return nullptr;
-}
-
 void Scream::Start() {
   screams.push_back(HandleOf<Scream>());
   if (auto* source = GetComponent<AudioSource>()) audio = source->HandleOf<AudioSource>();
@@ -55,16 +46,16 @@ void Scream::SetClip(int32_t i, Object* parent) {
 }
 
 Routine Scream::SetUse() {
-  co_await WaitSeconds(busyTime);
+  co_await WaitSeconds(kBusyTime);
   use = false;
   object().SetParent(nullptr);
-  object().SetPosition(parkPosition);
+  object().SetPosition(kParkPosition);
 }
 
 void Scream::FixedUpdate() {
   if (!use) return;
   if (AudioSource* source = audio.Get())
-    source->SetPitch(world().time.timeScale > slowBelow ? normalPitch : slowPitch);
+    source->SetPitch(world().time.timeScale > kSlowBelow ? kNormalPitch : kSlowPitch);
 }
 
 void Scream::OnSceneLoaded(int sceneIndex) { screams.clear(); }

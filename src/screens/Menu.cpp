@@ -1,14 +1,11 @@
 #include "screens/Menu.h"
 
 #include "missions/Missions.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
-
-#if __has_include("progression/Saves.h")
 #include "progression/Saves.h"
-#define HM_MENU_HAS_SAVES 1
-#endif
 
 namespace hm {
 
@@ -21,17 +18,8 @@ std::vector<std::shared_ptr<const Sprite>> Menu::sprites;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Menu::showMode_1 = false;
-    Menu::hideSaw = true;
-    Menu::showReward = false;
-    Menu::loaded = false;
-    Menu::reward.Reset();
-    Menu::sprites.clear();
-  });
-  return true;
-}();
+const bool registered =
+    ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded, Menu::reward, Menu::sprites);
 
 }  // namespace
 
@@ -43,11 +31,7 @@ void Menu::Start() {
   LoadCareer();
 }
 
-void Menu::LoadCareer() {
-#ifdef HM_MENU_HAS_SAVES
-  Saves::LoadForMenu();
-#endif
-}
+void Menu::LoadCareer() { Saves::LoadForMenu(); }
 
 void Menu::FixedUpdate() {
   // The values in memory stay as they are; only the store is emptied.

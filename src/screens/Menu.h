@@ -9,7 +9,7 @@
 
 namespace hm {
 
-/// The main menu (scene 0). For now it starts games, loads the career and
+/// The main menu (scene 0). It starts games, loads the career and
 /// owns the class-wide flags through which the game and the shops steer the
 /// next menu start.
 class Menu final : public ComponentOf<Menu> {

@@ -15,6 +15,7 @@
 #include "play/Mode_1.h"
 #include "stickman/Blade.h"
 #include "stickman/ScriptManager.h"
+#include "stickman/Tags.h"
 
 namespace hm::test {
 
@@ -25,11 +26,7 @@ class BladeField : public ::testing::Test {
   void SetUp() override {
     World::ResetStatics();
     PhysicsWorld::Of(world);
-    Object* cam = world.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->SetPosition(Vec3{0, 0, -10});
-    camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 5;
+    camera = Camera::CreateMain(world);
     blades = BladeTemplates::Build(world);
     stickmanTemplate = StickmanTemplates::Build(world).ordinary;
   }
@@ -51,7 +48,7 @@ class BladeField : public ::testing::Test {
   static ScriptManager* Controller(Object* stickman) { return stickman->GetComponent<ScriptManager>(); }
   static int UsedParts(Object* stickman) {
     int n = 0;
-    for (int i = 0; i < stickman->ChildCount(); ++i) n += stickman->GetChild(i)->tag == "USED";
+    for (int i = 0; i < stickman->ChildCount(); ++i) n += stickman->GetChild(i)->tag == kUsedTag;
     return n;
   }
 
