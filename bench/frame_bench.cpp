@@ -78,9 +78,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr float kFrame = 1.0f / 60;
 constexpr unsigned kSeed = 7;
-/// Copies of each of the scene's spawners, every one launching each one or two
-/// seconds: enough for about 70 stickmen in the air at once.
-constexpr int kSpawnerCopies = 1;
+/// Spawners added to the scene's own (copies of them in turn), every one launching
+/// each one or two seconds: enough for about 70 stickmen in the air at once.
+constexpr int kExtraSpawners = 3;
 /// The crowd builds up over this many frames before anything is measured.
 constexpr int kWarmUpFrames = 900;
 constexpr int kMeasuredFrames = 1800;
@@ -126,12 +126,14 @@ void Swipe(hm::Input& input, int frame) {
   }
 }
 
-/// Every spawner launches each one or two seconds, and each has kSpawnerCopies twins.
+/// Every spawner launches each one or two seconds, and there are kExtraSpawners more.
 void Quicken(hm::World& world) {
   std::vector<hm::Object*> originals;
   for (hm::Spawner* s : world.FindObjectsOfType<hm::Spawner>()) originals.push_back(&s->object());
-  for (hm::Object* o : originals)
-    for (int i = 0; i < kSpawnerCopies; ++i) world.Instantiate(*o, o->Position(), 0);
+  for (int i = 0; i < kExtraSpawners && !originals.empty(); ++i) {
+    hm::Object* o = originals[static_cast<size_t>(i) % originals.size()];
+    world.Instantiate(*o, o->Position(), 0);
+  }
   for (hm::Spawner* s : world.FindObjectsOfType<hm::Spawner>()) {
     s->lowDelay = 1;
     s->limitDelay = 3;

@@ -549,6 +549,17 @@ TEST_P(RendererTest, BackdropMatchesAPlainDrawAndFollowsItsInputs) {
     for (auto [x, y] : {std::pair{1, 1}, {30, 22}, {3, 25}, {62, 46}})
       ExpectNear(At(got, x, y), At(want, x, y), 1, step.what);
   }
+  // Nine-slice: the frame's corners keep their size in the copy too.
+  const RectF dst{-3, -2, 70, 52};
+  const NineSliceBorder border{3, 3, 2, 2};
+  renderer.Clear(Color{0, 0, 0, 1});
+  renderer.DrawNineSlice(id, dst, border, 2, Color::White());
+  const Image want = Frame();
+  renderer.Clear(Color{0, 0, 0, 1});
+  ASSERT_TRUE(renderer.DrawNineSliceBackdrop(id, dst, border, 2, Color::White()));
+  const Image got = Frame();
+  for (auto [x, y] : {std::pair{1, 1}, {3, 2}, {30, 22}, {62, 46}})
+    ExpectNear(At(got, x, y), At(want, x, y), 1, "nine-slice");
   ASSERT_TRUE(renderer.UpdateTexture(id, Image(16, 8, Color{0, 1, 0, 1})));
   ExpectNear(At(backdrop({0, 0, 0, 1}, Color::White()), 30, 22), {0, 255, 0, 255}, 0, "updated picture");
 }

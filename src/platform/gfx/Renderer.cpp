@@ -417,7 +417,7 @@ bool Renderer::MakeBackdrop(const BackdropKey& key) {
   }
   const Color under = clearColor;
   Clear(key.under);
-  const bool drawn = DrawTexture(key.id, key.cx, key.cy, key.w, key.h, 0.0f, key.color);
+  const bool drawn = DrawBackdropPicture(key);
   clearColor = under;
   if (SDL_SetRenderTarget(renderer, previous) != 0) {
     std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
@@ -426,15 +426,18 @@ bool Renderer::MakeBackdrop(const BackdropKey& key) {
   return drawn;
 }
 
-bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {
-  if (!Ready("DrawBackdrop")) return false;
-  if (id == 0) return true;
-  if (!Find(id, "DrawBackdrop")) return false;
-  const BackdropKey key{id, cx, cy, w, h, color, clearColor, PixelWidth(), PixelHeight()};
+bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
+  if (key.sliced)
+    return DrawNineSlice(key.id, {key.cx - key.w * 0.5f, key.cy - key.h * 0.5f, key.w, key.h}, key.border,
+                         key.borderScale, key.color);
+  return DrawTexture(key.id, key.cx, key.cy, key.w, key.h, 0.0f, key.color);
+}
+
+bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (key.width <= 0 || key.height <= 0) return false;
   if (!backdrop || !(key == backdropKey)) {
     backdropKey = {};
-    if (!MakeBackdrop(key)) return DrawTexture(id, cx, cy, w, h, 0.0f, color);
+    if (!MakeBackdrop(key)) return DrawBackdropPicture(key);
     backdropKey = key;
   }
   if (SDL_RenderCopy(renderer, backdrop, nullptr, nullptr) != 0) {
@@ -442,6 +445,44 @@ bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, 
     return false;
   }
   return true;
+}
+
+bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {
+  if (!Ready("DrawBackdrop")) return false;
+  if (id == 0) return true;
+  if (!Find(id, "DrawBackdrop")) return false;
+  BackdropKey key;
+  key.id = id;
+  key.cx = cx;
+  key.cy = cy;
+  key.w = w;
+  key.h = h;
+  key.color = color;
+  key.under = clearColor;
+  key.width = PixelWidth();
+  key.height = PixelHeight();
+  return PutBackdrop(key);
+}
+
+bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                                     float borderScale, Color color) {
+  if (!Ready("DrawNineSliceBackdrop")) return false;
+  if (id == 0) return true;
+  if (!Find(id, "DrawNineSliceBackdrop")) return false;
+  BackdropKey key;
+  key.id = id;
+  key.cx = dst.x + dst.w * 0.5f;
+  key.cy = dst.y + dst.h * 0.5f;
+  key.w = dst.w;
+  key.h = dst.h;
+  key.color = color;
+  key.under = clearColor;
+  key.width = PixelWidth();
+  key.height = PixelHeight();
+  key.sliced = true;
+  key.border = border;
+  key.borderScale = borderScale;
+  return PutBackdrop(key);
 }
 
 bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,

@@ -50,6 +50,7 @@ struct NineSliceBorder {
   float right = 0.0f;
   float top = 0.0f;
   float bottom = 0.0f;
+  bool operator==(const NineSliceBorder&) const = default;
 };
 
 /// How a partly filled picture grows with its amount.
@@ -114,6 +115,9 @@ class Renderer {
   /// the latest Clear colour into a frame-sized copy, which is then put down opaque, 1:1, each
   /// time; the copy is made again when any argument, the clear colour or the frame size changes.
   bool DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color = Color::White());
+  /// DrawNineSlice for such a picture, the same way.
+  bool DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                             float borderScale = 1.0f, Color color = Color::White());
   /// Stretches the middle of the texture over `dst` while the corners keep their size (borders
   /// times `borderScale`); borders that do not fit are shrunk in proportion.
   bool DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
@@ -174,9 +178,16 @@ class Renderer {
     float cx = 0, cy = 0, w = 0, h = 0;
     Color color, under;
     int width = 0, height = 0;
+    bool sliced = false;
+    NineSliceBorder border;
+    float borderScale = 1;
     bool operator==(const BackdropKey&) const = default;
   };
   bool MakeBackdrop(const BackdropKey& key);
+  /// Makes the copy again if the key changed, then puts it down.
+  bool PutBackdrop(const BackdropKey& key);
+  /// Draws the picture a backdrop key describes, straight.
+  bool DrawBackdropPicture(const BackdropKey& key);
   /// The software renderer's frame when it is ours to write into (32-bit RGB, no render
   /// target); null otherwise.
   SDL_Surface* SoftwareFrame();

@@ -116,8 +116,9 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
                        std::fabs(p.scaleX - p.scaleY) <= kUpright * p.scaleX;
   if (upright) {
     const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
-    renderer.DrawNineSlice(sprite->texture, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, sprite->border,
-                           k * p.scaleX / ppu, color);
+    const RectF dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+    if (backdrop) renderer.DrawNineSliceBackdrop(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
+    else renderer.DrawNineSlice(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
     return;
   }
   Grid().Draw(renderer, view, toWorld, color, sprite->texture);
