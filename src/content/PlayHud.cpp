@@ -99,7 +99,7 @@ Object* FullScreen(World& world, Object* parent, const std::string& name, Color 
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(sprite);
+  image->sprite = GetSprite(*o->world(), sprite);
   image->type = type;
   image->preserveAspect = type == ImageType::Simple;
   return image;
