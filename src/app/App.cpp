@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,12 +22,14 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "play/SpawnerWave.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -88,6 +92,7 @@ struct App::Run {
   int exitCode = 0;
   bool sdlStarted = false;
   bool started = false;  ///< the first scene was asked for: the run has an account to give
+  StoreLock storeLock;  ///< held from before the store opens until after it closes
   std::unique_ptr<PrefStore> prefs;
   std::unique_ptr<Renderer> renderer;
   bool drawing = false;
@@ -135,6 +140,14 @@ bool App::Parse(int argc, char** argv) {
 bool App::SetUp() {
   Run& r = *run_;
   const Options& opts = r.options;
+  // Before anything starts: a second game on the same store stops here.
+  const std::string prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
+  std::string lockError;
+  if (!r.storeLock.Acquire(prefsPath, lockError)) {
+    std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
+    r.exitCode = 1;
+    return false;
+  }
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -155,8 +168,10 @@ bool App::SetUp() {
   Application::debugKeys = opts.debugKeys;
 
   r.prefs = std::make_unique<PrefStore>();
-  r.prefs->Open(opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath);
+  r.prefs->Open(prefsPath);
   SetPrefs(r.prefs.get());
+  // Whatever scene comes first, every later save writes loaded values.
+  Saves::LoadCareer();
 
   r.renderer = std::make_unique<Renderer>();
   const Options::Size size = opts.ResolvedSize();
@@ -176,6 +191,10 @@ bool App::SetUp() {
   PhysicsWorld::Of(world);
   RenderSystem& render = RenderSystem::Of(world);
   render.renderer = drawOn;
+  // Headless runs draw only the frames a screenshot asks for; the camera must know the
+  // screen's shape from the first frame on, not from the first drawn one.
+  if (drawOn && drawOn->PixelWidth() > 0 && drawOn->PixelHeight() > 0)
+    render.screen = {drawOn->PixelWidth(), drawOn->PixelHeight()};
   render.present = false;
   UiSystem& ui = UiSystem::Of(world);
   ui.renderer = drawOn;
@@ -271,7 +290,21 @@ int App::TearDown() {
     SDL_Quit();
   }
   r.prefs.reset();
+  r.storeLock.Release();
   return r.exitCode;
+}
+
+int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
+  std::string what;
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    what = std::string(": ") + e.what();
+  } catch (...) {
+  }
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  std::fprintf(stderr, "hackmire: stopped by an unexpected error%s\n", what.c_str());
+  return 1;
 }
 
 int RunApp(int argc, char** argv) {

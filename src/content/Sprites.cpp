@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/BoardPictures.h"
 #include "content/Pictures.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -36,6 +37,10 @@ std::string Key(const char* kind, float a, float b = 0) {
   return buf;
 }
 
+// The boards cover a 16:9 view of the play field with some to spare, and a tall one's height.
+constexpr int kBoardWidth = 1024, kBoardHeight = 576;
+constexpr float kBoardPixelsPerUnit = kBoardWidth / 19.2f;
+
 }  // namespace
 
 SpriteLibrary& SpritesOf(World& world) {
@@ -67,7 +72,13 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "droplet", Droplet, 100);
   for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make(library, "dot", [] { return SoftDot(64); }, 100);
-  Make(library, "board", [] { return Board(1024, 576); }, 1024 / 19.2f);
+  Make(library, "board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
+  Make(library, "board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
+       NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
+  Make(library, "board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  Make(library, "caveStake", CaveStake);
+  Make(library, "coin", [] { return Coin(128); }, 100);
   Make(library, "panel", Panel, 100, panelBorder);
   Make(library, "button", ButtonFace, 100, panelBorder);
   Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});

@@ -10,6 +10,7 @@
 #include "play/Mode_1.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
@@ -72,16 +73,19 @@ void UI::LoadCareer() {
 
 void UI::PlaceTemplates() {
   World& w = world();
-  auto place = [&w](const std::vector<Handle<Object>>& list, int32_t index, const char* what) {
-    Object* t = index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
-    if (!t) {
-      std::fprintf(stderr, "hud: no %s template at index %d\n", what, index);
-      return;
-    }
-    w.Instantiate(*t, Vec3{0, 0, 0}, 0);
+  auto at = [](const std::vector<Handle<Object>>& list, int32_t index) -> Object* {
+    return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
   };
-  if (!w.FindObjectOfType<Blade>()) place(blades, Game::usedBlade, "blade");
-  place(boards, Game::usedBoard, "board");
+  if (!w.FindObjectOfType<Blade>()) {
+    Object* blade = at(blades, Game::usedBlade);
+    // A blade the shop sells before its behaviour exists must not leave the player empty-handed.
+    if (!blade && (blade = at(blades, 0)))
+      std::fprintf(stderr, "hud: blade %d has no template yet; playing with blade 0\n", Game::usedBlade);
+    if (blade) w.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+    else std::fprintf(stderr, "hud: no blade template at all\n");
+  }
+  if (Object* board = at(boards, Game::usedBoard)) w.Instantiate(*board, Vec3{0, 0, 0}, 0);
+  else std::fprintf(stderr, "hud: no board template at index %d\n", Game::usedBoard);
 }
 
 void UI::TintDropIcon() {
@@ -101,6 +105,7 @@ void UI::HandleDebugKeys() {
   if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
   if (debugKeyFrame == world().time.frameCount) return;
   debugKeyFrame = world().time.frameCount;
+  SaveMoment moment;
   for (int i = 0; i < kDebugSaws; ++i) AddSaw();
   Saves::SaveSaw();
   ConvertCountSaw();
@@ -122,10 +127,8 @@ Routine UI::GameOver() {
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
   if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
-  Saves::SaveCoins();
-  Saves::SaveExp();
-  Saves::SaveLvl();
-  SaveStats();
+  // One commit: a crash must not keep the experience and lose the counters.
+  Saves::SaveGameOver();
 }
 
 void UI::ShowResult() {
@@ -184,6 +187,8 @@ void UI::OpenPanelColorBlood() {
 }
 
 void UI::CircularSaw() {
+  // The stock and the saw mission's counter change together.
+  SaveMoment moment;
   if (Game::SawStock() > 0) {
     RunCircularSaw();
     SubSaw();
