@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetDef.h"
 
 namespace hm::content {
 
@@ -149,17 +150,8 @@ Object* BoomTemplate(World& world) {
 Object* ScoreTemplate(World& world) {
   Object* t = world.CreateTemplate(kScoreName);
   t->SetActive(false);
-  auto* rect = t->AddComponent<RectTransform>();
-  rect->sizeDelta = kScoreSize;
-  auto* text = t->AddComponent<Text>();
-  text->fontSize = kScoreFontSize;
-  text->bold = true;
-  text->wrap = false;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = kScoreColour;
-  text->outline = true;
-  text->outlineColor = kScoreOutline;
-  text->outlineWidth = 4;
+  PlaceWidget(*t, {.size = kScoreSize});
+  AddLabel(*t, "", {.size = kScoreFontSize, .colour = kScoreColour, .outline = 4, .outlineColour = kScoreOutline});
   return t;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/render/SpriteRenderer.h"
+#include "play/CuttingBoard.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
 #include "play/Spawner.h"
@@ -40,7 +41,6 @@ constexpr Color kSlicedTint{1, 1, 1, 1};
 // Heads over torsos over limbs, so a tumbling body still reads as a stickman.
 constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
-constexpr const char* kBoardTag = "BOARD";
 
 /// Beyond the shop's four blades, for trying the variants that no shop sells.
 constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
@@ -149,20 +149,15 @@ void BuildPlayTemplates(World& world) {
 
 void BuildPlayScene(World& world) {
   const PlayTemplates& templates = PlayTemplates::Of(world);
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->SetPosition(Vec3{0, 0, -10});
-  auto* camera = cam->AddComponent<Camera>();
-  camera->orthographicSize = PlayField::kViewHalfHeight;
-  camera->backgroundColor = kBackground;
+  Camera* camera = Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
   // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
   // moved it, the camera comes back to this view, the one the field is laid out for.
-  cam->AddComponent<EffectsCam>();
-  EffectsCam::restPosition = cam->Position();
+  camera->object().AddComponent<EffectsCam>();
+  EffectsCam::restPosition = camera->object().Position();
   EffectsCam::restSize = camera->orthographicSize;
 
   Object* board = world.CreateObject("Board");
-  board->tag = kBoardTag;
+  board->tag = CuttingBoard::kBackdropTag;
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite(world, "board");
