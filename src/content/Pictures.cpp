@@ -186,6 +186,26 @@ Image GlowRing() {
   return img;
 }
 
+Image GhostIcon() {
+  Image img(96, 96);
+  // A sheet-ghost: round head, wavy hem, two dark eyes; white so the panel can tint it.
+  std::vector<Vec2> body{{18, 44}};
+  for (int i = 0; i <= 20; ++i) {
+    float a = 180.0f + 180.0f * static_cast<float>(i) / 20;
+    body.push_back(Vec2{48, 44} + Vec2{1, 0}.Rotated(a) * 30);
+  }
+  body.push_back({78, 84});
+  for (int i = 1; i <= 5; ++i) {
+    float x = 78 - 12.0f * static_cast<float>(i);
+    body.push_back({x + 6, i % 2 ? 74.0f : 84.0f});
+    body.push_back({x, 84});
+  }
+  img.FillPolygon(body, Color::White());
+  img.FillEllipse(38, 40, 6, 8, 0, Color{0.1f, 0.1f, 0.14f, 1});
+  img.FillEllipse(58, 40, 6, 8, 0, Color{0.1f, 0.1f, 0.14f, 1});
+  return img;
+}
+
 Image PauseIcon() {
   Image img(96, 96);
   img.FillRoundedRect(22, 16, 18, 64, 6, Color::White());

@@ -4,6 +4,9 @@
 
 #include "content/PlayField.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "play/GhostDetecter.h"
 #include "play/SpawnerWave.h"
 
 namespace hm::content {
@@ -14,6 +17,17 @@ void BuildWaveSpawners(World& world, Object& stickman) {
     o->SetPosition(Vec2{PlayField::kWaveSpawnerX[i], PlayField::kWaveSpawnerY});
     o->AddComponent<SpawnerWave>()->stickman = stickman.GetHandle();
   }
+}
+
+void BuildGhostDetector(World& world) {
+  Object* o = world.CreateObject("GhostDetecter");
+  o->SetPosition(PlayField::kGhostDetectorCentre);
+  auto* body = o->AddComponent<RigidBody>();
+  body->bodyType = BodyType::Static;
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = PlayField::kGhostDetectorSize;
+  box->isTrigger = true;
+  o->AddComponent<GhostDetecter>();
 }
 
 }  // namespace hm::content

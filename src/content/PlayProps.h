@@ -10,5 +10,8 @@ namespace hm::content {
 /// The play scene's power-ups and props, each placed for the play field:
 /// the seven wave spawners, launching `stickman`.
 void BuildWaveSpawners(World& world, Object& stickman);
+/// The ghost detector: a trigger strip over the top of the view, where the
+/// pieces of cut ghosts float through.
+void BuildGhostDetector(World& world);
 
 }  // namespace hm::content

@@ -164,6 +164,7 @@ void BuildPlayScene(World& world) {
   }
 
   BuildWaveSpawners(world, *g_stickmen.ordinary);
+  BuildGhostDetector(world);
 
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);

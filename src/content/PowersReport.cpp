@@ -4,6 +4,7 @@
 
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "play/MngrGhosts.h"
 #include "play/SpawnerWave.h"
 
 namespace hm::content {
@@ -22,10 +23,21 @@ nlohmann::json Waves() {
   return j;
 }
 
+nlohmann::json Ghosts(World& world) {
+  nlohmann::json j;
+  const MngrGhosts* panel = world.FindObjectOfType<MngrGhosts>();
+  j["countGhost"] = panel ? panel->countGhost : 0;
+  j["countSliceGhost"] = panel ? panel->countSliceGhost : 0;
+  j["shake"] = panel && panel->shake;
+  j["rises"] = panel ? panel->rises : 0;
+  return j;
+}
+
 }  // namespace
 
 void AddPowerSections() {
   StateReport::AddSection("waves", [](World&) { return Waves(); });
+  StateReport::AddSection("ghosts", Ghosts);
 }
 
 }  // namespace hm::content

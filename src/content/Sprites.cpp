@@ -61,6 +61,7 @@ void LoadSprites(Renderer* renderer) {
   Make("heart", Heart, 100);
   Make("saw", SawIcon, 100);
   Make("glowRing", GlowRing, 100);
+  Make("ghost", GhostIcon, 100);
   Make("pause", PauseIcon, 100);
   Make("drop", DropIcon, 100);
   Make("white", White, 100);
