@@ -20,6 +20,7 @@
 #include "platform/ui/UiImage.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "screens/Language.h"
 #include "screens/UI.h"
 
 namespace hm::content {
@@ -40,6 +41,11 @@ constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
 constexpr Vec2 kBarSize{820, 56};
 constexpr float kBarInset = 7;
+// The game-over level line: the badge at the left of its 900-wide row, then a gap, then the line.
+constexpr float kBadgeLeft = 90;
+constexpr float kBadgeSize = 100;
+constexpr float kBadgeGap = 36;
+constexpr float kLevelLineWidth = 560;
 
 constexpr int kHudSortingOrder = 10;
 
@@ -122,9 +128,9 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
   return label;
 }
 
-/// Scene labels are authored in English and translated where they start.
-/// Not built yet: the translating component (LngManager) goes on the label here.
-void Translated(Text* label) {}
+/// Scene labels are authored in English and translated where they start. Every scene the game
+/// loads gets this for all its labels; saying it here keeps the HUD right wherever it is built.
+void Translated(Text* label) { Language::CoverLabels(label->object()); }
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
                    const std::string& face, std::function<void()> onClick) {
@@ -241,10 +247,14 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
                    {110, kCaptionRed, TextAnchor::MiddleCenter, 7}));
   // The level row's second child is a badge beside an ordinary level; a level-up hides it.
   Object* level = Widget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
-  hud.txt_level = Label(world, level, "txt_level", "Level:1", {{0.5f, 0.5f}, {}, {900, 100}},
-                        {76, Color::White(), TextAnchor::MiddleCenter, 5})
-                      ->HandleOf<Text>();
-  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {140, 0}, {100, 100}, {0, 0.5f}},
+  // The line's box starts a gap to the right of the badge and the line shrinks to fit it, so
+  // a long wording ("Новый Уровень!:12") never runs into the badge.
+  Text* levelLine = Label(world, level, "txt_level", "Level:1",
+                          {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
+                          {76, Color::White(), TextAnchor::MiddleCenter, 5});
+  levelLine->shrinkToFit = true;
+  hud.txt_level = levelLine->HandleOf<Text>();
+  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
         {80, kBadge, TextAnchor::MiddleCenter, 4});
   hud.txt_experience = Label(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
                              {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4})

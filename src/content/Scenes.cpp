@@ -9,6 +9,7 @@
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
+#include "screens/Language.h"
 
 namespace hm::content {
 
@@ -18,6 +19,9 @@ int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
+  // Every label of every scene, and of every template copied into one later, is translated
+  // when it starts, whoever built it.
+  world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
   AddPlaySections();

@@ -86,6 +86,33 @@ TEST_F(AppRunTest, ScriptedClickReachesTheButton) {
   EXPECT_EQ(j["labels"]["txt_clicks"], "Clicks: 2");
 }
 
+TEST_F(AppRunTest, StateTellsTheLanguageTheCameraAndTheTranslatedPanels) {
+  std::string script = Write("pause.txt", "10 click Pause_true\n");
+  struct Case {
+    const char* lang;
+    const char* language;
+    const char* title;
+    const char* score;
+  };
+  for (const Case c : {Case{"ru", "ru", "ПАУЗА", "Очки:0"}, Case{"en", "en", "PAUSE", "Score:0"}}) {
+    SCOPED_TRACE(c.lang);
+    fs::path state = dir / (std::string("s_") + c.lang + ".json");
+    RunResult r = Run(std::string("--headless --frames 20 --scene 1 --lang ") + c.lang + " --script " + script +
+                      " --state-out " + state.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto j = nlohmann::json::parse(Read(state));
+    EXPECT_EQ(j["language"], c.language);
+    EXPECT_EQ(j["labels"]["Title"], c.title);
+    EXPECT_EQ(j["labels"]["txt_score"], c.score);
+    // The pause panel's three buttons each carry a "Glyph": one key per label.
+    EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/Reset/Glyph")) << j["labels"].dump();
+    EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/OpenMenu/Glyph")) << j["labels"].dump();
+    EXPECT_FLOAT_EQ(j["camera"]["x"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 5.0f);
+  }
+}
+
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
   std::string script = Write("s.txt", "10 swipe 100 250 850 300 20\n40 tap 450 150\n");
   std::string states[2];

@@ -317,6 +317,15 @@ Object* World::FindObject(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<Object*> World::Templates() const {
+  std::vector<Object*> out;
+  for (auto& t : templates_)
+    if (!t->destroyed_) out.push_back(t.get());
+  return out;
+}
+
+void World::AddSceneBuiltHook(SceneBuilder hook) { sceneBuiltHooks_.push_back(std::move(hook)); }
+
 std::vector<Object*> World::AllObjects() const {
   std::vector<Object*> out;
   for (auto& o : objects_)
@@ -371,6 +380,7 @@ void World::DoSceneLoad() {
   activeScene_ = index;
   ++buildDepth_;
   scenes_[index].build(*this);
+  for (auto& hook : sceneBuiltHooks_) hook(*this);
   --buildDepth_;
   if (buildDepth_ == 0) FlushActivation();
   auto everyone = components_;
