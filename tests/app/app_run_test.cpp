@@ -125,6 +125,26 @@ TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
   EXPECT_EQ(states[0], states[1]);
 }
 
+// A headless run draws only the frames it captures: whether a frame is drawn must change neither
+// the game (scripted clicks land the same) nor how a captured frame looks.
+TEST_F(AppRunTest, DrawingOnlyCapturedFramesChangesNeitherPlayNorPictures) {
+  std::string script = Write("p.txt", "10 swipe 100 250 850 300 12\n30 click Pause_true\n34 click Pause_false\n");
+  const std::string common = "--headless --size 480x270 --frames 45 --seed 5 --scene 1 --script " + script;
+  fs::path lone = dir / "lone.png", loneState = dir / "lone.json";
+  RunResult r = Run(common + " --screenshot " + lone.string() + "@40 --state-out " + loneState.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string everyFrame;
+  for (int frame = 0; frame <= 40; ++frame)
+    everyFrame += " --screenshot " + (dir / ("f" + std::to_string(frame) + ".png")).string() + "@" + std::to_string(frame);
+  fs::path allState = dir / "all.json";
+  r = Run(common + everyFrame + " --state-out " + allState.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Read(loneState), Read(allState));
+  const std::string picture = Read(lone);
+  ASSERT_GT(picture.size(), 1000u);
+  EXPECT_TRUE(picture == Read(dir / "f40.png")) << "frame 40 differs when the frames before it were not drawn";
+}
+
 struct BadRun {
   const char* what;
   std::string args;

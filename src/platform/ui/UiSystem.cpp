@@ -180,6 +180,8 @@ void UiSystem::ProcessInput() {
   UpdateLayout();
 }
 
+void UiSystem::AfterInput() { ProcessInput(); }
+
 void UiSystem::Press(Vec2 p) {
   pressedButton.Reset();
   pressedScroll.Reset();
@@ -247,7 +249,6 @@ void UiSystem::BeforeSceneUnload() {
 // ---------------------------------------------------------------- drawing
 
 void UiSystem::Render() {
-  ProcessInput();
   if (drawInRender) Draw();
 }
 

@@ -58,6 +58,8 @@ class UiSystem final : public System {
   void ProcessInput();
   /// Lays out and draws every active canvas, lowest sortingOrder first.
   void Draw();
+  /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
+  void AfterInput() override;
   void Render() override;
   void BeforeSceneUnload() override;
 
