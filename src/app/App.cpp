@@ -177,6 +177,10 @@ bool App::SetUp() {
   PhysicsWorld::Of(world);
   RenderSystem& render = RenderSystem::Of(world);
   render.renderer = drawOn;
+  // Headless runs draw only the frames a screenshot asks for; the camera must know the
+  // screen's shape from the first frame on, not from the first drawn one.
+  if (drawOn && drawOn->PixelWidth() > 0 && drawOn->PixelHeight() > 0)
+    render.screen = {drawOn->PixelWidth(), drawOn->PixelHeight()};
   render.present = false;
   UiSystem& ui = UiSystem::Of(world);
   ui.renderer = drawOn;

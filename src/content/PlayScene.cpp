@@ -12,6 +12,7 @@
 #include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
+#include "effects/EffectsCam.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -132,6 +133,11 @@ void BuildPlayScene(World& world) {
   auto* camera = cam->AddComponent<Camera>();
   camera->orthographicSize = PlayField::kViewHalfHeight;
   camera->backgroundColor = kBackground;
+  // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
+  // moved it, the camera comes back to this view, the one the field is laid out for.
+  cam->AddComponent<EffectsCam>();
+  EffectsCam::restPosition = cam->Position();
+  EffectsCam::restSize = camera->orthographicSize;
 
   Object* board = world.CreateObject("Board");
   board->tag = kBoardTag;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/BoardTemplates.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
@@ -24,7 +25,9 @@ void RegisterScenes(World& world, Renderer* renderer) {
   world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
+  BuildBoardTemplates(world);
   AddPlaySections();
+  AddBoardSection();
   AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);

@@ -72,16 +72,19 @@ void UI::LoadCareer() {
 
 void UI::PlaceTemplates() {
   World& w = world();
-  auto place = [&w](const std::vector<Handle<Object>>& list, int32_t index, const char* what) {
-    Object* t = index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
-    if (!t) {
-      std::fprintf(stderr, "hud: no %s template at index %d\n", what, index);
-      return;
-    }
-    w.Instantiate(*t, Vec3{0, 0, 0}, 0);
+  auto at = [](const std::vector<Handle<Object>>& list, int32_t index) -> Object* {
+    return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
   };
-  if (!w.FindObjectOfType<Blade>()) place(blades, Game::usedBlade, "blade");
-  place(boards, Game::usedBoard, "board");
+  if (!w.FindObjectOfType<Blade>()) {
+    Object* blade = at(blades, Game::usedBlade);
+    // A blade the shop sells before its behaviour exists must not leave the player empty-handed.
+    if (!blade && (blade = at(blades, 0)))
+      std::fprintf(stderr, "hud: blade %d has no template yet; playing with blade 0\n", Game::usedBlade);
+    if (blade) w.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+    else std::fprintf(stderr, "hud: no blade template at all\n");
+  }
+  if (Object* board = at(boards, Game::usedBoard)) w.Instantiate(*board, Vec3{0, 0, 0}, 0);
+  else std::fprintf(stderr, "hud: no board template at index %d\n", Game::usedBoard);
 }
 
 void UI::TintDropIcon() {
