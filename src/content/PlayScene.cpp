@@ -190,6 +190,7 @@ void BuildPlayScene(World& world) {
   BuildPlaySounds(world);
   BuildAdvertising(world);
   BuildPlayHud(world);
+  BuildCircularSaw(world);
 }
 
 }  // namespace hm::content

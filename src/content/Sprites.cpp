@@ -73,6 +73,7 @@ void LoadSprites(Renderer* renderer) {
   Make("saw", SawIcon, 100);
   Make("glowRing", GlowRing, 100);
   Make("ghost", GhostIcon, 100);
+  Make("sawBlade", [] { return SawBlade(256); }, 100);
   Make("pause", PauseIcon, 100);
   Make("drop", DropIcon, 100);
   Make("white", White, 100);
