@@ -43,7 +43,7 @@ Object* IconTemplate(World& world) {
   if (Object* t = world.FindTemplate("GhostIcon")) return t;
   Object* icon = Widget(world, nullptr, "GhostIcon", {0, 1}, {0, 1}, {}, {kIcon, kIcon});
   auto* image = icon->AddComponent<UiImage>();
-  image->sprite = GetSprite("ghost");
+  image->sprite = GetSprite(world, "ghost");
   image->preserveAspect = true;
   icon->AddComponent<LayoutElement>()->preferredWidth = kIcon;
   // Child 0: the glow a newly lit icon flashes with.
@@ -52,7 +52,7 @@ Object* IconTemplate(World& world) {
   rt->anchoredPosition = {};
   rt->sizeDelta = {kIcon * 1.6f, kIcon * 1.6f};
   auto* glowImage = glow->AddComponent<UiImage>();
-  glowImage->sprite = GetSprite("glowRing");
+  glowImage->sprite = GetSprite(world, "glowRing");
   glowImage->color = {1, 1, 1, 0};
   return icon;
 }
@@ -70,12 +70,12 @@ void BuildGhostPanel(World& world, Object& root) {
   Object* glowObject = Widget(world, &root, "GhostGlow", {0, 1}, {0, 0.5f}, kPanelAt + Vec2{-30, -(kIcon / 2 + kPadding)},
                               {7 * (kIcon + kIconGap) + 120, kIcon + 2 * kPadding + 70});
   auto* glow = glowObject->AddComponent<UiImage>();
-  glow->sprite = GetSprite("dot");
+  glow->sprite = GetSprite(world, "dot");
   glow->color = {1, 1, 1, 0};
 
   Object* panel = Widget(world, &root, "MngrGhosts", {0, 1}, {0, 1}, kPanelAt, {100, kIcon + 2 * kPadding});
   auto* back = panel->AddComponent<UiImage>();
-  back->sprite = GetSprite("panel");
+  back->sprite = GetSprite(world, "panel");
   back->type = ImageType::Sliced;
   back->color = kPanelColour;
   auto* row = panel->AddComponent<HorizontalLayoutGroup>();

@@ -96,7 +96,7 @@ void BuildCircularSaw(World& world) {
   o->SetPosition(CircularSaw::kParked);
   Object* disk = world.CreateObject("Disk", o);
   auto* sprite = disk->AddComponent<SpriteRenderer>();
-  sprite->sprite = GetSprite("sawBlade");
+  sprite->sprite = GetSprite(world, "sawBlade");
   sprite->sortingOrder = kSawOrder;
   auto* audio = o->AddComponent<AudioSource>();
   audio->clip = SawClip();
