@@ -19,7 +19,6 @@
 
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
-#include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -28,6 +27,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "play/HealthManager.h"
+#include "progression/Saves.h"
 #include "play/Spawner.h"
 #include "stickman/ScriptManager.h"
 
@@ -144,14 +144,12 @@ void Quicken(hm::World& world) {
 double g_widgetsUs = 0;
 
 /// Draws the frame as the game does (world, then widgets) and returns the time taken.
-double DrawFrame(hm::RenderSystem& render, hm::UiSystem& ui, hm::Renderer& renderer) {
-  render.renderer = &renderer;
-  ui.renderer = &renderer;
+double DrawFrame(hm::RenderSystem& render) {
+  render.drawFrame = true;
   const auto start = Clock::now();
   render.Render();
   const double us = Microseconds(Clock::now() - start);
-  render.renderer = nullptr;
-  ui.renderer = nullptr;
+  render.drawFrame = false;
   return us;
 }
 
@@ -168,6 +166,7 @@ int main() {
   hm::PrefStore prefs;
   prefs.OpenInMemory();
   hm::SetPrefs(&prefs);
+  hm::Saves::LoadCareer();
 
   int rc = 0;
   {
@@ -177,7 +176,10 @@ int main() {
     world.random.Seed(kSeed);
     hm::PhysicsWorld::Of(world);
     hm::RenderSystem& render = hm::RenderSystem::Of(world);
+    render.renderer = &renderer;
+    render.screen = {kWidth, kHeight};
     hm::UiSystem& ui = hm::UiSystem::Of(world);
+    ui.renderer = &renderer;
     ui.drawInRender = false;
     ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     render.afterWorld = [&ui] {
@@ -187,8 +189,7 @@ int main() {
     };
     hm::content::RegisterScenes(world, &renderer);
     // Frames are updated without drawing; DrawFrame draws the ones it times.
-    render.renderer = nullptr;
-    ui.renderer = nullptr;
+    render.drawFrame = false;
 
     world.LoadScene(hm::content::kPlaySceneIndex);
     world.RunFrame(kFrame);
@@ -211,7 +212,7 @@ int main() {
       stickmen += world.FindObjectsOfType<hm::ScriptManager>().size();
       objects += world.ObjectCount();
       if (frame % kDrawEvery == 0) {
-        draw.push_back(DrawFrame(render, ui, renderer));
+        draw.push_back(DrawFrame(render));
         drawWidgets.push_back(g_widgetsUs);
       }
     }
@@ -233,7 +234,7 @@ int main() {
     } else {
       for (int i = 0; i < kGameOverDraws; ++i) {
         world.RunFrame(kFrame);
-        gameOver.push_back(DrawFrame(render, ui, renderer));
+        gameOver.push_back(DrawFrame(render));
         gameOverWidgets.push_back(g_widgetsUs);
       }
     }
@@ -252,7 +253,6 @@ int main() {
     std::printf("draw_1080p_ms: %.2f\n", Median(draw) / 1000);
     std::printf("draw_gameover_1080p_ms: %.2f\n", Median(gameOver) / 1000);
     render.afterWorld = nullptr;
-    hm::content::ReleaseSprites();
   }
   hm::SetPrefs(nullptr);
   SDL_Quit();
