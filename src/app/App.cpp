@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Config.h"
+#include "platform/services/Config.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
@@ -25,6 +25,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/AssetBundle.h"
 
 namespace hm {
 
@@ -142,6 +143,7 @@ int RunApp(int argc, char** argv) {
     StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
     content::ConfigureOptions(opts);
     content::RegisterScenes(world, drawing ? &renderer : nullptr);
+    AssetBundle::SetRenderer(drawing ? &renderer : nullptr);
 
     int first = ResolveScene(world, opts.scene, error);
     if (first < 0) {
@@ -191,6 +193,7 @@ int RunApp(int argc, char** argv) {
     StateReport::labels = nullptr;
     render.afterWorld = nullptr;
     content::ReleaseSprites();
+    AssetBundle::SetRenderer(nullptr);
     AudioSource::mixer = nullptr;
     device.Close();
   }

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "content/MenuReport.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/ShopPlaceholders.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -26,6 +28,8 @@ void RegisterScenes(World& world, Renderer* renderer) {
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
+  AddMenuSections();
+  RegisterShopPlaceholders(world);
 }
 
 void PrintRunAccount(World& world) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -63,6 +64,7 @@ void LoadSprites(Renderer* renderer) {
   Make("pause", PauseIcon, 100);
   Make("drop", DropIcon, 100);
   Make("white", White, 100);
+  Make("coin", Coin, 100);
   if (Library().renderer() != renderer) Library().SetRenderer(renderer);
 }
 

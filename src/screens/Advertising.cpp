@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Config.h"
+#include "platform/services/Config.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/World.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
+#include "platform/services/Config.h"
 #include "content/AdsContent.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
