@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/Game.h"
+#include "screens/SwipeHint.h"
 #include "screens/UI.h"
 
 #if __has_include("play/TxtWarningWave.h")
@@ -210,6 +211,9 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
+  Label(world, root, "txtSwipeHint", SwipeHint::kEnglish, {{0.5f, 0.5f}, {0, -320}, {1600, 140}},
+        {80, Color::White(), TextAnchor::MiddleCenter, 6})
+      ->object().AddComponent<SwipeHint>();
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {

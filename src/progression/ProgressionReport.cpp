@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "progression/Game.h"
 
@@ -28,6 +29,11 @@ void AddProgressionSections() {
     j["firstSaw"] = Game::firstSaw;
     j["secondSaw"] = Game::secondSaw;
     j["colorBlood"] = Game::colorBlood;
+    return j;
+  });
+  StateReport::AddSection("missions", [](World&) {
+    nlohmann::json j;
+    for (const auto& counter : Missions::Counters()) j[counter.name] = *counter.value;
     return j;
   });
 }

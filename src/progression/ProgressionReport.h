@@ -2,7 +2,9 @@
 
 namespace hm {
 
-/// Adds the "game" section (every Game field under its own name) to the state account.
+/// Adds the "game" section (every Game field under its own name) and the
+/// "missions" section (every Missions counter under its own name) to the
+/// state account.
 void AddProgressionSections();
 
 }  // namespace hm
