@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "platform/services/Config.h"
 #include "app/Options.h"
+#include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
@@ -21,11 +23,15 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
+#include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
+#include "play/SpawnerWave.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -72,29 +78,78 @@ void ApplyScriptEvent(const ScriptEvent& e, World& world, std::map<int, int>& re
   }
 }
 
+bool ShotAt(const Options& options, int frame) {
+  for (const Options::Screenshot& shot : options.screenshots)
+    if (shot.frame == frame) return true;
+  return false;
+}
+
 }  // namespace
 
-int RunApp(int argc, char** argv) {
-  Options opts;
-  std::string error;
-  if (!ParseOptions(argc, argv, opts, error)) {
-    std::fprintf(stderr, "hackmire: %s\n%s", error.c_str(), UsageText().c_str());
-    return 2;
-  }
-  if (opts.help) {
-    std::printf("%s", UsageText().c_str());
-    return 0;
-  }
-  if (!opts.configPath.empty() && !Config::Active().Load(opts.configPath, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
-    return 2;
-  }
+/// Everything a run holds between its stages, in the order it is made; TearDown frees it in
+/// the reverse order (the world before the devices it draws and plays on).
+struct App::Run {
+  Options options;
   InputScript script;
-  if (!opts.scriptPath.empty() && !script.Load(opts.scriptPath, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
-    return 2;
-  }
+  int exitCode = 0;
+  bool sdlStarted = false;
+  bool started = false;  ///< the first scene was asked for: the run has an account to give
+  StoreLock storeLock;  ///< held from before the store opens until after it closes
+  std::unique_ptr<PrefStore> prefs;
+  std::unique_ptr<Renderer> renderer;
+  bool drawing = false;
+  std::unique_ptr<Mixer> mixer;
+  std::unique_ptr<AudioDevice> device;
+  std::unique_ptr<World> world;
+  SdlEvents events;
+  std::map<int, int> clickReleases;  ///< frame -> scripted clicks whose press ends then
+  std::vector<float> scratch;        ///< mixing buffer while no audio device pulls samples
+  int frame = 0;
+  Uint64 last = 0;        ///< performance counter at the previous frame's start
+  Uint64 frameStart = 0;  ///< and at this frame's
+  double frequency = 1;
+};
 
+App::App() : run_(std::make_unique<Run>()) {}
+
+App::~App() { TearDown(); }
+
+bool App::Parse(int argc, char** argv) {
+  Run& r = *run_;
+  std::string error;
+  if (!ParseOptions(argc, argv, r.options, error)) {
+    std::fprintf(stderr, "hackmire: %s\n%s", error.c_str(), UsageText().c_str());
+    r.exitCode = 2;
+    return false;
+  }
+  if (r.options.help) {
+    std::printf("%s", UsageText().c_str());
+    return false;
+  }
+  if (!r.options.configPath.empty() && !Config::Active().Load(r.options.configPath, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
+  if (!r.options.scriptPath.empty() && !r.script.Load(r.options.scriptPath, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
+  return true;
+}
+
+bool App::SetUp() {
+  Run& r = *run_;
+  const Options& opts = r.options;
+  // Before anything starts: a second game on the same store stops here.
+  const std::string prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
+  std::string lockError;
+  if (!r.storeLock.Acquire(prefsPath, lockError)) {
+    std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
+    r.exitCode = 1;
+    return false;
+  }
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -104,102 +159,166 @@ int RunApp(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "hackmire: SDL could not start: %s\n", SDL_GetError());
-    return 1;
+    r.exitCode = 1;
+    return false;
   }
+  r.sdlStarted = true;
   World::ResetStatics();
   Application::DetectLanguage();
   Application::OverrideLanguage(opts.lang);
   Application::openForReal = !opts.headless;
   Application::debugKeys = opts.debugKeys;
 
-  PrefStore prefs;
-  prefs.Open(opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath);
-  SetPrefs(&prefs);
+  r.prefs = std::make_unique<PrefStore>();
+  r.prefs->Open(prefsPath);
+  SetPrefs(r.prefs.get());
+  // Whatever scene comes first, every later save writes loaded values.
+  Saves::LoadCareer();
 
-  int exitCode = 0;
-  {
-    Renderer renderer;
-    Options::Size size = opts.ResolvedSize();
-    bool drawing = opts.headless ? renderer.CreateHeadless(size.width, size.height)
-                                 : renderer.CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
-    if (!drawing) std::fprintf(stderr, "hackmire: running without drawing\n");
+  r.renderer = std::make_unique<Renderer>();
+  const Options::Size size = opts.ResolvedSize();
+  r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
+                            : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
+  if (!r.drawing) std::fprintf(stderr, "hackmire: running without drawing\n");
+  Renderer* drawOn = r.drawing ? r.renderer.get() : nullptr;
 
-    Mixer mixer;
-    AudioDevice device;
-    if (!opts.headless) device.Open(mixer);
-    AudioSource::mixer = &mixer;
+  r.mixer = std::make_unique<Mixer>();
+  r.device = std::make_unique<AudioDevice>();
+  if (!opts.headless) r.device->Open(*r.mixer);
+  AudioSource::mixer = r.mixer.get();
 
-    World world;
-    world.random.Seed(opts.seed);
-    PhysicsWorld::Of(world);
-    RenderSystem& render = RenderSystem::Of(world);
-    render.renderer = drawing ? &renderer : nullptr;
-    render.present = false;
-    UiSystem& ui = UiSystem::Of(world);
-    ui.renderer = drawing ? &renderer : nullptr;
-    ui.drawInRender = false;
-    ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
-    render.afterWorld = [&ui] { ui.Draw(); };
-    StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-    content::ConfigureOptions(opts);
-    content::RegisterScenes(world, drawing ? &renderer : nullptr);
-    AssetBundle::SetRenderer(drawing ? &renderer : nullptr);
+  r.world = std::make_unique<World>();
+  World& world = *r.world;
+  world.random.Seed(opts.seed);
+  PhysicsWorld::Of(world);
+  RenderSystem& render = RenderSystem::Of(world);
+  render.renderer = drawOn;
+  // Headless runs draw only the frames a screenshot asks for; the camera must know the
+  // screen's shape from the first frame on, not from the first drawn one.
+  if (drawOn && drawOn->PixelWidth() > 0 && drawOn->PixelHeight() > 0)
+    render.screen = {drawOn->PixelWidth(), drawOn->PixelHeight()};
+  render.present = false;
+  UiSystem& ui = UiSystem::Of(world);
+  ui.renderer = drawOn;
+  ui.drawInRender = false;
+  ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+  render.afterWorld = [&ui] { ui.Draw(); };
+  StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
+  content::SetBladeForTrials(opts.blade);
+  // A seeded run repeats exactly, its waves' shuffles included.
+  if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
+  content::RegisterScenes(world, drawOn);
+  AssetBundle::SetRenderer(drawOn);
 
-    int first = ResolveScene(world, opts.scene, error);
-    if (first < 0) {
-      std::fprintf(stderr, "hackmire: %s\n", error.c_str());
-      exitCode = 2;
-    } else {
-      world.LoadScene(first);
-      for (auto& shot : opts.screenshots)
-        if (opts.frames >= 0 && shot.frame >= opts.frames)
-          std::fprintf(stderr, "hackmire: screenshot %s@%d is past the last frame\n", shot.path.c_str(), shot.frame);
+  std::string error;
+  const int first = ResolveScene(world, opts.scene, error);
+  if (first < 0) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
+  world.LoadScene(first);
+  r.started = true;
+  for (const Options::Screenshot& shot : opts.screenshots)
+    if (opts.frames >= 0 && shot.frame >= opts.frames)
+      std::fprintf(stderr, "hackmire: screenshot %s@%d is past the last frame\n", shot.path.c_str(), shot.frame);
+  r.scratch.resize(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
+  r.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  r.last = SDL_GetPerformanceCounter();
+  return true;
+}
 
-      SdlEvents events;
-      std::map<int, int> clickReleases;
-      std::vector<float> scratch(static_cast<size_t>(AudioClip::sampleRate / 60 * 2 + 8));
-      Uint64 last = SDL_GetPerformanceCounter();
-      const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-      for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
-        bool open = events.Pump(world.input, renderer.Window());
-        if (!open) break;
-        if (auto it = clickReleases.find(frame); it != clickReleases.end()) {
-          world.input.PushPointerUp();
-          clickReleases.erase(it);
-        }
-        bool quitAfter = false;
-        for (const ScriptEvent& e : script.EventsAt(frame)) {
-          if (e.kind == ScriptEvent::Kind::Quit) quitAfter = true;
-          ApplyScriptEvent(e, world, clickReleases, frame);
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = opts.headless ? kHeadlessFrameTime : static_cast<float>((now - last) / freq);
-        last = now;
-        world.RunFrame(dt);
-        for (auto& shot : opts.screenshots)
-          if (shot.frame == frame && drawing && !renderer.Screenshot(shot.path))
-            std::fprintf(stderr, "hackmire: screenshot %s failed\n", shot.path.c_str());
-        if (drawing) renderer.Present();
-        if (!device.IsOpen()) mixer.Mix(scratch.data(), AudioClip::sampleRate / 60, 2);
-        if (quitAfter || Application::quitRequested()) break;
-        if (!opts.headless) {
-          double spent = (SDL_GetPerformanceCounter() - now) / freq;
-          if (spent < kFrameCap) SDL_Delay(static_cast<Uint32>((kFrameCap - spent) * 1000));
-        }
-      }
-      if (!opts.stateOut.empty() && !StateReport::Write(world, opts.stateOut)) exitCode = 1;
-      if (opts.headless) content::PrintRunAccount(world);
-    }
+bool App::Step() {
+  Run& r = *run_;
+  if (!r.started) return false;
+  const Options& opts = r.options;
+  if (opts.frames >= 0 && r.frame >= opts.frames) return false;
+  World& world = *r.world;
+  if (!r.events.Pump(world.input, r.renderer->Window())) return false;
+  const int frame = r.frame;
+  if (auto it = r.clickReleases.find(frame); it != r.clickReleases.end()) {
+    world.input.PushPointerUp();
+    r.clickReleases.erase(it);
+  }
+  bool quitAfter = false;
+  for (const ScriptEvent& e : r.script.EventsAt(frame)) {
+    if (e.kind == ScriptEvent::Kind::Quit) quitAfter = true;
+    ApplyScriptEvent(e, world, r.clickReleases, frame);
+  }
+  r.frameStart = SDL_GetPerformanceCounter();
+  const float dt = opts.headless ? kHeadlessFrameTime : static_cast<float>((r.frameStart - r.last) / r.frequency);
+  r.last = r.frameStart;
+  // Nobody sees a headless frame unless it is captured, so only those are drawn.
+  const bool shot = ShotAt(opts, frame);
+  const bool draw = r.drawing && (!opts.headless || shot);
+  RenderSystem::Of(world).drawFrame = draw;
+  world.RunFrame(dt);
+  if (shot && r.drawing)
+    for (const Options::Screenshot& s : opts.screenshots)
+      if (s.frame == frame && !r.renderer->Screenshot(s.path))
+        std::fprintf(stderr, "hackmire: screenshot %s failed\n", s.path.c_str());
+  if (draw) r.renderer->Present();
+  if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::kSampleRate / 60, 2);
+  ++r.frame;
+  return !quitAfter && !Application::quitRequested();
+}
+
+double App::IdleSeconds() const {
+  const Run& r = *run_;
+  if (!r.started || r.options.headless) return 0;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - r.frameStart) / r.frequency;
+  return spent < kFrameCap ? kFrameCap - spent : 0;
+}
+
+int App::TearDown() {
+  Run& r = *run_;
+  if (r.started) {
+    r.started = false;
+    if (!r.options.stateOut.empty() && !StateReport::Write(*r.world, r.options.stateOut)) r.exitCode = 1;
+    if (r.options.headless) content::PrintRunAccount(*r.world);
+  }
+  if (r.world) {
     StateReport::labels = nullptr;
-    render.afterWorld = nullptr;
+    RenderSystem::Of(*r.world).afterWorld = nullptr;
     content::ReleaseSprites();
     AssetBundle::SetRenderer(nullptr);
-    AudioSource::mixer = nullptr;
-    device.Close();
   }
-  SetPrefs(nullptr);
-  SDL_Quit();
-  return exitCode;
+  if (r.mixer) AudioSource::mixer = nullptr;
+  if (r.device) r.device->Close();
+  r.world.reset();
+  r.device.reset();
+  r.mixer.reset();
+  r.renderer.reset();
+  if (r.prefs) SetPrefs(nullptr);
+  if (r.sdlStarted) {
+    r.sdlStarted = false;
+    SDL_Quit();
+  }
+  r.prefs.reset();
+  r.storeLock.Release();
+  return r.exitCode;
+}
+
+int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
+  std::string what;
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    what = std::string(": ") + e.what();
+  } catch (...) {
+  }
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  std::fprintf(stderr, "hackmire: stopped by an unexpected error%s\n", what.c_str());
+  return 1;
+}
+
+int RunApp(int argc, char** argv) {
+  App app;
+  if (app.Parse(argc, argv) && app.SetUp()) {
+    while (app.Step())
+      if (const double idle = app.IdleSeconds(); idle > 0) SDL_Delay(static_cast<Uint32>(idle * 1000));
+  }
+  return app.TearDown();
 }
 
 }  // namespace hm

@@ -1,9 +1,45 @@
 #pragma once
+#include <memory>
 
 namespace hm {
 
-/// Runs the game with the given command line; returns the process exit code
-/// (2 for a bad argument, script or configuration).
+/// One run of the game in the stages a host drives: Parse the command line, SetUp the
+/// devices and the first scene, Step once per frame, TearDown. The desktop loop is RunApp;
+/// a browser host calls Step from its animation-frame callback instead, so Step never waits.
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Reads the command line, the configuration and the input script. False when the run ends
+  /// here: after --help (exit code 0) or on a bad argument, script or configuration (2).
+  bool Parse(int argc, char** argv);
+  /// Starts SDL, the preference store, drawing, sound and the world, and asks for the first
+  /// scene. False when the run cannot start (exit code 1 without SDL or when another game holds
+  /// the store, 2 for an unknown scene).
+  bool SetUp();
+  /// Runs one frame. False once the run is over: its frame count reached, the window closed,
+  /// a scripted or in-game quit.
+  bool Step();
+  /// Seconds a desktop loop waits after a Step to hold 60 frames a second; 0 headless.
+  double IdleSeconds() const;
+  /// Writes the state account of a run that started, frees what SetUp made (safe after any
+  /// stage) and returns the process exit code.
+  int TearDown();
+
+ private:
+  struct Run;
+  std::unique_ptr<Run> run_;
+};
+
+/// Runs the game with the given command line in the desktop loop; returns the process exit
+/// code (2 for a bad argument, script or configuration).
 int RunApp(int argc, char** argv);
+
+/// Runs run(argc, argv) so that nothing it throws leaves the process as an
+/// abort: an escaped exception is one line on stderr and exit code 1.
+int RunGuarded(int argc, char** argv, int (*run)(int, char**));
 
 }  // namespace hm

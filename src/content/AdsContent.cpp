@@ -15,9 +15,9 @@ nlohmann::json AdsSection(World&) {
   nlohmann::json showing = nlohmann::json::array();
   if (Advertising::AdsOn()) {
     const AdService& ads = AdService::Active();
-    if (ads.IsShowing(AdType::nonSkippableVideo)) showing.push_back("nonSkippableVideo");
-    if (ads.IsShowing(AdType::interstitial)) showing.push_back("interstitial");
-    if (ads.IsShowing(AdType::bannerTop)) showing.push_back("bannerTop");
+    if (ads.IsShowing(AdType::kNonSkippableVideo)) showing.push_back("nonSkippableVideo");
+    if (ads.IsShowing(AdType::kInterstitial)) showing.push_back("interstitial");
+    if (ads.IsShowing(AdType::kBannerTop)) showing.push_back("bannerTop");
   }
   return {{"countPlay", Advertising::countPlay}, {"sdkInit", Advertising::sdkInit}, {"showing", showing}};
 }

@@ -7,7 +7,7 @@
 #include "platform/render/LineRibbon.h"
 #include "platform/render/SpriteRenderer.h"
 #include "stickman/BladeSound.h"
-#include "stickman/BladeTrail.h"
+#include "stickman/BladeSwoosh.h"
 #include "stickman/BloodSlice.h"
 #include "stickman/Blade_1.h"
 #include "stickman/Blade_2.h"
@@ -31,9 +31,9 @@ Object* BuildMarker(World& world, const BladeTemplatesDef& def) {
 Object* BuildPusher(World& world) {
   Object* t = world.CreateTemplate("Pusher");
   auto* field = t->AddComponent<PushField>();
-  field->strength = BladeTemplates::pusherStrength;
-  field->radius = BladeTemplates::pusherRadius;
-  field->falloff = BladeTemplates::pusherFalloff;
+  field->strength = BladeTemplates::kPusherStrength;
+  field->radius = BladeTemplates::kPusherRadius;
+  field->falloff = BladeTemplates::kPusherFalloff;
   t->AddComponent<Pusher>();
   return t;
 }
@@ -41,8 +41,8 @@ Object* BuildPusher(World& world) {
 Object* BuildBloodSlice(World& world, int colour, const BladeTemplatesDef& def) {
   Object* t = world.CreateTemplate("BloodSlice_" + std::to_string(colour));
   auto* sprite = t->AddComponent<SpriteRenderer>();
-  sprite->color = BladeTemplates::bloodColours[static_cast<size_t>(colour)];
-  sprite->sortingOrder = BladeTemplates::bloodSliceSortingOrder;
+  sprite->color = BladeTemplates::kBloodColours[static_cast<size_t>(colour)];
+  sprite->sortingOrder = BladeTemplates::kBloodSliceSortingOrder;
   t->AddComponent<BloodSlice>();
   if (def.dressBloodSlice) def.dressBloodSlice(*t, colour);
   return t;
@@ -56,10 +56,10 @@ Object* BuildBlade(World& world, const std::string& name, const BladeTemplates::
   blade->circle = set.marker->GetHandle();
   blade->pusher = set.pusher->GetHandle();
   for (Object* b : set.bloodSlice) blade->bloodSlice.push_back(b->GetHandle());
-  // After the blade, so that the trail sees the marker of the same frame.
-  t->AddComponent<BladeTrail>();
+  // After the blade, so that the swoosh sees the marker of the same frame.
+  t->AddComponent<BladeSwoosh>();
   auto* ribbon = t->AddComponent<LineRibbon>();
-  ribbon->sortingOrder = BladeTemplates::trailSortingOrder;
+  ribbon->sortingOrder = BladeTemplates::kSwooshSortingOrder;
   if (def.dressBlade) def.dressBlade(*t, name);
   return t;
 }

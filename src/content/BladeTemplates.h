@@ -13,13 +13,13 @@ class World;
 /// Where the pictures and colours of the blade content go in. Every hook may be empty:
 /// the templates then work (and cut) but show nothing of their own.
 struct BladeTemplatesDef {
-  /// Called once per blade template, after its variant, trail and ribbon are in place
-  /// (the LineRibbon's sprite, the BladeTrail's colour). `variant` is "Blade_1", ...
+  /// Called once per blade template, after its variant, swoosh and ribbon are in place
+  /// (the LineRibbon's sprite, the BladeSwoosh's colour). `variant` is "Blade_1", ...
   std::function<void(Object& blade, const std::string& variant)> dressBlade;
   /// Called once for the trail marker template (usually nothing: the ribbon is the look).
   std::function<void(Object& marker)> dressMarker;
   /// Called once per blood-slice template, after its SpriteRenderer is tinted with
-  /// bloodColours[colour]: give it its picture.
+  /// kBloodColours[colour]: give it its picture.
   std::function<void(Object& bloodSlice, int colour)> dressBloodSlice;
 };
 
@@ -33,19 +33,19 @@ class BladeTemplates {
   // 1.5 kg: 150 N at the centre gives a part there some 4 m/s, about half its launch
   // speed, so the pieces fly visibly apart but stay on the 10-unit-high field.
   /// Newtons at the centre of the push field.
-  static constexpr float pusherStrength = 150.0f;
+  static constexpr float kPusherStrength = 150.0f;
   /// Metres: about half a stickman, so the neighbours of the cut part move, not the whole crowd.
-  static constexpr float pusherRadius = 1.2f;
+  static constexpr float kPusherRadius = 1.2f;
   /// 1: the push fades linearly to nothing at the rim, so nearby parts move most.
-  static constexpr float pusherFalloff = 1.0f;
+  static constexpr float kPusherFalloff = 1.0f;
 
   /// Blood colour 0 is blue, 1 red, as the blood-colour panel offers them.
-  static constexpr std::array<Color, 2> bloodColours{
+  static constexpr std::array<Color, 2> kBloodColours{
       Color{0.15f, 0.35f, 0.95f, 1.0f}, Color{0.75f, 0.03f, 0.03f, 1.0f}};
   /// Drawn above the stickmen so the swoosh is never hidden behind a body.
-  static constexpr int trailSortingOrder = 50;
-  /// Blood smears sit just under the trail, over the bodies.
-  static constexpr int bloodSliceSortingOrder = 40;
+  static constexpr int kSwooshSortingOrder = 50;
+  /// Blood smears sit just under the swoosh, over the bodies.
+  static constexpr int kBloodSliceSortingOrder = 40;
 
   struct Set {
     Object* marker = nullptr;

@@ -4,6 +4,7 @@
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
+#include "effects/TouchCamera.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -139,6 +140,8 @@ void BuildDemoScene(World& world) {
   auto* camera = cam->AddComponent<Camera>();
   camera->orthographicSize = 5;
   camera->backgroundColor = {0.16f, 0.18f, 0.22f, 1};
+  // Nothing here is cut, so the demo's view is free to drag with one finger and pinch with two.
+  cam->AddComponent<TouchCamera>();
 
   Object* board = world.CreateObject("Board");
   auto* boardSprite = board->AddComponent<SpriteRenderer>();

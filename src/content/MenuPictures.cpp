@@ -63,12 +63,4 @@ Image PromoFrame(int frame) {
   return img;
 }
 
-Image Coin() {
-  Image img(96, 96);
-  img.FillCircle(48, 48, 44, Paint::Radial(36, 34, 52, Color{1, 0.93f, 0.5f, 1}, Color{0.85f, 0.6f, 0.1f, 1}));
-  img.DrawRing(48, 48, 34, 4, Color{0.7f, 0.45f, 0.05f, 0.8f});
-  img.FillRoundedRect(42, 28, 12, 40, 5, Color{0.75f, 0.5f, 0.08f, 0.9f});
-  return img;
-}
-
 }  // namespace hm::pictures

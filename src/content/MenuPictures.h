@@ -10,7 +10,4 @@ inline constexpr int kPromoWidth = 480;
 inline constexpr int kPromoHeight = 240;
 Image PromoFrame(int frame);
 
-/// A gold coin, for prices and mission rewards.
-Image Coin();
-
 }  // namespace hm::pictures

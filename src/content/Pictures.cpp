@@ -178,6 +178,14 @@ Image SawIcon() {
   return img;
 }
 
+Image GlowRing() {
+  Image img(192, 192);
+  // A soft halo that leaves the middle clear, so the icon it rings stays readable.
+  img.DrawRing(96, 96, 78, 22, Color{1, 1, 1, 0.95f});
+  img.Blur(8);
+  return img;
+}
+
 Image PauseIcon() {
   Image img(96, 96);
   img.FillRoundedRect(22, 16, 18, 64, 6, Color::White());

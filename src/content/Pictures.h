@@ -35,6 +35,7 @@ Image ButtonFace();   ///< rounded light button for nine-slice
 Image Bar();          ///< a plain rounded bar for fills
 Image Heart();        ///< a life icon
 Image SawIcon();      ///< the circular-saw power-up
+Image GlowRing();     ///< a white halo around a button, clear in the middle
 Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button
 Image White();        ///< a plain white square

@@ -96,12 +96,12 @@ SpriteRenderer* AddSprite(Object& o, std::shared_ptr<const Sprite> sprite, Color
 Object* DecalTemplate(World& world, int colour) {
   Object* t = world.CreateTemplate(kDecalName + std::to_string(colour));
   AddSprite(*t, EffectSprite(world, "decal" + std::to_string(colour % pictures::kDecalShapes)),
-            BladeTemplates::bloodColours[static_cast<size_t>(colour)], kDecalOrder);
-  auto clip = Clip("BloodDecal", Blood2::stickTime);
+            BladeTemplates::kBloodColours[static_cast<size_t>(colour)], kDecalOrder);
+  auto clip = Clip("BloodDecal", Blood2::kStickTime);
   AddScale(*clip, AnimationCurve{{0, kDecalStartScale, KeyInterpolation::Linear},
                                  {kDecalPopTime, 1},
-                                 {Blood2::stickTime, kDecalSoakScale}});
-  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(kDecalFadeFrom, 1, Blood2::stickTime, 0));
+                                 {Blood2::kStickTime, kDecalSoakScale}});
+  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(kDecalFadeFrom, 1, Blood2::kStickTime, 0));
   // Every lending activates the decal, and so replays its pop.
   AddAnimation(*t, clip, true);
   t->AddComponent<Blood2>();
@@ -110,25 +110,25 @@ Object* DecalTemplate(World& world, int colour) {
 
 Object* SprayTemplate(World& world) {
   Object* t = world.CreateTemplate(kSprayName);
-  AddSprite(*t, EffectSprite(world, "spray0"), BladeTemplates::bloodColours[0], kSprayOrder);
-  auto clip = Clip("Spray", Spray::playTime);
-  clip->AddSprites(Frames(world, "spray", pictures::kSprayFrames, Spray::playTime / (pictures::kSprayFrames + 0.5f)));
-  AddScale(*clip, AnimationCurve::EaseInOut(0, kSprayStartScale, Spray::playTime, kSprayEndScale));
-  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(kSprayFadeFrom, 1, Spray::playTime, 0));
+  AddSprite(*t, EffectSprite(world, "spray0"), BladeTemplates::kBloodColours[0], kSprayOrder);
+  auto clip = Clip("Spray", Spray::kPlayTime);
+  clip->AddSprites(Frames(world, "spray", pictures::kSprayFrames, Spray::kPlayTime / (pictures::kSprayFrames + 0.5f)));
+  AddScale(*clip, AnimationCurve::EaseInOut(0, kSprayStartScale, Spray::kPlayTime, kSprayEndScale));
+  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(kSprayFadeFrom, 1, Spray::kPlayTime, 0));
   AddAnimation(*t, clip, false);
   auto* spray = t->AddComponent<Spray>();
-  spray->color.assign(BladeTemplates::bloodColours.begin(), BladeTemplates::bloodColours.end());
+  spray->color.assign(BladeTemplates::kBloodColours.begin(), BladeTemplates::kBloodColours.end());
   return t;
 }
 
 Object* BladeSprayTemplate(World& world) {
   Object* t = world.CreateTemplate(kBladeSprayName);
   AddSprite(*t, EffectSprite(world, "flash0"), Color::White(), kSprayOrder);
-  auto clip = Clip("SprayBalde", SprayBalde::playTime);
-  clip->AddSprites(Frames(world, "flash", pictures::kFlashFrames, SprayBalde::playTime / pictures::kFlashFrames));
-  AddScale(*clip, AnimationCurve::EaseInOut(0, kFlashStartScale, SprayBalde::playTime, kFlashEndScale));
-  clip->AddCurve(AnimatedProperty::RotationZ, AnimationCurve::Linear(0, 0, SprayBalde::playTime, kFlashTurn));
-  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(SprayBalde::playTime * 0.4f, 1, SprayBalde::playTime, 0));
+  auto clip = Clip("SprayBalde", SprayBalde::kPlayTime);
+  clip->AddSprites(Frames(world, "flash", pictures::kFlashFrames, SprayBalde::kPlayTime / pictures::kFlashFrames));
+  AddScale(*clip, AnimationCurve::EaseInOut(0, kFlashStartScale, SprayBalde::kPlayTime, kFlashEndScale));
+  clip->AddCurve(AnimatedProperty::RotationZ, AnimationCurve::Linear(0, 0, SprayBalde::kPlayTime, kFlashTurn));
+  clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(SprayBalde::kPlayTime * 0.4f, 1, SprayBalde::kPlayTime, 0));
   AddAnimation(*t, clip, false);
   t->AddComponent<SprayBalde>();
   return t;
@@ -226,12 +226,12 @@ void BuildPlayEffects(World& world) {
   for (int i = 0; i < kSprayCount; ++i) {
     Object* s = world.Instantiate(*t.spray, sprays);
     s->name = kSprayName + std::string("_") + std::to_string(i);
-    s->SetPosition(Spray::parkPosition);
+    s->SetPosition(Spray::kParkPosition);
   }
   for (int i = 0; i < kBladeSprayCount; ++i) {
     Object* s = world.Instantiate(*t.bladeSpray, sprays);
     s->name = kBladeSprayName + std::string("_") + std::to_string(i);
-    s->SetPosition(SprayBalde::parkPosition);
+    s->SetPosition(SprayBalde::kParkPosition);
   }
 
   Object* boom = world.CreateObject("PoolEffects_DefilementBoom");

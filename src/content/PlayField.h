@@ -38,6 +38,12 @@ struct PlayField {
   /// launched, wide enough to catch anything falling inside the field.
   static constexpr Vec2 kLoseZoneCentre{0.0f, -9.6f};
   static constexpr Vec2 kLoseZoneSize{24.0f, 2.0f};
+
+  /// The blue wave's seven spawners, spread under the whole width of a 4:3
+  /// view: aiming at the central targets, the outer ones cross the field, so
+  /// fourteen stickmen fill it edge to edge, and the side walls keep them in.
+  static constexpr std::array<float, 7> kWaveSpawnerX{-6.0f, -4.0f, -2.0f, 0.0f, 2.0f, 4.0f, 6.0f};
+  static constexpr float kWaveSpawnerY = -6.6f;
 };
 
 }  // namespace hm

@@ -17,18 +17,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "progression/Game.h"
 #include "screens/SwipeHint.h"
-#include "screens/UI.h"
-
-#if __has_include("play/TxtWarningWave.h")
 #include "play/TxtWarningWave.h"
-#define HM_HUD_HAS_WARNING_WAVE 1
-#endif
-#if __has_include("screens/LngManager.h")
-#include "screens/LngManager.h"
-#define HM_HUD_HAS_LNG_MANAGER 1
-#endif
+#include "progression/Game.h"
+#include "screens/Language.h"
+#include "screens/UI.h"
 
 namespace hm::content {
 
@@ -48,6 +41,11 @@ constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
 constexpr Vec2 kBarSize{820, 56};
 constexpr float kBarInset = 7;
+// The game-over level line: the badge at the left of its 900-wide row, then a gap, then the line.
+constexpr float kBadgeLeft = 90;
+constexpr float kBadgeSize = 100;
+constexpr float kBadgeGap = 36;
+constexpr float kLevelLineWidth = 560;
 
 constexpr int kHudSortingOrder = 10;
 
@@ -130,14 +128,9 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
   return label;
 }
 
-/// Scene labels are authored in English and translated where they start.
-void Translated(Text* label) {
-#ifdef HM_HUD_HAS_LNG_MANAGER
-  label->object().AddComponent<LngManager>();
-#else
-  (void)label;
-#endif
-}
+/// Scene labels are authored in English and translated where they start. Every scene the game
+/// loads gets this for all its labels; saying it here keeps the HUD right wherever it is built.
+void Translated(Text* label) { Language::CoverLabels(label->object()); }
 
 Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
                    const std::string& face, std::function<void()> onClick) {
@@ -194,6 +187,10 @@ void BuildSawButton(World& world, Object* root, UI& hud) {
   Button* use = MakeButton(world, saw, "CircularSaw", {{0.5f, 0.5f}, {}, {kSawButton, kSawButton}}, "panel",
                            Call(hud.HandleOf<UI>(), &UI::CircularSaw));
   Picture(Widget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
+  // Child 1: the glow the first wave pulses around the newly shown button.
+  Object* glow = Widget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
+  Picture(glow, "glowRing")->color = {1, 1, 1, 0};
+  glow->SetActive(false);
   hud.txt_CountSaw = Label(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
                            {72, Color::White(), TextAnchor::MiddleLeft, 6})
                          ->HandleOf<Text>();
@@ -204,9 +201,7 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
   Text* warning = Label(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
                         {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6});
   Translated(warning);
-#ifdef HM_HUD_HAS_WARNING_WAVE
   warning->object().AddComponent<TxtWarningWave>();
-#endif
   Text* caption = Label(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
   Translated(caption);
@@ -255,10 +250,14 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
                    {110, kCaptionRed, TextAnchor::MiddleCenter, 7}));
   // The level row's second child is a badge beside an ordinary level; a level-up hides it.
   Object* level = Widget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
-  hud.txt_level = Label(world, level, "txt_level", "Level:1", {{0.5f, 0.5f}, {}, {900, 100}},
-                        {76, Color::White(), TextAnchor::MiddleCenter, 5})
-                      ->HandleOf<Text>();
-  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {140, 0}, {100, 100}, {0, 0.5f}},
+  // The line's box starts a gap to the right of the badge and the line shrinks to fit it, so
+  // a long wording ("Новый Уровень!:12") never runs into the badge.
+  Text* levelLine = Label(world, level, "txt_level", "Level:1",
+                          {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
+                          {76, Color::White(), TextAnchor::MiddleCenter, 5});
+  levelLine->shrinkToFit = true;
+  hud.txt_level = levelLine->HandleOf<Text>();
+  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
         {80, kBadge, TextAnchor::MiddleCenter, 4});
   hud.txt_experience = Label(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
                              {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4})
@@ -278,8 +277,8 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
   Translated(Label(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
                    {76, Color::White(), TextAnchor::MiddleCenter, 5}));
   auto* manager = panel->AddComponent<ColorBloodManager>();
-  manager->blue = BladeTemplates::bloodColours[0];
-  manager->red = BladeTemplates::bloodColours[1];
+  manager->blue = BladeTemplates::kBloodColours[0];
+  manager->red = BladeTemplates::kBloodColours[1];
   manager->iconDrop = iconDrop;
   Handle<ColorBloodManager> colours = manager->HandleOf<ColorBloodManager>();
   auto choose = [colours](int32_t id) -> std::function<void()> {
@@ -294,7 +293,7 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
     Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
                                 {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
     Picture(Widget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
-        BladeTemplates::bloodColours[static_cast<size_t>(id)];
+        BladeTemplates::kBloodColours[static_cast<size_t>(id)];
     Text* mark = Label(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
                        {72, kMark, TextAnchor::MiddleCenter, 4});
     mark->object().SetActive(Game::colorBlood == id);
@@ -309,7 +308,7 @@ Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
                             {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
                             "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
   UiImage* drop = Picture(Widget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
-  drop->color = BladeTemplates::bloodColours[Game::colorBlood == 0 ? 0 : 1];
+  drop->color = BladeTemplates::kBloodColours[Game::colorBlood == 0 ? 0 : 1];
   return drop->HandleOf<UiImage>();
 }
 

@@ -8,9 +8,11 @@
 #include "content/PlayEffects.h"
 #include "content/PlayField.h"
 #include "content/PlayHud.h"
+#include "content/PlayProps.h"
 #include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
+#include "effects/EffectsCam.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -22,7 +24,7 @@
 #include "play/Mode_1.h"
 #include "play/Spawner.h"
 #include "progression/Game.h"
-#include "stickman/BladeTrail.h"
+#include "stickman/BladeSwoosh.h"
 
 namespace hm::content {
 
@@ -37,6 +39,7 @@ constexpr Color kSlicedTint{1, 1, 1, 1};
 // Heads over torsos over limbs, so a tumbling body still reads as a stickman.
 constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
+constexpr const char* kBoardTag = "BOARD";
 
 /// Beyond the shop's four blades, for trying the variants that no shop sells.
 constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
@@ -80,11 +83,11 @@ void DressPart(Object& part, Stick kind, StickmanKind who) {
 }
 
 void DressBlade(Object& blade, const std::string& variant) {
-  if (auto* trail = blade.GetComponentInChildren<BladeTrail>(true)) {
+  if (auto* swoosh = blade.GetComponentInChildren<BladeSwoosh>(true)) {
     // The paid blades leave a tinted swoosh; the first one a clean white.
-    if (variant == "Blade_2") trail->color = {0.6f, 1.0f, 0.55f, 0.95f};
-    if (variant == "Blade_3") trail->color = {1.0f, 0.85f, 0.45f, 0.95f};
-    if (variant == "Blade_34" || variant == "Blade_8") trail->color = {1.0f, 0.5f, 0.5f, 0.95f};
+    if (variant == "Blade_2") swoosh->color = {0.6f, 1.0f, 0.55f, 0.95f};
+    if (variant == "Blade_3") swoosh->color = {1.0f, 0.85f, 0.45f, 0.95f};
+    if (variant == "Blade_34" || variant == "Blade_8") swoosh->color = {1.0f, 0.5f, 0.5f, 0.95f};
   }
 }
 
@@ -107,7 +110,6 @@ Object* BladeTemplate() {
 
 }  // namespace
 
-int SelectedBladeForTrials() { return g_trialBlade; }
 void SetBladeForTrials(int blade) { g_trialBlade = blade; }
 
 void BuildPlayTemplates(World& world) {
@@ -131,9 +133,14 @@ void BuildPlayScene(World& world) {
   auto* camera = cam->AddComponent<Camera>();
   camera->orthographicSize = PlayField::kViewHalfHeight;
   camera->backgroundColor = kBackground;
+  // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
+  // moved it, the camera comes back to this view, the one the field is laid out for.
+  cam->AddComponent<EffectsCam>();
+  EffectsCam::restPosition = cam->Position();
+  EffectsCam::restSize = camera->orthographicSize;
 
   Object* board = world.CreateObject("Board");
-  board->tag = "BOARD";
+  board->tag = kBoardTag;
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite("board");
@@ -161,6 +168,8 @@ void BuildPlayScene(World& world) {
     spawner->delay = PlayField::kSpawnerDelay[i];
     ordinary.push_back(spawner->HandleOf<Spawner>());
   }
+
+  BuildWaveSpawners(world, *g_stickmen.ordinary);
 
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);

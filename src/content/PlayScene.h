@@ -14,8 +14,8 @@ inline constexpr const char* kPlaySceneName = "Mode 1";
 void BuildPlayTemplates(World& world);
 /// The play scene: camera, board, target points, spawners, the lose zone and the blade.
 void BuildPlayScene(World& world);
-/// The blade to place, picked by Game::usedBlade, with trial values beyond the shop.
-int SelectedBladeForTrials();
+/// Overrides Game::usedBlade for the blade the play scene places: 0 to 3 as in the shop,
+/// 4 and 5 for the two blades no shop sells; -1 goes back to Game::usedBlade.
 void SetBladeForTrials(int blade);
 
 }  // namespace hm::content

@@ -34,7 +34,7 @@ const std::vector<std::shared_ptr<const AudioClip>>& SliceClips() {
 void BuildPlaySounds(World& world) {
   for (int i = 0; i < kScreamSources; ++i) {
     Object* o = world.CreateObject("Scream_" + std::to_string(i));
-    o->SetPosition(Scream::parkPosition);
+    o->SetPosition(Scream::kParkPosition);
     o->AddComponent<AudioSource>()->volume = kScreamVolume;
     o->AddComponent<Scream>()->screamClips = ScreamClips();
   }

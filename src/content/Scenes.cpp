@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
-#include "app/Options.h"
+#include "content/BoardTemplates.h"
 #include "content/MenuReport.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
+#include "content/PowersReport.h"
 #include "content/ShopPlaceholders.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
+#include "screens/Language.h"
 
 namespace hm::content {
 
@@ -18,13 +20,17 @@ void PrintDemoAccount(World& world);
 
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
-void ConfigureOptions(const Options& options) { SetBladeForTrials(options.blade); }
-
 void RegisterScenes(World& world, Renderer* renderer) {
   LoadSprites(renderer);
+  // Every label of every scene, and of every template copied into one later, is translated
+  // when it starts, whoever built it.
+  world.AddSceneBuiltHook(Language::CoverWorld);
   world.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
   BuildPlayTemplates(world);
+  BuildBoardTemplates(world);
   AddPlaySections();
+  AddBoardSection();
+  AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);

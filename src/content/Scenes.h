@@ -3,15 +3,12 @@
 namespace hm {
 class World;
 class Renderer;
-struct Options;
 }  // namespace hm
 
 namespace hm::content {
 
 /// The scene the game starts in.
 int FirstSceneIndex();
-/// Takes what the command line decides for the content (the blade for trials).
-void ConfigureOptions(const Options& options);
 /// Draws every picture (uploading them when there is a renderer) and registers
 /// every scene and template.
 void RegisterScenes(World& world, Renderer* renderer);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/BoardPictures.h"
 #include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "platform/render/SpriteLibrary.h"
@@ -32,6 +33,10 @@ std::string Key(const char* kind, float a, float b = 0) {
   return buf;
 }
 
+// The boards cover a 16:9 view of the play field with some to spare, and a tall one's height.
+constexpr int kBoardWidth = 1024, kBoardHeight = 576;
+constexpr float kBoardPixelsPerUnit = kBoardWidth / 19.2f;
+
 }  // namespace
 
 std::shared_ptr<const Sprite> GetSprite(const std::string& name) { return Library().Find(name); }
@@ -55,16 +60,22 @@ void LoadSprites(Renderer* renderer) {
   Make("droplet", Droplet, 100);
   for (int i = 0; i < 4; ++i) Make("splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make("dot", [] { return SoftDot(64); }, 100);
-  Make("board", [] { return Board(1024, 576); }, 1024 / 19.2f);
+  Make("board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
+  Make("board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
+       NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
+  Make("board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  Make("caveStake", CaveStake);
+  Make("coin", [] { return Coin(128); }, 100);
   Make("panel", Panel, 100, panelBorder);
   Make("button", ButtonFace, 100, panelBorder);
   Make("bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
   Make("heart", Heart, 100);
   Make("saw", SawIcon, 100);
+  Make("glowRing", GlowRing, 100);
   Make("pause", PauseIcon, 100);
   Make("drop", DropIcon, 100);
   Make("white", White, 100);
-  Make("coin", Coin, 100);
   if (Library().renderer() != renderer) Library().SetRenderer(renderer);
 }
 

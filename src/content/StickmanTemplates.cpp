@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
+#include "stickman/Tags.h"
 
 namespace hm {
 
@@ -46,7 +47,7 @@ Tuning TuningOf(StickmanKind kind) {
 /// through whole stickmen so that a cut never knocks the next one off course.
 void ConfigureLayers(World& world) {
   int whole = world.layers.NameToLayer(T::kLayer);
-  int sliced = world.layers.NameToLayer("SLICED");
+  int sliced = world.layers.NameToLayer(kSlicedLayer);
   if (whole < 0 || sliced < 0) return;
   PhysicsWorld& physics = PhysicsWorld::Of(world);
   physics.IgnoreLayerCollision(whole, whole);
@@ -62,7 +63,7 @@ class Builder {
   Object& Part(const char* name, Stick stick, Vec2 position) {
     Object* part = world_.CreateTemplate(name, &root_);
     part->SetLocalPosition(Vec3(position));
-    part->tag = "MEAT";
+    part->tag = kMeatTag;
     part->layer = world_.layers.NameToLayer(T::kLayer);
     auto* rb = part->AddComponent<RigidBody>();
     rb->useAutoMass = false;

@@ -40,7 +40,7 @@ void Blood2::Start() {
 void Blood2::OnSceneLoaded(int) { ClearBloods(); }
 
 Routine Blood2::Active() {
-  co_await WaitSeconds(stickTime);
+  co_await WaitSeconds(kStickTime);
   Object* home = parent.Get();
   if (home && !home->IsDestroyed()) object().SetParent(home, false);
   object().SetActive(false);

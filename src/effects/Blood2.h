@@ -9,12 +9,12 @@
 
 namespace hm {
 
-/// A pooled blood decal: lent to a cut body part, it rides on the part for stickTime
+/// A pooled blood decal: lent to a cut body part, it rides on the part for kStickTime
 /// seconds and then goes home to the pool that made it.
 class Blood2 final : public ComponentOf<Blood2> {
  public:
   /// Scaled seconds a lent decal stays on its part.
-  static constexpr float stickTime = 5.3f;
+  static constexpr float kStickTime = 5.3f;
 
   /// Every registered decal in the order they first ran; emptied when a scene has loaded
   /// and by a colour change. Entries whose decal is gone are passed over.

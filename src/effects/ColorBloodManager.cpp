@@ -40,14 +40,14 @@ void ColorBloodManager::SetColorBlood(int32_t id) {
 }
 
 void ColorBloodManager::Cancel() {
-  world().SetTimeSettings(playTimeScale, playFixedStep);
+  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
   object().SetActive(false);
 }
 
 Routine ColorBloodManager::Close() {
-  world().SetTimeSettings(closeTimeScale, closeFixedStep);
-  co_await WaitSeconds(closeTime);
-  world().SetTimeSettings(playTimeScale, playFixedStep);
+  world().SetTimeSettings(kCloseTimeScale, kCloseFixedStep);
+  co_await WaitSeconds(kCloseTime);
+  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
   object().SetActive(false);
 }
 

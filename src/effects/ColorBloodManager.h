@@ -16,12 +16,12 @@ class UiImage;
 class ColorBloodManager final : public ComponentOf<ColorBloodManager> {
  public:
   /// Time while the panel closes after a choice, so the change is seen settling in.
-  static constexpr float closeTimeScale = 0.1f;
-  static constexpr float closeFixedStep = 0.002f;
-  /// Scaled seconds of the close (0.3 s of real time at closeTimeScale).
-  static constexpr float closeTime = 0.03f;
-  static constexpr float playTimeScale = 1;
-  static constexpr float playFixedStep = 0.02f;
+  static constexpr float kCloseTimeScale = 0.1f;
+  static constexpr float kCloseFixedStep = 0.002f;
+  /// Scaled seconds of the close (0.3 s of real time at kCloseTimeScale).
+  static constexpr float kCloseTime = 0.03f;
+  static constexpr float kPlayTimeScale = 1;
+  static constexpr float kPlayFixedStep = 0.02f;
 
   /// The drop icon that shows the current colour. Set in the scene.
   Handle<UiImage> iconDrop;

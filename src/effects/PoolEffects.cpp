@@ -31,7 +31,7 @@ void PoolEffects::Effect::Play(Vec3 pos) {
 }
 
 Routine PoolEffects::Effect::Reset(std::shared_ptr<Effect> entry) {
-  co_await WaitSeconds(busyTime);
+  co_await WaitSeconds(kBusyTime);
   if (Object* copy = entry->effect.Get()) copy->SetPosition(Vec3{0, 0, 0});
   entry->use = false;
 }

@@ -20,7 +20,7 @@ class Animation;
 class PoolEffects final : public ComponentOf<PoolEffects> {
  public:
   /// Scaled seconds a copy stays busy after a play; then it is parked at the origin.
-  static constexpr float busyTime = 0.8f;
+  static constexpr float kBusyTime = 0.8f;
 
   /// One copy of the effect; owned by its pool's list.
   class Effect : public std::enable_shared_from_this<Effect> {
@@ -37,7 +37,7 @@ class PoolEffects final : public ComponentOf<PoolEffects> {
     /// Starts the animation at world position pos and turns busy until Reset.
     /// Called by PoolEffects::Play only, on an entry held by a pool's list.
     void Play(Vec3 pos);
-    /// Waits busyTime, then parks the copy at the origin (still active) and frees it.
+    /// Waits kBusyTime, then parks the copy at the origin (still active) and frees it.
     /// Holds the entry, so it stays valid even when the pool that owns it goes first.
     static Routine Reset(std::shared_ptr<Effect> entry);
   };

@@ -55,16 +55,16 @@ void Scream::SetClip(int32_t i, Object* parent) {
 }
 
 Routine Scream::SetUse() {
-  co_await WaitSeconds(busyTime);
+  co_await WaitSeconds(kBusyTime);
   use = false;
   object().SetParent(nullptr);
-  object().SetPosition(parkPosition);
+  object().SetPosition(kParkPosition);
 }
 
 void Scream::FixedUpdate() {
   if (!use) return;
   if (AudioSource* source = audio.Get())
-    source->SetPitch(world().time.timeScale > slowBelow ? normalPitch : slowPitch);
+    source->SetPitch(world().time.timeScale > kSlowBelow ? kNormalPitch : kSlowPitch);
 }
 
 void Scream::OnSceneLoaded(int sceneIndex) { screams.clear(); }

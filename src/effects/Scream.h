@@ -17,13 +17,13 @@ class AudioSource;
 class Scream final : public ComponentOf<Scream> {
  public:
   /// Scaled seconds a scream stays busy after SetClip.
-  static constexpr float busyTime = 1.8f;
-  /// Pitch while the game runs at normal speed, and while time runs at slowBelow or slower.
-  static constexpr float normalPitch = 1.18f;
-  static constexpr float slowPitch = 0.58f;
-  static constexpr float slowBelow = 0.95f;
+  static constexpr float kBusyTime = 1.8f;
+  /// Pitch while the game runs at normal speed, and while time runs at kSlowBelow or slower.
+  static constexpr float kNormalPitch = 1.18f;
+  static constexpr float kSlowPitch = 0.58f;
+  static constexpr float kSlowBelow = 0.95f;
   /// Where an idle scream waits, far above the play field.
-  static constexpr Vec3 parkPosition{0, 88, 0};
+  static constexpr Vec3 kParkPosition{0, 88, 0};
 
   /// The pool, in registration order; emptied when a scene has finished loading.
   /// Entries whose source has been destroyed test as none and are passed over.
@@ -33,13 +33,13 @@ class Scream final : public ComponentOf<Scream> {
   std::vector<std::shared_ptr<const AudioClip>> screamClips;
   /// The source on this object, taken at the first activation.
   Handle<AudioSource> audio;
-  /// True from SetClip until busyTime later.
+  /// True from SetClip until kBusyTime later.
   bool use = false;
 
   /// The first live, idle entry of screams, or null when every one is busy or gone.
   static Scream* FirstIdle();
 
-  /// Plays clip i attached to parent (the head) and turns busy for busyTime.
+  /// Plays clip i attached to parent (the head) and turns busy for kBusyTime.
   /// An index outside screamClips, a missing or destroyed parent, or a destroyed
   /// scream logs one line and changes nothing.
   void SetClip(int32_t i, Object* parent);

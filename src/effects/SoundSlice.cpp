@@ -44,7 +44,7 @@ Routine SoundSlice::PlaySlice() {
   s->clip = swings[static_cast<size_t>(k)];
   s->Play();
   use = true;
-  co_await WaitSeconds(busyTime);
+  co_await WaitSeconds(kBusyTime);
   use = false;
 }
 
@@ -52,7 +52,7 @@ void SoundSlice::FixedUpdate() {
   // Only while cutting: a released pointer leaves the pitch where the last swipe put it.
   if (!world().input.GetMouseButton(0)) return;
   if (AudioSource* s = source.Get())
-    s->SetPitch(world().time.timeScale > slowBelow ? normalPitch : slowPitch);
+    s->SetPitch(world().time.timeScale > kSlowBelow ? kNormalPitch : kSlowPitch);
 }
 
 void SoundSlice::OnSceneLoaded(int sceneIndex) { slices.clear(); }

@@ -14,11 +14,11 @@ class AudioSource;
 class SoundSlice final : public ComponentOf<SoundSlice> {
  public:
   /// Scaled seconds a source stays busy after a play starts.
-  static constexpr float busyTime = 0.1f;
-  /// Pitch at normal speed, and while time runs at slowBelow or slower.
-  static constexpr float normalPitch = 1.0f;
-  static constexpr float slowPitch = 0.38f;
-  static constexpr float slowBelow = 0.95f;
+  static constexpr float kBusyTime = 0.1f;
+  /// Pitch at normal speed, and while time runs at kSlowBelow or slower.
+  static constexpr float kNormalPitch = 1.0f;
+  static constexpr float kSlowPitch = 0.38f;
+  static constexpr float kSlowBelow = 0.95f;
 
   /// The pool, in registration order; emptied when a scene has finished loading.
   static std::vector<Handle<SoundSlice>> slices;
@@ -27,13 +27,13 @@ class SoundSlice final : public ComponentOf<SoundSlice> {
   std::vector<std::shared_ptr<const AudioClip>> swings;
   /// The source on this object, taken at the first activation or at the first play.
   Handle<AudioSource> source;
-  /// True for busyTime after a play starts.
+  /// True for kBusyTime after a play starts.
   bool use = false;
 
   /// The first live, idle entry of slices, or null when every one is busy or gone.
   static SoundSlice* FirstIdle();
 
-  /// Plays a random clip and stays busy for busyTime. Start it on the caller's own
+  /// Plays a random clip and stays busy for kBusyTime. Start it on the caller's own
   /// component (the blade), which then owns it; use is true once the start returns.
   /// No source or no clips logs one line and leaves the source idle.
   Routine PlaySlice();

@@ -54,8 +54,8 @@ void Spray::PlayAnimation() {
 
 Routine Spray::SetUse() {
   use = true;
-  co_await WaitSeconds(playTime);
-  object().SetPosition(parkPosition);
+  co_await WaitSeconds(kPlayTime);
+  object().SetPosition(kParkPosition);
   use = false;
 }
 

@@ -14,9 +14,9 @@ class Animation;
 class Spray final : public ComponentOf<Spray> {
  public:
   /// Scaled seconds a spray stays at the cut before it is parked.
-  static constexpr float playTime = 0.17f;
+  static constexpr float kPlayTime = 0.17f;
   /// Where an idle spray waits, well outside the view.
-  static constexpr Vec3 parkPosition{88, 0, 0};
+  static constexpr Vec3 kParkPosition{88, 0, 0};
 
   /// Every registered spray; emptied when a scene has loaded. Gone entries test as none.
   static std::vector<Handle<Spray>> sprays;

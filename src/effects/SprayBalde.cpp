@@ -22,15 +22,15 @@ void SprayBalde::Start() {
 void SprayBalde::OnSceneLoaded(int) { spraysBlade.clear(); }
 
 void SprayBalde::PLay(Vec3 posSpray) {
-  object().SetPosition(Vec3{posSpray.x, posSpray.y, posSpray.z + depthOffset});
+  object().SetPosition(Vec3{posSpray.x, posSpray.y, posSpray.z + kDepthOffset});
   if (Animation* a = animation.Get()) a->Play();
   StartRoutine(SetUse());
 }
 
 Routine SprayBalde::SetUse() {
   use = true;
-  co_await WaitSeconds(playTime);
-  object().SetPosition(parkPosition);
+  co_await WaitSeconds(kPlayTime);
+  object().SetPosition(kParkPosition);
   use = false;
 }
 

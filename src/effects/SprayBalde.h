@@ -15,11 +15,11 @@ class Animation;
 class SprayBalde final : public ComponentOf<SprayBalde> {
  public:
   /// Scaled seconds a flash stays at the cut before it is parked.
-  static constexpr float playTime = 0.1f;
+  static constexpr float kPlayTime = 0.1f;
   /// Added to the cut's z, so the flash sits behind the blood spray.
-  static constexpr float depthOffset = 3;
+  static constexpr float kDepthOffset = 3;
   /// Where an idle flash waits, well outside the view.
-  static constexpr Vec3 parkPosition{88, 0, 0};
+  static constexpr Vec3 kParkPosition{88, 0, 0};
 
   /// Every registered blade spray; emptied when a scene has loaded. Gone entries test as none.
   static std::vector<Handle<SprayBalde>> spraysBlade;
@@ -29,7 +29,7 @@ class SprayBalde final : public ComponentOf<SprayBalde> {
   /// The animation on this object, taken at the first activation.
   Handle<Animation> animation;
 
-  /// Moves to posSpray raised by depthOffset in z and plays; use is true when this returns.
+  /// Moves to posSpray raised by kDepthOffset in z and plays; use is true when this returns.
   void PLay(Vec3 posSpray);
 
   void Start() override;

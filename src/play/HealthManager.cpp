@@ -9,10 +9,13 @@
 #include "platform/physics/RigidBody.h"
 #include "screens/UI.h"
 #include "stickman/ScriptManager.h"
+#include "stickman/Tags.h"
 
 namespace hm {
 
 int32_t HealthManager::health = HealthManager::kLives;
+
+HealthManager::HealthManager(const HealthManager&) = default;
 
 namespace {
 
@@ -39,11 +42,11 @@ void HealthManager::OnTriggerEnter(Collider& other) {
   if (!root) return;
   if (stck.Get() == root) return;
   stck = root->GetHandle();
-  if (entering.tag == "MEAT") {
+  if (entering.tag == kMeatTag) {
     auto* controller = root->GetComponent<ScriptManager>();
     for (int i = 0; i < root->ChildCount(); ++i) {
       Object* child = root->GetChild(i);
-      if (child->tag == "USED" || (controller && controller->sliced)) {
+      if (child->tag == kUsedTag || (controller && controller->sliced)) {
         // A cut stickman costs nothing; its piece just stops where it met the zone.
         if (auto* rb = entering.GetComponent<RigidBody>()) rb->SetSimulated(false);
         return;

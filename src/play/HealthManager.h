@@ -6,9 +6,10 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "play/Spawner.h"
-#include "screens/UI.h"
 
 namespace hm {
+
+class UI;
 
 /// The lose zone: a box trigger below the view. The first part of an uncut
 /// stickman to enter costs a life; at zero lives the listed spawners stop and
@@ -16,6 +17,10 @@ namespace hm {
 class HealthManager final : public ComponentOf<HealthManager> {
  public:
   static constexpr int32_t kLives = 3;
+
+  HealthManager() = default;
+  /// Out of line, so that copying the HUD's handle needs the HUD's definition only there.
+  HealthManager(const HealthManager&);
 
   /// Lives left in the current game; 3 when the lose zone starts.
   static int32_t health;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/services/Config.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/World.h"
+#include "platform/services/Config.h"
 
 namespace hm {
 
@@ -32,20 +32,20 @@ void Advertising::Awake() {
     if (key.empty()) std::fprintf(stderr, "Advertising: no ad key configured (\"adAppKey\"); ads stay off\n");
     else
       std::fprintf(stderr, "Advertising: the configured ad key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
-                   AdKey::Masked(key).c_str(), AdKey::length);
+                   AdKey::Masked(key).c_str(), AdKey::kLength);
     return;
   }
   appKey = key;
-  AdService::Active().Initialise(appKey, initMask);
+  AdService::Active().Initialise(appKey, kInitMask);
 }
 
 void Advertising::ShowInterstitial() {
   countPlay += 1;
-  if (countPlay < playsPerAd) return;
+  if (countPlay < kPlaysPerAd) return;
   if (AdsOn()) {
     AdService& ads = AdService::Active();
-    if (ads.IsLoaded(AdType::nonSkippableVideo)) ads.Show(AdType::nonSkippableVideo);
-    else if (ads.IsLoaded(AdType::interstitial)) ads.Show(AdType::interstitial);
+    if (ads.IsLoaded(AdType::kNonSkippableVideo)) ads.Show(AdType::kNonSkippableVideo);
+    else if (ads.IsLoaded(AdType::kInterstitial)) ads.Show(AdType::kInterstitial);
   }
   countPlay = 0;
 }
@@ -53,11 +53,11 @@ void Advertising::ShowInterstitial() {
 void Advertising::ShowBanner() {
   if (!AdsOn()) return;
   AdService& ads = AdService::Active();
-  if (ads.IsLoaded(AdType::bannerTop)) ads.Show(AdType::bannerTop);
+  if (ads.IsLoaded(AdType::kBannerTop)) ads.Show(AdType::kBannerTop);
 }
 
 void Advertising::HideBanner() {
-  if (AdsOn()) AdService::Active().Hide(AdType::bannerTop);
+  if (AdsOn()) AdService::Active().Hide(AdType::kBannerTop);
 }
 
 }  // namespace hm

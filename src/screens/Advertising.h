@@ -12,9 +12,9 @@ namespace hm {
 class Advertising final : public ComponentOf<Advertising> {
  public:
   /// Types asked for at initialisation: interstitial, banner and non-skippable video (135).
-  static constexpr int32_t initMask = AdType::interstitial | AdType::banner | AdType::nonSkippableVideo;
+  static constexpr int32_t kInitMask = AdType::kInterstitial | AdType::kBanner | AdType::kNonSkippableVideo;
   /// ShowInterstitial calls per attempt at a full-screen ad.
-  static constexpr int32_t playsPerAd = 2;
+  static constexpr int32_t kPlaysPerAd = 2;
 
   /// The configured key once it has been accepted; empty while ads are off. Never logged.
   static std::string appKey;

@@ -5,24 +5,16 @@
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
+#include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 #include "stickman/Blade.h"
-
-#if __has_include("play/TxtWarningWave.h")
-#include "play/TxtWarningWave.h"
-#define HM_UI_HAS_WARNING_WAVE 1
-#endif
-#if __has_include("missions/MissionsSawUse.h")
-#include "missions/MissionsSawUse.h"
-#define HM_UI_HAS_SAW_MISSION 1
-#endif
 
 namespace hm {
 
@@ -57,11 +49,7 @@ void UI::Awake() { inst = HandleOf<UI>(); }
 
 void UI::Start() {
   LoadCareer();
-#ifdef HM_UI_HAS_WARNING_WAVE
   if (auto* warning = world().FindObjectOfType<TxtWarningWave>()) txtWarningWave = warning->object().GetHandle();
-#else
-  if (Object* warning = world().FindObject("txtWarningWave")) txtWarningWave = warning->GetHandle();
-#endif
   SetActive(txtWarningWave, false);
   SetActive(p_GameOver, false);
   SetActive(txtGameOver, false);
@@ -85,16 +73,19 @@ void UI::LoadCareer() {
 
 void UI::PlaceTemplates() {
   World& w = world();
-  auto place = [&w](const std::vector<Handle<Object>>& list, int32_t index, const char* what) {
-    Object* t = index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
-    if (!t) {
-      std::fprintf(stderr, "hud: no %s template at index %d\n", what, index);
-      return;
-    }
-    w.Instantiate(*t, Vec3{0, 0, 0}, 0);
+  auto at = [](const std::vector<Handle<Object>>& list, int32_t index) -> Object* {
+    return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
   };
-  if (!w.FindObjectOfType<Blade>()) place(blades, Game::usedBlade, "blade");
-  place(boards, Game::usedBoard, "board");
+  if (!w.FindObjectOfType<Blade>()) {
+    Object* blade = at(blades, Game::usedBlade);
+    // A blade the shop sells before its behaviour exists must not leave the player empty-handed.
+    if (!blade && (blade = at(blades, 0)))
+      std::fprintf(stderr, "hud: blade %d has no template yet; playing with blade 0\n", Game::usedBlade);
+    if (blade) w.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+    else std::fprintf(stderr, "hud: no blade template at all\n");
+  }
+  if (Object* board = at(boards, Game::usedBoard)) w.Instantiate(*board, Vec3{0, 0, 0}, 0);
+  else std::fprintf(stderr, "hud: no board template at index %d\n", Game::usedBoard);
 }
 
 void UI::TintDropIcon() {
@@ -128,6 +119,7 @@ void UI::HandleDebugKeys() {
   if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
   if (debugKeyFrame == world().time.frameCount) return;
   debugKeyFrame = world().time.frameCount;
+  SaveMoment moment;
   for (int i = 0; i < kDebugSaws; ++i) AddSaw();
   Saves::SaveSaw();
   ConvertCountSaw();
@@ -149,10 +141,8 @@ Routine UI::GameOver() {
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
   if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
-  Saves::SaveCoins();
-  Saves::SaveExp();
-  Saves::SaveLvl();
-  SaveStats();
+  // One commit: a crash must not keep the experience and lose the counters.
+  Saves::SaveGameOver();
 }
 
 void UI::ShowResult() {
@@ -211,21 +201,19 @@ void UI::OpenPanelColorBlood() {
 }
 
 void UI::CircularSaw() {
+  // The stock and the saw mission's counter change together.
+  SaveMoment moment;
   if (Game::SawStock() > 0) {
-#ifdef HM_UI_HAS_CIRCULAR_SAW
-    if (auto* saw = circularSaw.Get()) saw->Run();
-#endif
+    RunCircularSaw();
     SubSaw();
-#ifdef HM_UI_HAS_SAW_MISSION
-    if (world().FindObjectOfType<MissionsSawUse>()) {
-      ++Missions::countSawUse;
-      Prefs().SetInt("countSawUse", Missions::countSawUse);
-      Prefs().Save();
-    }
-#endif
+    CountSawUse();
   }
   ConvertCountSaw();
 }
+
+void UI::RunCircularSaw() {}
+
+void UI::CountSawUse() {}
 
 void UI::AddSaw() {
   Game::StepSaw(true);

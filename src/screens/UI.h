@@ -13,19 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
-#if __has_include("play/CircularSaw.h")
-#include "play/CircularSaw.h"
-#define HM_UI_HAS_CIRCULAR_SAW 1
-#endif
-
 namespace hm {
-
-// The saw sweep is still being written; until then the field holds any component.
-#ifdef HM_UI_HAS_CIRCULAR_SAW
-using UiSawType = ::hm::CircularSaw;
-#else
-using UiSawType = Component;
-#endif
 
 /// The play scene's HUD and the game's bookkeeper: score, lives, saw stock,
 /// pause, the blood-colour panel and the end-of-game tally. It sits on the HUD
@@ -48,7 +36,7 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   std::array<Handle<UiImage>, 3> healths;  ///< life icons; icon i darkens when i lives remain
   Handle<Object> p_Pause;
   Handle<Text> txt_CountSaw;    ///< saw stock; the saw also writes its messages here
-  Handle<UiSawType> circularSaw;
+  // Not built yet: the handle of the saw sweep (circularSaw) joins these fields with its component.
   Handle<Object> btn_Saw;       ///< hidden until the first blue wave of the career
   Handle<UiImage> fillRect;     ///< progress in the level before this game
   Handle<UiImage> fillRect2;    ///< progress in the level with this game
@@ -95,6 +83,10 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   static void SaveStats();
 
  private:
+  /// Starts the saw sweep. Not built yet: the saw is spent and nothing sweeps.
+  void RunCircularSaw();
+  /// Counts a saw use while a saw mission is live. Not built yet: there is no saw mission.
+  void CountSawUse();
   void HandleDebugKeys();
   void LoadCareer();
   void PlaceTemplates();

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effects/SoundSlice.h"
+#include "effects/Spray.h"
+#include "effects/SprayBalde.h"
 #include "platform/core/World.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,29 +14,12 @@
 #include "progression/Game.h"
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
+#include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
-
-// The effect pools are optional: until they are part of the build a cut simply
-// plays no slice sound and no sprays.
-#if __has_include("effects/SoundSlice.h")
-#include "effects/SoundSlice.h"
-#define HM_HAVE_SOUND_SLICE 1
-#endif
-#if __has_include("effects/Spray.h")
-#include "effects/Spray.h"
-#define HM_HAVE_SPRAY 1
-#endif
-#if __has_include("effects/SprayBalde.h")
-#include "effects/SprayBalde.h"
-#define HM_HAVE_SPRAY_BALDE 1
-#endif
 
 namespace hm {
 
 namespace {
-
-constexpr const char* kMeat = "MEAT";
-constexpr const char* kUsed = "USED";
 
 ScriptManager* StickmanOf(Object& part) {
   Object* root = part.Parent();
@@ -57,7 +43,14 @@ auto* FirstIdle(List& list) {
 void Blade::Update() {
   World& w = world();
   const Input& in = w.input;
-  if (in.GetMouseButtonDown(0)) OnPress();
+  const bool pressed = in.GetMouseButtonDown(0);
+  if (pressed) {
+    // A lift and a new press can fall in one frame; the new drag must not
+    // cast its first ray from the old drag's last marker.
+    oldPoint.Reset();
+    newPoint.Reset();
+    OnPress();
+  }
   if (in.GetMouseButton(0)) {
     Camera* cam = Camera::Main(w);
     if (!cam) {
@@ -65,12 +58,13 @@ void Blade::Update() {
       warnedNoCamera = true;
     } else {
       const Vec2 screen = in.MousePosition();
-      const Vec3 pointer = cam->ScreenToWorldPoint(Vec3{screen.x, screen.y, pointerDepth});
+      const Vec3 pointer = cam->ScreenToWorldPoint(Vec3{screen.x, screen.y, kPointerDepth});
       object().SetPosition(pointer);
       Track(pointer);
     }
   }
-  if (in.GetMouseButtonUp(0)) {
+  // A release in the frame of a new press belonged to the drag the press already ended.
+  if (in.GetMouseButtonUp(0) && !(pressed && in.GetMouseButton(0))) {
     oldPoint.Reset();
     newPoint.Reset();
     OnRelease();
@@ -107,7 +101,7 @@ void Blade::Track(Vec3 pointer) {
   for (int32_t i = 0; i < static_cast<int32_t>(hits.size()); ++i) {
     // Tested when reached: an earlier cut in this same list may have used the part.
     Object* part = hits[static_cast<size_t>(i)].object;
-    if (part && !part->IsDestroyed() && part->tag == kMeat) PerHit(hits, i);
+    if (part && !part->IsDestroyed() && part->tag == kMeatTag) PerHit(hits, i);
   }
 }
 
@@ -119,7 +113,7 @@ std::vector<RaycastHit> Blade::CastRay(Vec2 origin, Vec2 direction, float length
 void Blade::FirstHitStep(const std::vector<RaycastHit>& hits) {
   if (hits.empty()) return;
   Object* part = hits.front().object;
-  if (!part || part->tag != kMeat) return;
+  if (!part || part->tag != kMeatTag) return;
   PlaceBloodSlice(hits.front());
   if (auto* sp = part->GetComponent<StickPart>()) sp->Slice();
   OnHit(*part);
@@ -133,16 +127,9 @@ void Blade::PerHit(const std::vector<RaycastHit>& hit, int32_t i) {
 }
 
 void Blade::Effects(Vec3 posSpray) {
-#ifdef HM_HAVE_SOUND_SLICE
   if (auto* slice = FirstIdle(SoundSlice::slices)) StartRoutine(slice->PlaySlice());
-#endif
-#ifdef HM_HAVE_SPRAY
   if (auto* spray = FirstIdle(Spray::sprays)) spray->PLay(posSpray);
-#endif
-#ifdef HM_HAVE_SPRAY_BALDE
   if (auto* spray = FirstIdle(SprayBalde::spraysBlade)) spray->PLay(posSpray);
-#endif
-  (void)posSpray;
 }
 
 void Blade::DetachStep(const RaycastHit& hit) {
@@ -167,10 +154,10 @@ void Blade::PlaceBloodSlice(const RaycastHit& hit) {
 }
 
 void Blade::Tint(const RaycastHit& hit) {
-  if (auto* sprite = hit.object->GetComponent<SpriteRenderer>()) sprite->color = cutTint;
+  if (auto* sprite = hit.object->GetComponent<SpriteRenderer>()) sprite->color = kCutTint;
 }
 
-void Blade::MarkPart(Object& part) { part.tag = kUsed; }
+void Blade::MarkPart(Object& part) { part.tag = kUsedTag; }
 
 void Blade::MarkStickman(Object& part) {
   Object* root = part.Parent();
@@ -178,7 +165,7 @@ void Blade::MarkStickman(Object& part) {
     MarkPart(part);
     return;
   }
-  for (int c = 0; c < root->ChildCount(); ++c) root->GetChild(c)->tag = kUsed;
+  for (int c = 0; c < root->ChildCount(); ++c) root->GetChild(c)->tag = kUsedTag;
 }
 
 void Blade::CountAndMark(Object& part, int32_t limit) {

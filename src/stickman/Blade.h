@@ -16,11 +16,11 @@ namespace hm {
 class Blade : public Component {
  public:
   /// Ray length over the length of the current trail segment, for most blades.
-  static constexpr float rayFactor = 1.8f;
+  static constexpr float kRayFactor = 1.8f;
   /// Depth in front of the main camera at which the pointer is put into the world.
-  static constexpr float pointerDepth = 10.0f;
+  static constexpr float kPointerDepth = 10.0f;
   /// Sprite colour of a part cut by the blades that tint.
-  static constexpr Color cutTint{0.9f, 0.0f, 0.0f, 1.0f};
+  static constexpr Color kCutTint{0.9f, 0.0f, 0.0f, 1.0f};
 
   /// One blood-slice template per blood colour, indexed by Game::colorBlood.
   std::vector<Handle<Object>> bloodSlice;
@@ -48,7 +48,7 @@ class Blade : public Component {
   Blade(const Blade& o) : Component(o), bloodSlice(o.bloodSlice), circle(o.circle), pusher(o.pusher) {}
 
   /// Ray length over segment length for this variant.
-  virtual float RayFactor() const { return rayFactor; }
+  virtual float RayFactor() const { return kRayFactor; }
   /// Whether the nearest "MEAT" hit gets a blood slice, Slice and OnHit first.
   virtual bool HasFirstHitStep() const { return false; }
   /// What happens to one hit still tagged "MEAT": by default the cut response,

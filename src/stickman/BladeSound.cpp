@@ -15,14 +15,14 @@ Routine BladeSound::SetUp() {
   co_await NextFrame();
   if (auto* live = world().FindObjectOfType<Blade>()) blade = live->HandleOf<Blade>();
   needForceSlice =
-      static_cast<float>(RenderSystem::Of(world()).screen.width) / screenWidthPerSpeed;
+      static_cast<float>(RenderSystem::Of(world()).screen.width) / kScreenWidthPerSpeed;
 }
 
 void BladeSound::FixedUpdate() {
   const World& w = world();
   if (!w.input.GetMouseButton(0)) return;
   AudioSource* source = audio.Get();
-  if (source) source->SetPitch(w.time.timeScale > 0.95f ? normalPitch : slowPitch);
+  if (source) source->SetPitch(w.time.timeScale > 0.95f ? kNormalPitch : kSlowPitch);
   const float speed = Vec2{w.input.GetAxis("Mouse X"), w.input.GetAxis("Mouse Y")}.Length();
   if (speed <= needForceSlice || playing) return;
   if (Blade* b = blade.Get()) object().SetPosition(b->object().Position());
@@ -35,7 +35,7 @@ void BladeSound::FixedUpdate() {
 }
 
 Routine BladeSound::SetPlaying() {
-  co_await WaitSeconds(lockTime);
+  co_await WaitSeconds(kLockTime);
   playing = false;
 }
 

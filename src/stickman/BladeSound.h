@@ -16,18 +16,18 @@ class Blade;
 class BladeSound final : public ComponentOf<BladeSound> {
  public:
   /// Scaled seconds after a swing starts during which no other swing starts.
-  static constexpr float lockTime = 0.188f;
+  static constexpr float kLockTime = 0.188f;
   /// Screen width in pixels divided by this is the pointer speed a swing needs.
-  static constexpr float screenWidthPerSpeed = 438.0f;
+  static constexpr float kScreenWidthPerSpeed = 438.0f;
   /// Pitch at normal speed, and while time runs at 0.95 or slower.
-  static constexpr float normalPitch = 1.0f;
-  static constexpr float slowPitch = 0.38f;
+  static constexpr float kNormalPitch = 1.0f;
+  static constexpr float kSlowPitch = 0.38f;
 
   /// The clips a swing picks from at random; empty plays nothing.
   /// The defilement blade swaps in its own when it first becomes active.
   std::vector<std::shared_ptr<const AudioClip>> swings;
 
-  /// True for lockTime after a swing started.
+  /// True for kLockTime after a swing started.
   bool Playing() const { return playing; }
   /// The pointer speed ("Mouse X", "Mouse Y" length) above which a swing starts; 0 until set up.
   float NeedForceSlice() const { return needForceSlice; }

@@ -7,7 +7,7 @@ namespace hm {
 class Blade_3 final : public ComponentOf<Blade_3, Blade> {
  public:
   /// Cuts after which every part of the stickman is used.
-  static constexpr int32_t cutsPerStickman = 3;
+  static constexpr int32_t kCutsPerStickman = 3;
 
   void Blade1(const std::vector<RaycastHit>& hit, int32_t i) override;
 

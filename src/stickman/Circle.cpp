@@ -8,7 +8,7 @@ namespace hm {
 void Circle::Start() { StartRoutine(Expire()); }
 
 Routine Circle::Expire() {
-  co_await WaitSeconds(lifetime);
+  co_await WaitSeconds(kLifetime);
   world().Destroy(&object());
 }
 

@@ -8,7 +8,7 @@ namespace hm {
 class Circle : public ComponentOf<Circle> {
  public:
   /// Scaled seconds a marker lives after it first becomes active.
-  static constexpr float lifetime = 1.0f;
+  static constexpr float kLifetime = 1.0f;
 
   void Start() override;
 

@@ -9,9 +9,9 @@ namespace hm {
 void Pusher::Start() { StartRoutine(Push()); }
 
 Routine Pusher::Push() {
-  for (int f = 0; f < pushFrames; ++f) co_await NextFrame();
+  for (int f = 0; f < kPushFrames; ++f) co_await NextFrame();
   if (auto* field = GetComponent<PushField>()) world().Destroy(field);
-  co_await WaitSeconds(linger);
+  co_await WaitSeconds(kLinger);
   world().Destroy(&object());
 }
 

@@ -8,9 +8,9 @@ namespace hm {
 class Pusher final : public ComponentOf<Pusher> {
  public:
   /// Frames during which the push field acts.
-  static constexpr int pushFrames = 2;
+  static constexpr int kPushFrames = 2;
   /// Scaled seconds the object stays after its field is removed.
-  static constexpr float linger = 3.0f;
+  static constexpr float kLinger = 3.0f;
 
   void Start() override;
 

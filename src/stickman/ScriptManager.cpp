@@ -1,5 +1,9 @@
 #include "stickman/ScriptManager.h"
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "effects/Scream.h"
 #include "missions/MissionBlueSlice.h"
 #include "missions/MissionCountOutlast.h"
@@ -7,9 +11,14 @@
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/PictureTarget.h"
+#include "platform/ui/UiImage.h"
 #include "play/HealthManager.h"
 #include "play/Spawner.h"
+#include "play/SpawnerWave.h"
+#include "progression/Saves.h"
+#include "screens/Menu.h"
 #include "screens/UI.h"
+#include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
 
 namespace hm {
@@ -71,7 +80,7 @@ void ScriptManager::OnHit() {
 }
 
 void ScriptManager::SwitchLayerMask() {
-  int layer = world().layers.NameToLayer("SLICED");
+  int layer = world().layers.NameToLayer(kSlicedLayer);
   if (layer < 0) return;
   for (int i = 0; i < object().ChildCount(); ++i) object().GetChild(i)->layer = layer;
 }
@@ -134,10 +143,59 @@ Routine ScriptManager::BigHead() {
   if (Object* f = head->GetChild(0)) f->SetActive(false);
 }
 
+void ScriptManager::RevealSawButton() {
+  Handle<Object> btn;
+  if (UI* ui = world().FindObjectOfType<UI>()) btn = ui->btn_Saw;
+  if (Object* b = btn.Get()) {
+    b->SetActive(true);
+    if (Object* glow = b->GetChild(1)) glow->SetActive(true);
+  }
+  Menu::hideSaw = false;
+  Saves::SaveUseSaw();
+  StartRoutine(GlowBtnSaw(btn));
+}
+
 Routine ScriptManager::EnableSpawners() {
-  // The blue wave is driven from the wave spawners; until they are in the
-  // scene, cutting a blue stickman only pauses the ordinary spawning.
-  co_return;
+  // Counted while alive, whether it ends or its stickman's end cuts it short.
+  struct Running {
+    Running() { ++SpawnerWave::wavesRunning; }
+    ~Running() { --SpawnerWave::wavesRunning; }
+  } running;
+  co_await WaitSeconds(kWaveDelay);
+  if (Menu::hideSaw) RevealSawButton();
+
+  // The list may change while the wave runs (a new registration); each pass
+  // reads it afresh through the indexes made now.
+  const int32_t n = static_cast<int32_t>(SpawnerWave::spawners.size());
+  std::vector<int32_t> indexes(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) indexes[static_cast<size_t>(k)] = k;
+  std::mt19937 rand = SpawnerWave::MakeWaveRandom();
+  auto shuffle = [&] {
+    for (int32_t k = n - 1; k >= 1; --k) {
+      const int32_t j = static_cast<int32_t>(rand() % static_cast<uint32_t>(k + 1));
+      std::swap(indexes[static_cast<size_t>(j)], indexes[static_cast<size_t>(k)]);
+    }
+  };
+  auto spawnerAt = [&indexes](int32_t i) -> Object* {
+    const size_t at = static_cast<size_t>(indexes[static_cast<size_t>(i)]);
+    return at < SpawnerWave::spawners.size() ? SpawnerWave::spawners[at].Get() : nullptr;
+  };
+  shuffle();
+  const float delay = kWaveStep;
+
+  for (int32_t i = 0; i < n; ++i) {
+    co_await WaitSeconds(delay);
+    if (Object* spawner = spawnerAt(i)) spawner->SetActive(true);
+  }
+  shuffle();
+  co_await WaitSeconds(delay);
+  for (int32_t i = 0; i < n; ++i) {
+    co_await WaitSeconds(delay);
+    if (Object* spawner = spawnerAt(i))
+      if (auto* wave = spawner->GetComponent<SpawnerWave>()) wave->Spawn();
+  }
+  for (const Handle<Object>& spawner : SpawnerWave::spawners)
+    if (Object* o = spawner.Get()) o->SetActive(false);
 }
 
 Routine ScriptManager::GlowBtnSaw(Handle<Object> btn) {
@@ -149,7 +207,10 @@ Routine ScriptManager::GlowBtnSaw(Handle<Object> btn) {
   auto show = [&btn](float alpha) {
     Object* b = btn.Get();
     Object* glow = b ? b->GetChild(1) : nullptr;
-    if (PictureTarget* picture = glow ? PictureOf(*glow) : nullptr) picture->SetPictureColor({1, 1, 1, alpha});
+    if (!glow) return;
+    // The button is a widget; its glow is a canvas image.
+    if (auto* image = glow->GetComponent<UiImage>()) image->color = {1, 1, 1, alpha};
+    else if (PictureTarget* picture = PictureOf(*glow)) picture->SetPictureColor({1, 1, 1, alpha});
   };
   show(f);
   co_await NextFrame();

@@ -27,6 +27,8 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   static constexpr float kBigHeadGrowth = 1.1f;    ///< added to each local scale component of the head
   static constexpr float kBigHeadTime = 1.3f;      ///< s the big head lasts
   static constexpr Color kDarkened{0.15f, 0.15f, 0.15f, 1};
+  static constexpr float kWaveDelay = 1.7f;        ///< s from a blue stickman's cut to its wave's first spawner
+  static constexpr float kWaveStep = 0.2f;         ///< s between the steps of a wave
 
   bool isBlue = false;   ///< its first cut calls a wave; no big head, no darkening; 2.1x kicks
   bool isGhost = false;  ///< lives 23 s; no big head, no darkening; floats up when damaged
@@ -61,6 +63,8 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   Routine BigHead();
   Routine EnableSpawners();
   Routine GlowBtnSaw(Handle<Object> btn);
+  /// The first wave ever shows the saw button with its glow and stores that it was shown.
+  void RevealSawButton();
   Routine CheckHealth();
   void SwitchLayerMask();
   void FirstCutReaction();

@@ -5,9 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/StoreLock.h"
 
 namespace {
 
@@ -86,6 +92,33 @@ TEST_F(AppRunTest, ScriptedClickReachesTheButton) {
   EXPECT_EQ(j["labels"]["txt_clicks"], "Clicks: 2");
 }
 
+TEST_F(AppRunTest, StateTellsTheLanguageTheCameraAndTheTranslatedPanels) {
+  std::string script = Write("pause.txt", "10 click Pause_true\n");
+  struct Case {
+    const char* lang;
+    const char* language;
+    const char* title;
+    const char* score;
+  };
+  for (const Case c : {Case{"ru", "ru", "ПАУЗА", "Очки:0"}, Case{"en", "en", "PAUSE", "Score:0"}}) {
+    SCOPED_TRACE(c.lang);
+    fs::path state = dir / (std::string("s_") + c.lang + ".json");
+    RunResult r = Run(std::string("--headless --frames 20 --scene 1 --lang ") + c.lang + " --script " + script +
+                      " --state-out " + state.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto j = nlohmann::json::parse(Read(state));
+    EXPECT_EQ(j["language"], c.language);
+    EXPECT_EQ(j["labels"]["Title"], c.title);
+    EXPECT_EQ(j["labels"]["txt_score"], c.score);
+    // The pause panel's three buttons each carry a "Glyph": one key per label.
+    EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/Reset/Glyph")) << j["labels"].dump();
+    EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/OpenMenu/Glyph")) << j["labels"].dump();
+    EXPECT_FLOAT_EQ(j["camera"]["x"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 5.0f);
+  }
+}
+
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
   std::string script = Write("s.txt", "10 swipe 100 250 850 300 20\n40 tap 450 150\n");
   std::string states[2];
@@ -96,6 +129,26 @@ TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
     states[i] = Read(state);
   }
   EXPECT_EQ(states[0], states[1]);
+}
+
+// A headless run draws only the frames it captures: whether a frame is drawn must change neither
+// the game (scripted clicks land the same) nor how a captured frame looks.
+TEST_F(AppRunTest, DrawingOnlyCapturedFramesChangesNeitherPlayNorPictures) {
+  std::string script = Write("p.txt", "10 swipe 100 250 850 300 12\n30 click Pause_true\n34 click Pause_false\n");
+  const std::string common = "--headless --size 480x270 --frames 45 --seed 5 --scene 1 --script " + script;
+  fs::path lone = dir / "lone.png", loneState = dir / "lone.json";
+  RunResult r = Run(common + " --screenshot " + lone.string() + "@40 --state-out " + loneState.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string everyFrame;
+  for (int frame = 0; frame <= 40; ++frame)
+    everyFrame += " --screenshot " + (dir / ("f" + std::to_string(frame) + ".png")).string() + "@" + std::to_string(frame);
+  fs::path allState = dir / "all.json";
+  r = Run(common + everyFrame + " --state-out " + allState.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Read(loneState), Read(allState));
+  const std::string picture = Read(lone);
+  ASSERT_GT(picture.size(), 1000u);
+  EXPECT_TRUE(picture == Read(dir / "f40.png")) << "frame 40 differs when the frames before it were not drawn";
 }
 
 struct BadRun {
@@ -114,6 +167,11 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
       {"missing script", "--headless --frames 5 --script " + (dir / "none.txt").string(), "none.txt"},
       {"bad config", "--headless --frames 5 --config " + badConfig, "nope"},
       {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
+      {"endless swipe", "--headless --frames 5 --script " + Write("swipe.txt", "0 swipe 0 0 1 1 2000000000\n"),
+       "swipe.txt:1"},
+      {"script from a device", "--headless --frames 5 --script /dev/zero", "/dev/zero"},
+      {"config is a folder", "--headless --frames 5 --config " + dir.string(), dir.string()},
+      {"config from a device", "--headless --frames 5 --config /dev/zero", "/dev/zero"},
   };
   for (const BadRun& c : cases) {
     fs::path state = dir / "never.json";
@@ -121,6 +179,72 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+}
+
+TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
+  hm::StoreLock firstGame;
+  std::string error;
+  const std::string store = (dir / "prefs.sqlite").string();
+  ASSERT_TRUE(firstGame.Acquire(store, error)) << error;
+  fs::path state = dir / "never.json";
+  RunResult r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "hackmire: another copy of the game is using " + store + "; close it first\n");
+  EXPECT_FALSE(fs::exists(state));
+
+  firstGame.Release();
+  r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(AppRunTest, GameOverInAPlaySceneStartedDirectlyKeepsTheStoredCounters) {
+  const std::string store = (dir / "prefs.sqlite").string();
+  const std::vector<std::string> counters = {"countAllAnnihilation", "countSaveLive", "countSliceHead",
+                                             "countSliceHeadOfBlade_1", "countMode_1", "countSliceArm",
+                                             "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
+                                             "countSliceHeadOfBlade_3", "countSawUse"};
+  {
+    hm::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(store));
+    for (const std::string& key : counters) prefs.SetInt(key, 50);
+    prefs.SetInt("exp", 1000);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // No input: three stickmen get through and the game ends well before this.
+  RunResult r = Run("--headless --size 640x360 --scene 1 --frames 1200");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  hm::PrefStore prefs;
+  ASSERT_TRUE(prefs.Open(store));
+  EXPECT_EQ(prefs.GetInt("countMode_1"), 51) << "no game over was saved";
+  for (const std::string& key : counters) {
+    if (key != "countMode_1") {
+      EXPECT_EQ(prefs.GetInt(key), 50) << key;
+    }
+  }
+  EXPECT_GE(prefs.GetInt("exp"), 1000);
+}
+
+TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {
+  struct Case {
+    const char* what;
+    int (*run)(int, char**);
+    int exitCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"returns", [](int, char**) { return 2; }, 2, ""},
+      {"throws a standard error",
+       [](int, char**) -> int { throw std::runtime_error("disk\nfell off"); }, 1,
+       "hackmire: stopped by an unexpected error: disk fell off\n"},
+      {"throws something else", [](int, char**) -> int { throw 42; }, 1,
+       "hackmire: stopped by an unexpected error\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    int code = hm::RunGuarded(0, nullptr, c.run);
+    EXPECT_EQ(code, c.exitCode) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.what;
   }
 }
 

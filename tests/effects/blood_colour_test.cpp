@@ -58,8 +58,8 @@ class BloodEffects : public ::testing::Test {
 
   void MakeSprays(int each) {
     for (int i = 0; i < each; ++i) {
-      world.Instantiate(*world.FindTemplate("Spray"), Spray::parkPosition, 0);
-      world.Instantiate(*world.FindTemplate("SprayBalde"), SprayBalde::parkPosition, 0);
+      world.Instantiate(*world.FindTemplate("Spray"), Spray::kParkPosition, 0);
+      world.Instantiate(*world.FindTemplate("SprayBalde"), SprayBalde::kParkPosition, 0);
     }
     world.RunFrame(kDt);
   }

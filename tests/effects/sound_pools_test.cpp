@@ -94,12 +94,12 @@ TEST_F(SoundPoolsTest, ScreamRidesTheHeadForItsBusyTimeThenParks) {
   EXPECT_EQ(scream->audio->clip, scream->screamClips[2]);
   EXPECT_NE(Scream::FirstIdle(), scream);
 
-  ScaledSeconds(Scream::busyTime - 0.05);
-  EXPECT_TRUE(scream->use) << "busy until " << Scream::busyTime << " s, now " << world.time.time;
+  ScaledSeconds(Scream::kBusyTime - 0.05);
+  EXPECT_TRUE(scream->use) << "busy until " << Scream::kBusyTime << " s, now " << world.time.time;
   ScaledSeconds(0.1);
   EXPECT_FALSE(scream->use);
   EXPECT_EQ(scream->object().Parent(), nullptr);
-  EXPECT_EQ(scream->object().Position(), Scream::parkPosition);
+  EXPECT_EQ(scream->object().Position(), Scream::kParkPosition);
   EXPECT_EQ(Scream::FirstIdle(), Scream::screams.front().Get());
 }
 
@@ -123,7 +123,7 @@ TEST_F(SoundPoolsTest, ScreamDestroyedWithItsHeadIsNeverOfferedAgain) {
   world.Destroy(head);
   EXPECT_NE(Scream::FirstIdle(), first) << "gone in this frame already";
 
-  ScaledSeconds(Scream::busyTime + 0.2);
+  ScaledSeconds(Scream::kBusyTime + 0.2);
   EXPECT_EQ(Scream::screams.size(), pool) << "the entry stays until the next scene load";
   EXPECT_FALSE(Scream::screams.front()) << "the destroyed entry tests as none";
   Scream* next = Scream::FirstIdle();
@@ -151,7 +151,7 @@ TEST_F(SoundPoolsTest, CutsInQuickSuccessionUseDifferentSources) {
   EXPECT_NE(second, first);
   cutter->StartRoutine(second->PlaySlice());
 
-  ScaledSeconds(SoundSlice::busyTime + 0.02);
+  ScaledSeconds(SoundSlice::kBusyTime + 0.02);
   EXPECT_FALSE(first->use);
   EXPECT_FALSE(second->use);
   EXPECT_EQ(SoundSlice::FirstIdle(), first);
@@ -172,7 +172,7 @@ TEST_F(SoundPoolsTest, SliceStaysBusyWhenTheBladeGoesFirst) {
   SoundSlice* slice = SoundSlice::FirstIdle();
   cutter->StartRoutine(slice->PlaySlice());
   world.Destroy(&cutter->object());
-  ScaledSeconds(SoundSlice::busyTime * 3);
+  ScaledSeconds(SoundSlice::kBusyTime * 3);
   EXPECT_TRUE(slice->use) << "its routine belonged to the blade";
 }
 

@@ -18,7 +18,7 @@ namespace hm {
 namespace {
 
 using Buffer = Synth::Buffer;
-constexpr int rate = AudioClip::sampleRate;
+constexpr int kRate = AudioClip::kSampleRate;
 
 int ZeroCrossings(const float* samples, std::size_t count) {
     int crossings = 0;
@@ -32,7 +32,7 @@ int ZeroCrossings(const float* samples, std::size_t count) {
 }
 
 float EstimateHz(const float* samples, std::size_t count) {
-    return static_cast<float>(ZeroCrossings(samples, count)) * 0.5f * rate / static_cast<float>(count);
+    return static_cast<float>(ZeroCrossings(samples, count)) * 0.5f * kRate / static_cast<float>(count);
 }
 
 float EstimateHz(const Buffer& samples) { return EstimateHz(samples.data(), samples.size()); }
@@ -71,7 +71,7 @@ TEST(AudioClipTest, ClampsSamplesAndReportsLength) {
     const AudioClip clip("c", {2.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f});
     EXPECT_EQ(clip.Name(), "c");
     EXPECT_EQ(clip.Samples(), (std::vector<float>{1.0f, -1.0f, 0.0f, 0.5f}));
-    EXPECT_FLOAT_EQ(AudioClip("s", Buffer(rate / 2)).LengthSeconds(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioClip("s", Buffer(kRate / 2)).LengthSeconds(), 0.5f);
 }
 
 
@@ -79,7 +79,7 @@ TEST(SynthTest, NoiseIsRepeatableForASeedAndWhite) {
     const Buffer a = Synth::Noise(0.5f, 7u);
     EXPECT_EQ(a, Synth::Noise(0.5f, 7u));
     EXPECT_NE(a, Synth::Noise(0.5f, 8u));
-    ASSERT_EQ(a.size(), static_cast<std::size_t>(rate / 2));
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(kRate / 2));
     double sum = 0.0;
     for (float s : a) {
         ASSERT_GE(s, -1.0f);
@@ -95,7 +95,7 @@ TEST(SynthTest, EveryWaveHasItsFrequencyAndAmplitude) {
     for (Synth::Wave wave : {Synth::Wave::Sine, Synth::Wave::Triangle, Synth::Wave::Square, Synth::Wave::Saw}) {
         SCOPED_TRACE(static_cast<int>(wave));
         const Buffer tone = Synth::Tone({.wave = wave, .startHz = 441.0f, .endHz = 441.0f, .amplitude = 0.8f}, 1.0f);
-        ASSERT_EQ(tone.size(), static_cast<std::size_t>(rate));
+        ASSERT_EQ(tone.size(), static_cast<std::size_t>(kRate));
         EXPECT_NEAR(EstimateHz(tone), 441.0f, 2.0f);
         EXPECT_LE(Peak(tone), 0.8f + 1e-5f);
         EXPECT_GE(Peak(tone), 0.75f);
@@ -110,8 +110,8 @@ TEST(SynthTest, SweepFollowsItsCurve) {
     for (const Case& c : {Case{Synth::Sweep::Linear, 500.0f}, Case{Synth::Sweep::Exponential, 400.0f}}) {
         SCOPED_TRACE(c.middleHz);
         const Buffer tone = Synth::Tone({.startHz = 200.0f, .endHz = 800.0f, .sweep = c.sweep}, 1.0f);
-        const std::size_t window = rate / 10;
-        EXPECT_NEAR(EstimateHz(tone.data() + rate / 2 - window / 2, window), c.middleHz, c.middleHz * 0.05f);
+        const std::size_t window = kRate / 10;
+        EXPECT_NEAR(EstimateHz(tone.data() + kRate / 2 - window / 2, window), c.middleHz, c.middleHz * 0.05f);
         EXPECT_LT(EstimateHz(tone.data(), window), 250.0f);
         EXPECT_GT(EstimateHz(tone.data() + tone.size() - window, window), 700.0f);
     }
@@ -120,7 +120,7 @@ TEST(SynthTest, SweepFollowsItsCurve) {
 TEST(SynthTest, VibratoWobblesThePitchAroundItsCentre) {
     const Buffer voice =
         Synth::Tone({.startHz = 500.0f, .endHz = 500.0f, .vibratoHz = 5.0f, .vibratoDepth = 0.2f}, 0.2f);
-    const std::size_t quarterPeriod = rate / 20;
+    const std::size_t quarterPeriod = kRate / 20;
     const float high = EstimateHz(voice.data() + quarterPeriod / 2, quarterPeriod);
     const float low = EstimateHz(voice.data() + 5 * quarterPeriod / 2, quarterPeriod);
     EXPECT_GT(high, 560.0f);
@@ -146,7 +146,7 @@ TEST(SynthTest, FiltersPassTheirBandAndCutTheRest) {
         {"band-pass keeps centre", band, 1000.0f, 0.9f, 1.05f}, {"band-pass cuts below", band, 200.0f, 0.0f, 0.2f},
         {"band-pass cuts above", band, 8000.0f, 0.0f, 0.2f},
     };
-    const std::size_t settle = rate / 20;
+    const std::size_t settle = kRate / 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Buffer in = Sine(c.hz, 0.5f, 0.5f);
@@ -159,7 +159,7 @@ TEST(SynthTest, FiltersPassTheirBandAndCutTheRest) {
 }
 
 TEST(SynthTest, BandPassSweepMovesTheBand) {
-    const std::size_t window = rate / 25;
+    const std::size_t window = kRate / 25;
     const auto gains = [window](float hz) {
         const Buffer in = Sine(hz, 1.0f, 0.5f);
         const Buffer out = Synth::BandPass(in, 300.0f, 3000.0f, 3.0f);
@@ -179,7 +179,7 @@ TEST(SynthTest, BadArgumentsLogAndChangeNothing) {
     const Buffer input = Sine(440.0f, 0.01f, 0.5f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(Synth::Tone({}, 0.0f).empty());
-    EXPECT_TRUE(Synth::Tone({}, Synth::maxSeconds * 2.0f).empty());
+    EXPECT_TRUE(Synth::Tone({}, Synth::kMaxSeconds * 2.0f).empty());
     EXPECT_TRUE(Synth::Tone({.startHz = 440.0f, .endHz = 30000.0f}, 0.1f).empty());
     EXPECT_TRUE(Synth::Tone({.amplitude = 2.0f}, 0.1f).empty());
     EXPECT_TRUE(Synth::Noise(nan, 1u).empty());
@@ -194,27 +194,27 @@ TEST(SynthTest, BadArgumentsLogAndChangeNothing) {
 }
 
 TEST(SynthTest, EnvelopesShapeTheLevelOverTime) {
-    const Buffer flat(rate, 1.0f);
+    const Buffer flat(kRate, 1.0f);
     const Buffer adsr = Synth::ApplyAdsr(flat, {.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f});
     EXPECT_FLOAT_EQ(adsr.front(), 0.0f);
-    EXPECT_NEAR(adsr[rate / 20], 0.5f, 0.01f);
-    EXPECT_NEAR(adsr[rate / 10], 1.0f, 0.01f);
-    EXPECT_NEAR(adsr[rate / 2], 0.5f, 0.01f);
-    EXPECT_NEAR(adsr[rate - rate / 10], 0.25f, 0.01f);
+    EXPECT_NEAR(adsr[kRate / 20], 0.5f, 0.01f);
+    EXPECT_NEAR(adsr[kRate / 10], 1.0f, 0.01f);
+    EXPECT_NEAR(adsr[kRate / 2], 0.5f, 0.01f);
+    EXPECT_NEAR(adsr[kRate - kRate / 10], 0.25f, 0.01f);
     EXPECT_NEAR(adsr.back(), 0.0f, 1e-6f);
 
     const Buffer decay = Synth::ExpDecay(flat, 0.1f);
     EXPECT_FLOAT_EQ(decay.front(), 1.0f);
-    EXPECT_NEAR(decay[rate / 10], 0.5f, 0.01f);
-    EXPECT_NEAR(decay[rate / 5], 0.25f, 0.01f);
+    EXPECT_NEAR(decay[kRate / 10], 0.5f, 0.01f);
+    EXPECT_NEAR(decay[kRate / 5], 0.25f, 0.01f);
 }
 
 TEST(SynthTest, FadeSilencesBothEndsEvenOnTinyBuffers) {
-    const Buffer faded = Synth::Fade(Buffer(rate / 10, 1.0f), 0.01f);
+    const Buffer faded = Synth::Fade(Buffer(kRate / 10, 1.0f), 0.01f);
     EXPECT_FLOAT_EQ(faded.front(), 0.0f);
     EXPECT_FLOAT_EQ(faded.back(), 0.0f);
     EXPECT_FLOAT_EQ(faded[faded.size() / 2], 1.0f);
-    EXPECT_NEAR(faded[rate / 200], 0.5f, 0.01f);
+    EXPECT_NEAR(faded[kRate / 200], 0.5f, 0.01f);
 
     const Buffer tiny = Synth::Fade(Buffer(5, 1.0f), 1.0f);
     EXPECT_FLOAT_EQ(tiny.front(), 0.0f);
@@ -222,7 +222,7 @@ TEST(SynthTest, FadeSilencesBothEndsEvenOnTinyBuffers) {
 }
 
 TEST(SynthTest, MixAndNormaliseCombineLayers) {
-    const Buffer mixed = Synth::Mix({{{1.0f, 1.0f, 1.0f}, 0.5f}, {{1.0f, 1.0f}, 2.0f, 2.0f / rate}});
+    const Buffer mixed = Synth::Mix({{{1.0f, 1.0f, 1.0f}, 0.5f}, {{1.0f, 1.0f}, 2.0f, 2.0f / kRate}});
     EXPECT_EQ(mixed, (Buffer{0.5f, 0.5f, 2.5f, 2.0f}));
     EXPECT_TRUE(Synth::Mix({}).empty());
 
@@ -280,7 +280,7 @@ TEST(MixerTest, QuietVoicePassesUntouchedAndLoudMixStaysInRange) {
 
     const auto square = Synth::ToClip("square", Synth::Tone({.wave = Synth::Wave::Square}, 0.1f));
     Mixer loud;
-    for (int i = 0; i < 100; ++i) loud.Play(square, i % 2 == 0 ? 1.0f : Mixer::maxVolume * 10.0f, 1.0f + 0.01f * i);
+    for (int i = 0; i < 100; ++i) loud.Play(square, i % 2 == 0 ? 1.0f : Mixer::kMaxVolume * 10.0f, 1.0f + 0.01f * i);
     const Buffer out = MixMono(loud, square->FrameCount());
     for (float s : out) {
         ASSERT_TRUE(std::isfinite(s));
@@ -322,7 +322,7 @@ TEST(MixerTest, SetPitchAndVolumeActOnThePlayingVoice) {
     const auto clip = Synth::ToClip("sine", Sine(441.0f, 1.0f, 0.5f));
     Mixer mixer;
     const int id = mixer.Play(clip, 1.0f, 1.0f, true);
-    const int block = rate / 10;
+    const int block = kRate / 10;
     EXPECT_NEAR(EstimateHz(MixMono(mixer, block)), 441.0f, 10.0f);
     mixer.SetPitch(id, 2.0f);
     EXPECT_NEAR(EstimateHz(MixMono(mixer, block)), 882.0f, 15.0f);

@@ -565,6 +565,18 @@ class TextTest : public ::testing::Test {
   Font font;
 };
 
+TEST_F(TextTest, WidestWordAndCarriageReturnLineBreaks) {
+  TextStyle style;
+  style.size = 20;
+  EXPECT_EQ(font.WidestWord("a bb\nзаражение", style), font.Measure("заражение", style).width);
+  EXPECT_EQ(font.WidestWord("", style), 0);
+  // "\r\n" breaks the line once and draws nothing for the "\r".
+  const TextSize crlf = font.Measure("+5\r\nscore", style);
+  const TextSize lf = font.Measure("+5\nscore", style);
+  EXPECT_EQ(crlf.width, lf.width);
+  EXPECT_EQ(crlf.height, 2 * font.LineHeight(style));
+}
+
 TEST_F(TextTest, CyrillicRendersAndMeasures) {
   const std::string text = "ИГРА ОКОНЧЕНА";
   TextStyle style;

@@ -10,7 +10,6 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PushField.h"
 #include "platform/physics/RigidBody.h"
@@ -133,11 +132,11 @@ TEST_F(PhysicsTest, SimulatedOffFreezesAndHidesFromQueries) {
   rb->SetSimulated(false);
   Steps(25);
   EXPECT_EQ(At(o).y, 5);
-  EXPECT_TRUE(Physics::RaycastAll({0, 10}, {0, -1}, 20).empty());
-  EXPECT_EQ(Physics::OverlapPoint({0, 5}), nullptr);
+  EXPECT_TRUE(physics.RaycastAll({0, 10}, {0, -1}, 20).empty());
+  EXPECT_EQ(physics.OverlapPoint({0, 5}), nullptr);
 
   rb->SetSimulated(true);
-  ASSERT_EQ(Physics::RaycastAll({0, 10}, {0, -1}, 20).size(), 1u);
+  ASSERT_EQ(physics.RaycastAll({0, 10}, {0, -1}, 20).size(), 1u);
   Steps(25);
   EXPECT_LT(At(o).y, 4.5f);
 }
@@ -147,14 +146,14 @@ TEST_F(PhysicsTest, DisabledColliderHasNoContactsAndNoHits) {
   Object* o = Body("box", {0, 2});
   auto* box = o->GetComponent<BoxCollider>();
   box->SetEnabled(false);
-  EXPECT_TRUE(Physics::RaycastAll({0, 10}, {0, -1}, 7.9f).empty());
+  EXPECT_TRUE(physics.RaycastAll({0, 10}, {0, -1}, 7.9f).empty());
   Steps(50);
   EXPECT_LT(At(o).y, 0.0f) << "falls through the floor";
 
   o->SetPosition(Vec2{0, 2});
   o->GetComponent<RigidBody>()->SetVelocity({0, 0});
   box->SetEnabled(true);
-  EXPECT_EQ(Physics::RaycastAll({0, 10}, {0, -1}, 7.9f).size(), 1u);
+  EXPECT_EQ(physics.RaycastAll({0, 10}, {0, -1}, 7.9f).size(), 1u);
   Steps(50);
   EXPECT_NEAR(At(o).y, 1.0f, 0.05f) << "rests on the floor";
 }
@@ -166,7 +165,7 @@ TEST_F(PhysicsTest, RemovingTheRigidBodyLeavesAStaticCollider) {
   world.Destroy(o->GetComponent<RigidBody>());
   Steps(25);
   EXPECT_EQ(At(o).y, y);
-  auto hits = Physics::RaycastAll({0, 10}, {0, -1}, 20);
+  auto hits = physics.RaycastAll({0, 10}, {0, -1}, 20);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].object, o);
   EXPECT_EQ(hits[0].collider->AttachedRigidbody(), nullptr);
@@ -306,7 +305,7 @@ TEST_F(PhysicsTest, RayHitsEveryColliderNearestFirst) {
   Object* hidden = Wall("hidden", {11, 0});
   hidden->layer = 3;
 
-  auto hits = Physics::RaycastAll({0, 0}, {2, 0}, 20);
+  auto hits = physics.RaycastAll({0, 0}, {2, 0}, 20);
   ASSERT_EQ(hits.size(), 4u);
   const char* names[] = {"near", "middle", "far", "hidden"};
   for (int i = 0; i < 4; ++i) {
@@ -317,8 +316,8 @@ TEST_F(PhysicsTest, RayHitsEveryColliderNearestFirst) {
     EXPECT_NEAR(hits[i].point.x, hits[i].distance, 0.02f);
     EXPECT_EQ(hits[i].normal, (Vec2{-1, 0}));
   }
-  EXPECT_EQ(Physics::RaycastAll({0, 0}, {1, 0}, 20, ~(1 << 3)).size(), 3u) << "layer mask";
-  EXPECT_EQ(Physics::RaycastAll({0, 0}, {1, 0}, 5).size(), 2u) << "stops at its length";
+  EXPECT_EQ(physics.RaycastAll({0, 0}, {1, 0}, 20, ~(1 << 3)).size(), 3u) << "layer mask";
+  EXPECT_EQ(physics.RaycastAll({0, 0}, {1, 0}, 5).size(), 2u) << "stops at its length";
 }
 
 TEST_F(PhysicsTest, RayStartingInsideReportsThatColliderFirst) {
@@ -326,7 +325,7 @@ TEST_F(PhysicsTest, RayStartingInsideReportsThatColliderFirst) {
   Wall("middle", {5, 0});
   Wall("far", {8, 0});
 
-  auto hits = Physics::RaycastAll({5.2f, 0}, {1, 0}, 20);
+  auto hits = physics.RaycastAll({5.2f, 0}, {1, 0}, 20);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].object->name, "middle");
   EXPECT_EQ(hits[0].distance, 0);
@@ -335,13 +334,13 @@ TEST_F(PhysicsTest, RayStartingInsideReportsThatColliderFirst) {
   EXPECT_NEAR(hits[1].distance, 2.3f, 0.02f);
 
   for (auto [direction, distance] : {std::pair{Vec2{1, 0}, 0.0f}, std::pair{Vec2{}, 20.0f}}) {
-    auto only = Physics::RaycastAll({5.2f, 0}, direction, distance);
+    auto only = physics.RaycastAll({5.2f, 0}, direction, distance);
     ASSERT_EQ(only.size(), 1u);
     EXPECT_EQ(only[0].object->name, "middle");
   }
-  EXPECT_TRUE(Physics::RaycastAll({3.5f, 0}, {1, 0}, 0).empty());
-  EXPECT_EQ(Physics::OverlapPoint({8.4f, 0.4f})->AttachedObject()->name, "far");
-  EXPECT_EQ(Physics::OverlapCircleAll({3.5f, 0}, 1.1f).size(), 2u);
+  EXPECT_TRUE(physics.RaycastAll({3.5f, 0}, {1, 0}, 0).empty());
+  EXPECT_EQ(physics.OverlapPoint({8.4f, 0.4f})->AttachedObject()->name, "far");
+  EXPECT_EQ(physics.OverlapCircleAll({3.5f, 0}, 1.1f).size(), 2u);
 }
 
 TEST_F(PhysicsTest, CircleFollowsTheWorldScale) {
@@ -367,15 +366,15 @@ TEST_F(PhysicsTest, CircleFollowsTheWorldScale) {
     Object* head = world.CreateObject("head", parent);
     head->SetLocalScale(c.ownScale);
     head->AddComponent<CircleCollider>()->radius = 0.5f;
-    EXPECT_EQ(Physics::RaycastAll({x - 5, c.rayHeight * 0.5f}, {1, 0}, 10).size(), c.hit ? 1u : 0u);
+    EXPECT_EQ(physics.RaycastAll({x - 5, c.rayHeight * 0.5f}, {1, 0}, 10).size(), c.hit ? 1u : 0u);
   }
 
   Object* head = world.CreateObject("head");
   head->SetLocalScale({2, 2});
   head->AddComponent<CircleCollider>();
-  ASSERT_EQ(Physics::RaycastAll({-5, 0.75f}, {1, 0}, 10).size(), 1u);
+  ASSERT_EQ(physics.RaycastAll({-5, 0.75f}, {1, 0}, 10).size(), 1u);
   head->SetLocalScale({1, 1});
-  EXPECT_TRUE(Physics::RaycastAll({-5, 0.75f}, {1, 0}, 10).empty()) << "a scale change rebuilds the shape";
+  EXPECT_TRUE(physics.RaycastAll({-5, 0.75f}, {1, 0}, 10).empty()) << "a scale change rebuilds the shape";
 }
 
 // ---------------------------------------------------------------- contacts

@@ -323,6 +323,20 @@ TEST_F(UiTest, ActiveLabelsListsOnlyActiveTexts) {
   EXPECT_EQ(labels, (std::map<std::string, std::string>{{"txt_score", "120"}}));
 }
 
+TEST_F(UiTest, ActiveLabelsTellApartLabelsThatShareAName) {
+  // Two buttons with a "Glyph" label each, and two same-named siblings under one of them.
+  for (const char* button : {"Reset", "OpenMenu"})
+    Box("Glyph", Box(button, canvasObject, {0, 0, 100, 50}), {0, 0, 100, 50})->AddComponent<Text>()->text = button;
+  Object* twins = Box("Twins", canvasObject, {0, 0, 100, 50});
+  for (const char* text : {"first", "second"}) Box("Line", twins, {0, 0, 10, 10})->AddComponent<Text>()->text = text;
+  Box("txt_score", canvasObject, {0, 0, 100, 50})->AddComponent<Text>()->text = "120";
+  EXPECT_EQ(ui.ActiveLabels(), (std::map<std::string, std::string>{{"Canvas/Reset/Glyph", "Reset"},
+                                                                   {"Canvas/OpenMenu/Glyph", "OpenMenu"},
+                                                                   {"Canvas/Twins/Line", "first"},
+                                                                   {"Canvas/Twins/Line#2", "second"},
+                                                                   {"txt_score", "120"}}));
+}
+
 // ---------------------------------------------------------------- layout and scrolling
 
 TEST_F(UiTest, HorizontalLayoutPlacesChildrenByPreferredWidths) {
@@ -459,6 +473,39 @@ TEST_F(UiDrawTest, CyrillicLabelDrawsPixels) {
   Rect screen = o->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_GT(LitPixels(frame, screen), 500) << "the label drew nothing";
   EXPECT_EQ(LitPixels(frame, {0, 0, 960, screen.y}), 0) << "the label spilled below its rect";
+}
+
+TEST_F(UiDrawTest, ShrinkToFitKeepsALongLabelInsideItsBox) {
+  // Canvas scale 0.5: the 400 x 120 box is 200 x 60 pixels; 60-unit type would need two
+  // lines of about 300 pixels each.
+  const Rect box{100, 100, 400, 120};
+  const Rect pixels{50, 50, 200, 60};
+  struct Case {
+    const char* name;
+    bool wrap, shrink;
+    bool spills;
+  };
+  for (const Case c : {Case{"one line, authored size", false, false, true},
+                       Case{"one line, shrunk", false, true, false},
+                       Case{"wrapped, shrunk", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    Object* o = Box("Description", canvasObject, box);
+    auto* label = o->AddComponent<Text>();
+    label->text = "Сохраните жизнь 8 чувакам. Мы любим число 8 :)";
+    label->color = Color{1, 0, 0, 1};
+    label->fontSize = 60;
+    label->wrap = c.wrap;
+    label->shrinkToFit = c.shrink;
+    label->alignment = TextAnchor::MiddleCenter;
+    const Image frame = DrawFrame();
+    const int inside = LitPixels(frame, pixels);
+    const int everywhere = LitPixels(frame, {0, 0, 960, 540});
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(everywhere > inside, c.spills) << everywhere - inside << " pixels outside the box";
+    EXPECT_EQ(label->fontSize, 60) << "the authored size stays";
+    world.Destroy(o);
+    Frame();
+  }
 }
 
 TEST_F(UiDrawTest, FilledImageCoversItsAmount) {

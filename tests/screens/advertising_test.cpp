@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Config.h"
 #include "content/AdsContent.h"
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
@@ -14,6 +13,7 @@
 #include "platform/ads/FakeAdService.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/services/Config.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/Advertising.h"
@@ -96,7 +96,7 @@ TEST_F(AdvertisingTest, BadKeyIsReportedOnceMaskedAndAdsStayOff) {
     SCOPED_TRACE("key \"" + key + "\"");
     World::ResetStatics();
     AdService::Install(fake = std::make_shared<FakeAdService>());
-    fake->loaded = {AdType::nonSkippableVideo, AdType::interstitial, AdType::bannerTop};
+    fake->loaded = {AdType::kNonSkippableVideo, AdType::kInterstitial, AdType::kBannerTop};
     Config::Active().adAppKey = key;
 
     testing::internal::CaptureStderr();
@@ -105,7 +105,9 @@ TEST_F(AdvertisingTest, BadKeyIsReportedOnceMaskedAndAdsStayOff) {
     const std::string log = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    if (key.size() > 8) EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
+    if (key.size() > 8) {
+      EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
+    }
     EXPECT_TRUE(fake->CallsOf("Initialise").empty());
     EXPECT_FALSE(Advertising::AdsOn());
     EXPECT_TRUE(Advertising::appKey.empty());
@@ -125,9 +127,9 @@ TEST_F(AdvertisingTest, EverySecondCallAttemptsAFullScreenAdPreferringTheVideo) 
     std::vector<Call> shown;  ///< Show calls made by the second call
   };
   const Case cases[] = {
-      {"video only", {AdType::nonSkippableVideo}, {{"Show", 128}}},
-      {"interstitial only", {AdType::interstitial}, {{"Show", 3}}},
-      {"both", {AdType::nonSkippableVideo, AdType::interstitial}, {{"Show", 128}}},
+      {"video only", {AdType::kNonSkippableVideo}, {{"Show", 128}}},
+      {"interstitial only", {AdType::kInterstitial}, {{"Show", 3}}},
+      {"both", {AdType::kNonSkippableVideo, AdType::kInterstitial}, {{"Show", 128}}},
       {"nothing", {}, {}},
   };
   Build();
@@ -148,7 +150,7 @@ TEST_F(AdvertisingTest, FailedAttemptStillWaitsTwoCallsForTheNext) {
   Build();
   Advertising::ShowInterstitial();
   Advertising::ShowInterstitial();  // nothing loaded
-  fake->loaded = {AdType::interstitial};
+  fake->loaded = {AdType::kInterstitial};
   Advertising::ShowInterstitial();
   EXPECT_TRUE(fake->CallsOf("Show").empty());
   Advertising::ShowInterstitial();
@@ -162,14 +164,14 @@ TEST_F(AdvertisingTest, BannerShowsOnlyWhenLoadedAndHidesHarmlessly) {
   Advertising::HideBanner();
   EXPECT_EQ(fake->CallsOf("Hide"), (std::vector<Call>{{"Hide", 16}}));
 
-  fake->loaded = {AdType::bannerTop};
+  fake->loaded = {AdType::kBannerTop};
   Advertising::ShowBanner();
-  EXPECT_TRUE(fake->IsShowing(AdType::bannerTop));
+  EXPECT_TRUE(fake->IsShowing(AdType::kBannerTop));
 }
 
 TEST_F(AdvertisingTest, StateAccountTellsCountAndWhatIsShowing) {
   Build();
-  fake->loaded = {AdType::nonSkippableVideo};
+  fake->loaded = {AdType::kNonSkippableVideo};
   Advertising::ShowInterstitial();
   nlohmann::json ads = StateReport::Build(world)["ads"];
   EXPECT_EQ(ads["countPlay"], 1);
@@ -222,18 +224,18 @@ class BuiltInAdsTest : public AdsTest {
 
 TEST_F(BuiltInAdsTest, EachTypeLoadsAShortWhileAfterInitialisation) {
   ASSERT_TRUE(ads->IsInitialised());
-  for (int32_t type : {AdType::interstitial, AdType::nonSkippableVideo, AdType::bannerTop})
+  for (int32_t type : {AdType::kInterstitial, AdType::kNonSkippableVideo, AdType::kBannerTop})
     EXPECT_FALSE(ads->IsLoaded(type)) << "type " << type << " loaded at once";
   RealSeconds(ads->videoLoadTime + kDt);
-  for (int32_t type : {AdType::interstitial, AdType::nonSkippableVideo, AdType::bannerTop})
+  for (int32_t type : {AdType::kInterstitial, AdType::kNonSkippableVideo, AdType::kBannerTop})
     EXPECT_TRUE(ads->IsLoaded(type)) << "type " << type;
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"loaded"}));
 }
 
 TEST_F(BuiltInAdsTest, InterstitialClosesAtOnceAndGivesTimeBack) {
-  WaitUntilLoaded(AdType::interstitial);
+  WaitUntilLoaded(AdType::kInterstitial);
   listener->heard.clear();
-  ASSERT_TRUE(ads->Show(AdType::interstitial));
+  ASSERT_TRUE(ads->Show(AdType::kInterstitial));
   EXPECT_NE(Card("AdInterstitial"), nullptr);
   EXPECT_EQ(world.time.timeScale, 0.0f) << "the game waits under the card";
   world.RegisterScene(1, "Mode 1", [](World&) {});
@@ -242,22 +244,22 @@ TEST_F(BuiltInAdsTest, InterstitialClosesAtOnceAndGivesTimeBack) {
   ASSERT_NE(Widget("AdClose"), nullptr) << "closable at once, even across the reload";
   Tap("AdClose");
   EXPECT_EQ(Card("AdInterstitial"), nullptr);
-  EXPECT_FALSE(ads->IsShowing(AdType::interstitial));
+  EXPECT_FALSE(ads->IsShowing(AdType::kInterstitial));
   EXPECT_EQ(world.time.timeScale, 1.0f);
   EXPECT_TRUE(listener->heard.empty()) << "an interstitial tells the video listener nothing";
 }
 
 TEST_F(BuiltInAdsTest, VideoOffersItsCloseButtonOnlyAfterTheCountdown) {
-  WaitUntilLoaded(AdType::nonSkippableVideo);
+  WaitUntilLoaded(AdType::kNonSkippableVideo);
   listener->heard.clear();
   Advertising::ShowInterstitial();
   Advertising::ShowInterstitial();
-  ASSERT_TRUE(ads->IsShowing(AdType::nonSkippableVideo)) << "the game's second call shows the video";
+  ASSERT_TRUE(ads->IsShowing(AdType::kNonSkippableVideo)) << "the game's second call shows the video";
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"shown"}));
 
   RealSeconds(ads->videoSeconds - 0.5f);
   EXPECT_EQ(Widget("AdClose"), nullptr) << ads->VideoSecondsLeft() << " s left";
-  EXPECT_FALSE(ads->Close(AdType::nonSkippableVideo));
+  EXPECT_FALSE(ads->Close(AdType::kNonSkippableVideo));
   EXPECT_NE(Card("AdVideo"), nullptr);
 
   RealSeconds(1.0f);
@@ -270,13 +272,13 @@ TEST_F(BuiltInAdsTest, VideoOffersItsCloseButtonOnlyAfterTheCountdown) {
 }
 
 TEST_F(BuiltInAdsTest, VideoShownBeforeItLoadedFailsToTheListener) {
-  EXPECT_FALSE(ads->Show(AdType::nonSkippableVideo));
+  EXPECT_FALSE(ads->Show(AdType::kNonSkippableVideo));
   EXPECT_EQ(Card("AdVideo"), nullptr);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"showFailed"}));
 }
 
 TEST_F(BuiltInAdsTest, BannerIsATopStripThatHides) {
-  WaitUntilLoaded(AdType::bannerTop);
+  WaitUntilLoaded(AdType::kBannerTop);
   Advertising::ShowBanner();
   Object* strip = Widget("AdBackdrop");
   ASSERT_NE(strip, nullptr);
@@ -293,7 +295,7 @@ TEST_F(BuiltInAdsTest, BannerIsATopStripThatHides) {
 TEST_F(BuiltInAdsTest, MalformedKeyLeavesTheServiceOff) {
   auto other = std::make_shared<BuiltInAdService>();
   testing::internal::CaptureStderr();
-  other->Initialise("0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", Advertising::initMask);
+  other->Initialise("0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", Advertising::kInitMask);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(other->IsInitialised());
   EXPECT_EQ(log.find("0123456789ABCDEF"), std::string::npos) << log;

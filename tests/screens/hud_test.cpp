@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,24 @@ TEST_F(HudTest, WithoutALiveBladeTheSelectedTemplateIsPlaced) {
   std::vector<StillBlade*> live = world.FindObjectsOfType<StillBlade>();
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(live[0]->object().name, "Blade_2");
+}
+
+TEST_F(HudTest, ASelectedBladeWithoutATemplatePlaysAsTheFirstBlade) {
+  withBlade = false;
+  world.CreateTemplate("Blade_1")->AddComponent<StillBlade>();
+  Game::blades[3] = true;
+  Game::usedBlade = 3;  // sold by the shop before its template exists
+  ::testing::internal::CaptureStderr();
+  Load("Mode 1");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  std::vector<StillBlade*> live = world.FindObjectsOfType<StillBlade>();
+  ASSERT_EQ(live.size(), 1u) << "the player is never left without a blade";
+  EXPECT_EQ(live[0]->object().name, "Blade_1");
+  int bladeLines = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) bladeLines += line.find("blade 3") != std::string::npos;
+  EXPECT_EQ(bladeLines, 1) << log;
+  EXPECT_EQ(Game::usedBlade, 3) << "the selection itself is kept for when the blade exists";
 }
 
 TEST_F(HudTest, ScoreLineFollowsTheLanguageEveryPhysicsStep) {

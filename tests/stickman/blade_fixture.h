@@ -15,6 +15,7 @@
 #include "play/Mode_1.h"
 #include "stickman/Blade.h"
 #include "stickman/ScriptManager.h"
+#include "stickman/Tags.h"
 
 namespace hm::test {
 
@@ -51,7 +52,7 @@ class BladeField : public ::testing::Test {
   static ScriptManager* Controller(Object* stickman) { return stickman->GetComponent<ScriptManager>(); }
   static int UsedParts(Object* stickman) {
     int n = 0;
-    for (int i = 0; i < stickman->ChildCount(); ++i) n += stickman->GetChild(i)->tag == "USED";
+    for (int i = 0; i < stickman->ChildCount(); ++i) n += stickman->GetChild(i)->tag == kUsedTag;
     return n;
   }
 

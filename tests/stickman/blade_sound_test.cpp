@@ -80,7 +80,7 @@ TEST_F(BladeSoundTest, SwingsStartAtMostOncePerLock) {
   auto starts = Drag(60, 60);
   ASSERT_GE(starts.size(), 3u);
   for (size_t i = 1; i < starts.size(); ++i)
-    EXPECT_GE(starts[i] - starts[i - 1], BladeSound::lockTime - 1e-4);
+    EXPECT_GE(starts[i] - starts[i - 1], BladeSound::kLockTime - 1e-4);
 }
 
 struct PitchCase {

@@ -2,9 +2,10 @@
 
 #include "blade_fixture.h"
 #include "platform/physics/BoxCollider.h"
-#include "stickman/BladeTrail.h"
+#include "stickman/BladeSwoosh.h"
 #include "stickman/BloodSlice.h"
 #include "stickman/Circle.h"
+#include "stickman/Tags.h"
 
 namespace hm::test {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(BladeTrailTest, ReleaseStartsAFreshTrailEvenWhileOldMarkersLive) {
 }
 
 // The ray runs from the older marker along the segment of the frame before,
-// rayFactor times the current segment's length.
+// kRayFactor times the current segment's length.
 struct RayCase {
   const char* name;
   bool blade1;      ///< Blade_1 (1.88) rather than Blade_3 (1.8)
@@ -96,7 +97,7 @@ TEST_F(BladeTrailTest, FirstHitStepOnlyWhenTheNearestHitIsMeat) {
   Vec2 head = Part(guarded, "Head")->Position().xy();
   wall->SetPosition(Vec3{head - Vec2{0.6f, 0}, 0});
   wall->AddComponent<BoxCollider>()->size = {0.1f, 0.1f};
-  const int sliced = world.layers.Find("SLICED");
+  const int sliced = world.layers.Find(kSlicedLayer);
 
   Swipe({head - Vec2{1.5f, 0}, head - Vec2{0.7f, 0}});
   EXPECT_EQ(Mode_1::score, 1) << "the part behind the wall is still cut";
@@ -138,20 +139,20 @@ TEST_F(BladeTrailTest, MarkersExpireAfterOneSecond) {
 
 TEST_F(BladeTrailTest, SwooshFollowsTheDragAndDropsTheLastOnesTail) {
   Blade* blade = SpawnBlade(blades.blade_3);
-  auto* trail = blade->object().GetComponent<BladeTrail>();
-  ASSERT_NE(trail, nullptr);
+  auto* swoosh = blade->object().GetComponent<BladeSwoosh>();
+  ASSERT_NE(swoosh, nullptr);
   Press({-4, -4});
   MoveTo({-3, -4});
   MoveTo({-2, -4});
-  ASSERT_EQ(trail->Points().size(), 3u);
-  EXPECT_NEAR(trail->Points().back().x, -2.0f, 1e-3f) << "newest point at the finger";
+  ASSERT_EQ(swoosh->Points().size(), 3u);
+  EXPECT_NEAR(swoosh->Points().back().x, -2.0f, 1e-3f) << "newest point at the finger";
   Release();
   Press({3, 3});
-  ASSERT_EQ(trail->Points().size(), 1u);
-  EXPECT_NEAR(trail->Points().front().x, 3.0f, 1e-3f);
+  ASSERT_EQ(swoosh->Points().size(), 1u);
+  EXPECT_NEAR(swoosh->Points().front().x, 3.0f, 1e-3f);
   Release();
   Idle(20);
-  EXPECT_TRUE(trail->Points().empty()) << "a finished swoosh fades out";
+  EXPECT_TRUE(swoosh->Points().empty()) << "a finished swoosh fades out";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "stickman/Blade_1.h"
 #include "stickman/Pusher.h"
 #include "stickman/StickPart.h"
+#include "stickman/Tags.h"
 
 namespace hm::test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(BladeVariantTest, Blade1CutsOncePerStickmanAcrossFrames) {
   Poke(man->Find("Head")->Position().xy());
   EXPECT_EQ(Mode_1::score, 1);
   EXPECT_EQ(Controller(man)->countSlice, 1);
-  EXPECT_EQ(man->Find("Head")->tag, "USED");
+  EXPECT_EQ(man->Find("Head")->tag, kUsedTag);
 }
 
 TEST_F(BladeVariantTest, Blade3MarksOnlyTheCutPartsUntilTheThird) {
@@ -73,7 +74,7 @@ TEST_F(BladeVariantTest, Blade3MarksOnlyTheCutPartsUntilTheThird) {
   Poke(man->Find("LegLower_L")->Position().xy());
   Poke(man->Find("LegLower_R")->Position().xy());
   EXPECT_EQ(UsedParts(man), 2);
-  EXPECT_EQ(man->Find("Head")->tag, "MEAT");
+  EXPECT_EQ(man->Find("Head")->tag, kMeatTag);
   Poke(man->Find("Head")->Position().xy());
   EXPECT_EQ(UsedParts(man), 11);
   Poke(man->Find("Body_2")->Position().xy());
@@ -88,7 +89,7 @@ TEST_F(BladeVariantTest, Blade2DoublePointsButOneMissionTouch) {
   Poke(head->Position().xy());
   EXPECT_EQ(Mode_1::score, 2);
   EXPECT_TRUE(head->GetComponent<StickPart>()->isTouch);
-  EXPECT_EQ(head->layer, world.layers.Find("SLICED"));
+  EXPECT_EQ(head->layer, world.layers.Find(kSlicedLayer));
   EXPECT_EQ(head->GetComponent<HingeJoint>(), nullptr) << "the head is cut loose";
 }
 
@@ -112,11 +113,11 @@ TEST_F(BladeVariantTest, Blade8ScoresEveryFrameAndFallsBackToChild1sJoint) {
   // The press frame casts nothing; five still frames follow.
   Poke(head->Position().xy(), 5);
   EXPECT_EQ(Mode_1::score, 5);
-  EXPECT_EQ(head->tag, "MEAT");
+  EXPECT_EQ(head->tag, kMeatTag);
   EXPECT_EQ(head->GetComponent<HingeJoint>(), nullptr);
   EXPECT_EQ(child1->GetComponent<HingeJoint>(), nullptr)
       << "once the head has no joint left, its cuts free child 1";
-  EXPECT_NE(head->layer, world.layers.Find("SLICED")) << "this blade never calls OnHit";
+  EXPECT_NE(head->layer, world.layers.Find(kSlicedLayer)) << "this blade never calls OnHit";
 }
 
 TEST_F(BladeVariantTest, TintIsRedForTheTintingBlades) {
@@ -126,7 +127,7 @@ TEST_F(BladeVariantTest, TintIsRedForTheTintingBlades) {
   Object* head = man->Find("Head");
   head->AddComponent<SpriteRenderer>();
   Poke(head->Position().xy());
-  EXPECT_EQ(head->GetComponent<SpriteRenderer>()->color, Blade::cutTint);
+  EXPECT_EQ(head->GetComponent<SpriteRenderer>()->color, Blade::kCutTint);
 }
 
 TEST_F(BladeVariantTest, PusherPushesForTwoFramesThenGoes) {

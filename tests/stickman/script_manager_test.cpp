@@ -16,6 +16,7 @@
 #include "play/Spawner.h"
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
+#include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
 
 #include "support/play_field.h"
@@ -66,7 +67,7 @@ TEST_F(StickmanTest, TemplateHasTheFixedStructure) {
     int jointless = 0;
     for (int i = 0; i < 11; ++i) {
       Object* part = t->GetChild(i);
-      EXPECT_EQ(part->tag, "MEAT");
+      EXPECT_EQ(part->tag, kMeatTag);
       EXPECT_NE(part->GetComponent<RigidBody>(), nullptr);
       EXPECT_NE(part->Find("Sliced"), nullptr);
       if (!part->GetComponent<HingeJoint>()) ++jointless;

@@ -8,7 +8,7 @@ constexpr size_t kShortestWithTail = 16;
 }  // namespace
 
 bool AdKey::IsWellFormed(const std::string& key) {
-  if (key.size() != length) return false;
+  if (key.size() != kLength) return false;
   for (char c : key)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;

@@ -6,7 +6,7 @@ namespace hm {
 /// The application key of the ad service: a secret that is checked, never printed.
 class AdKey {
  public:
-  static constexpr size_t length = 48;
+  static constexpr size_t kLength = 48;
 
   /// Exactly 48 characters, each 0-9 or a-f.
   static bool IsWellFormed(const std::string& key);

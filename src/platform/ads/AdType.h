@@ -5,11 +5,11 @@ namespace hm {
 
 /// Ad types with the mediation SDK's own numbers; a mask is their bitwise or.
 struct AdType {
-  static constexpr int32_t interstitial = 3;
-  static constexpr int32_t banner = 4;
-  /// A banner strip along the top of the screen; asked for with `banner` in the mask.
-  static constexpr int32_t bannerTop = 16;
-  static constexpr int32_t nonSkippableVideo = 128;
+  static constexpr int32_t kInterstitial = 3;
+  static constexpr int32_t kBanner = 4;
+  /// A banner strip along the top of the screen; asked for with `kBanner` in the mask.
+  static constexpr int32_t kBannerTop = 16;
+  static constexpr int32_t kNonSkippableVideo = 128;
 };
 
 }  // namespace hm

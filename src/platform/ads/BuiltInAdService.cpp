@@ -50,10 +50,10 @@ Text* Label(World& world, const std::string& name, Object* parent, const std::st
 
 int BuiltInAdService::KindOf(int32_t adType) {
   switch (adType) {
-    case AdType::interstitial: return kInterstitial;
-    case AdType::nonSkippableVideo: return kVideo;
-    case AdType::banner:
-    case AdType::bannerTop: return kBanner;
+    case AdType::kInterstitial: return kInterstitial;
+    case AdType::kNonSkippableVideo: return kVideo;
+    case AdType::kBanner:
+    case AdType::kBannerTop: return kBanner;
     default:
       std::fprintf(stderr, "ads: unknown ad type %d\n", static_cast<int>(adType));
       return kKinds;
@@ -73,14 +73,14 @@ void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
   }
   if (!AdKey::IsWellFormed(appKey)) {
     std::fprintf(stderr, "ads: the application key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
-                 AdKey::Masked(appKey).c_str(), AdKey::length);
+                 AdKey::Masked(appKey).c_str(), AdKey::kLength);
     return;
   }
   if (!EnsureHost()) return;
   initialised = true;
-  const bool wants[kKinds] = {(adTypes & AdType::interstitial) == AdType::interstitial,
-                              (adTypes & AdType::nonSkippableVideo) != 0,
-                              (adTypes & (AdType::banner | AdType::bannerTop)) != 0};
+  const bool wants[kKinds] = {(adTypes & AdType::kInterstitial) == AdType::kInterstitial,
+                              (adTypes & AdType::kNonSkippableVideo) != 0,
+                              (adTypes & (AdType::kBanner | AdType::kBannerTop)) != 0};
   for (int k = 0; k < kKinds; ++k) {
     slots[k].requested = wants[k];
     slots[k].loadIn = LoadTimeOf(k);
@@ -229,7 +229,7 @@ Object* BuiltInAdService::BuildCloseButton(World& world, Object& card, int kind)
   rt->anchoredPosition = {-kCloseMargin, -kCloseMargin};
   rt->sizeDelta = {kCloseSize, kCloseSize};
   close->AddComponent<UiImage>()->color = kCloseColour;
-  const int32_t type = kind == kVideo ? AdType::nonSkippableVideo : AdType::interstitial;
+  const int32_t type = kind == kVideo ? AdType::kNonSkippableVideo : AdType::kInterstitial;
   std::weak_ptr<BuiltInAdService> self = weak_from_this();
   close->AddComponent<Button>()->AddListener([self, type] {
     if (auto s = self.lock()) s->Close(type);

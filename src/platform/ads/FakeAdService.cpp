@@ -19,11 +19,11 @@ bool FakeAdService::IsLoaded(int32_t adType) const {
 bool FakeAdService::Show(int32_t adType) {
   Record("Show", adType);
   if (!loaded.erase(adType)) {
-    if (adType == AdType::nonSkippableVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShowFailed(); });
+    if (adType == AdType::kNonSkippableVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShowFailed(); });
     return false;
   }
   showing.insert(adType);
-  if (adType == AdType::nonSkippableVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShown(); });
+  if (adType == AdType::kNonSkippableVideo) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoShown(); });
   return true;
 }
 
@@ -40,7 +40,7 @@ std::vector<FakeAdService::Call> FakeAdService::CallsOf(const std::string& opera
 }
 
 void FakeAdService::CloseVideo(bool finished) {
-  if (!showing.erase(AdType::nonSkippableVideo)) return;
+  if (!showing.erase(AdType::kNonSkippableVideo)) return;
   if (finished) NotifyVideo([](AdVideoListener& l) { l.OnNonSkippableVideoFinished(); });
   NotifyVideo([finished](AdVideoListener& l) { l.OnNonSkippableVideoClosed(finished); });
 }

@@ -14,7 +14,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples)
 }
 
 float AudioClip::LengthSeconds() const {
-    return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+    return static_cast<float>(samples.size()) / static_cast<float>(kSampleRate);
 }
 
 } // namespace hm

@@ -9,7 +9,7 @@ namespace hm {
 class AudioClip {
 public:
     /// Frames per second of every clip; the mixer and the device run at the same rate.
-    static constexpr int sampleRate = 44100;
+    static constexpr int kSampleRate = 44100;
 
     AudioClip() = default;
     /// Takes the samples; values outside -1..1 are clamped and NaN becomes 0, so mixing
@@ -22,7 +22,7 @@ public:
     const std::vector<float>& Samples() const { return samples; }
     /// Number of frames (samples).
     int FrameCount() const { return static_cast<int>(samples.size()); }
-    /// Length in seconds at sampleRate.
+    /// Length in seconds at kSampleRate.
     float LengthSeconds() const;
 
 private:

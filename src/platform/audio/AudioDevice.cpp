@@ -11,14 +11,14 @@ namespace hm {
 
 namespace {
 
-constexpr int deviceChannels = 2;
+constexpr int kDeviceChannels = 2;
 // About 12 ms at 44.1 kHz: short enough that a slice sounds with the hit.
-constexpr Uint16 deviceFrames = 512;
+constexpr Uint16 kDeviceFrames = 512;
 
 void SDLCALL PullFromMixer(void* userdata, Uint8* stream, int len) {
     auto* mixer = static_cast<Mixer*>(userdata);
-    const int frames = len / static_cast<int>(sizeof(float) * deviceChannels);
-    mixer->Mix(reinterpret_cast<float*>(stream), frames, deviceChannels);
+    const int frames = len / static_cast<int>(sizeof(float) * kDeviceChannels);
+    mixer->Mix(reinterpret_cast<float*>(stream), frames, kDeviceChannels);
 }
 
 } // namespace
@@ -35,10 +35,10 @@ bool AudioDevice::Open(Mixer& mixer) {
         return false;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = AudioClip::sampleRate;
+    wanted.freq = AudioClip::kSampleRate;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = deviceChannels;
-    wanted.samples = deviceFrames;
+    wanted.channels = kDeviceChannels;
+    wanted.samples = kDeviceFrames;
     wanted.callback = PullFromMixer;
     wanted.userdata = &mixer;
     // No allowed changes: SDL converts to whatever the hardware wants, so the mixer always

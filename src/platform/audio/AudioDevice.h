@@ -6,7 +6,7 @@ namespace hm {
 
 class Mixer;
 
-/// The SDL audio output: float32 stereo at AudioClip::sampleRate, fed by a Mixer from
+/// The SDL audio output: float32 stereo at AudioClip::kSampleRate, fed by a Mixer from
 /// SDL's audio thread. When no device can be opened the game simply runs silent: the
 /// Mixer keeps working and can still be pulled by hand with Mixer::Mix.
 /// Relies on Mixer's own locking; SDL_LockAudioDevice is not used.

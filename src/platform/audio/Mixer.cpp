@@ -11,16 +11,16 @@ namespace hm {
 namespace {
 
 // Mixing in small blocks keeps the mono scratch on the stack: the audio thread never allocates.
-constexpr int blockFrames = 256;
+constexpr int kBlockFrames = 256;
 // Below this the mix passes untouched; above it the curve bends smoothly towards 1.
-constexpr float kneeLevel = 0.75f;
+constexpr float kKneeLevel = 0.75f;
 
 float SoftLimit(float x) {
     if (std::isnan(x)) return 0.0f;
     const float magnitude = std::fabs(x);
-    if (magnitude <= kneeLevel) return x;
-    const float room = 1.0f - kneeLevel;
-    const float bent = kneeLevel + room * std::tanh((magnitude - kneeLevel) / room);
+    if (magnitude <= kKneeLevel) return x;
+    const float room = 1.0f - kKneeLevel;
+    const float bent = kKneeLevel + room * std::tanh((magnitude - kKneeLevel) / room);
     return std::copysign(bent, x);
 }
 
@@ -40,8 +40,8 @@ int Mixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch
     if (!CheckLevels("Play", volume, pitch)) return 0;
     Voice voice;
     voice.clip = std::move(clip);
-    voice.volume = std::min(volume, maxVolume);
-    voice.pitch = std::min(pitch, maxPitch);
+    voice.volume = std::min(volume, kMaxVolume);
+    voice.pitch = std::min(pitch, kMaxPitch);
     voice.loop = loop;
     std::lock_guard lock(mutex);
     voice.id = nextId;
@@ -63,13 +63,13 @@ bool Mixer::IsPlaying(int id) const {
 void Mixer::SetVolume(int id, float volume) {
     if (!CheckLevels("SetVolume", volume, 1.0f)) return;
     std::lock_guard lock(mutex);
-    if (Voice* voice = Find(id)) voice->volume = std::min(volume, maxVolume);
+    if (Voice* voice = Find(id)) voice->volume = std::min(volume, kMaxVolume);
 }
 
 void Mixer::SetPitch(int id, float pitch) {
     if (!CheckLevels("SetPitch", 1.0f, pitch)) return;
     std::lock_guard lock(mutex);
-    if (Voice* voice = Find(id)) voice->pitch = std::min(pitch, maxPitch);
+    if (Voice* voice = Find(id)) voice->pitch = std::min(pitch, kMaxPitch);
 }
 
 void Mixer::StopAll() {
@@ -89,10 +89,10 @@ void Mixer::Mix(float* out, int frames, int channels) {
     }
     const float master = masterVolume.load();
     const float gain = std::isfinite(master) && master > 0.0f ? master : 0.0f;
-    float mono[blockFrames];
+    float mono[kBlockFrames];
     std::lock_guard lock(mutex);
-    for (int done = 0; done < frames; done += blockFrames) {
-        const int count = std::min(blockFrames, frames - done);
+    for (int done = 0; done < frames; done += kBlockFrames) {
+        const int count = std::min(kBlockFrames, frames - done);
         std::fill(mono, mono + count, 0.0f);
         // Dropping a voice may free its clip here on the audio thread when the game has
         // already let go of it; clips are small, so that free is cheap.

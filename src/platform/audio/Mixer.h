@@ -16,9 +16,9 @@ namespace hm {
 class Mixer {
 public:
     /// Highest pitch a voice plays at; larger requests are clamped to it.
-    static constexpr float maxPitch = 16.0f;
+    static constexpr float kMaxPitch = 16.0f;
     /// Highest volume a voice takes; larger requests are clamped to it.
-    static constexpr float maxVolume = 4.0f;
+    static constexpr float kMaxVolume = 4.0f;
 
     /// Linear gain over the whole mix, read once per Mix call; negative or NaN mutes.
     std::atomic<float> masterVolume = 1.0f;
@@ -41,7 +41,7 @@ public:
     /// Number of voices playing, paused ones included.
     int VoiceCount() const;
 
-    /// Overwrites `frames` interleaved frames of `channels` samples at AudioClip::sampleRate
+    /// Overwrites `frames` interleaved frames of `channels` samples at AudioClip::kSampleRate
     /// with the sum of all voices, the same signal on every channel, soft-limited to -1..1.
     /// Advances the voices and drops the ones that finished.
     void Mix(float* out, int frames, int channels);

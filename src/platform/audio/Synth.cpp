@@ -10,26 +10,26 @@ namespace hm {
 
 namespace {
 
-constexpr float rate = static_cast<float>(AudioClip::sampleRate);
-constexpr float nyquist = rate * 0.5f;
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+constexpr float kNyquist = kRate * 0.5f;
 // The filters' tan() warping blows up at Nyquist itself.
-constexpr float maxCutoffHz = nyquist * 0.98f;
-constexpr double twoPi = 2.0 * std::numbers::pi;
+constexpr float kMaxCutoffHz = kNyquist * 0.98f;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 void LogInvalid(const char* operation, const char* reason) {
     std::fprintf(stderr, "synth: %s: %s\n", operation, reason);
 }
 
-bool IsFrequency(float hz) { return std::isfinite(hz) && hz > 0.0f && hz < nyquist; }
+bool IsFrequency(float hz) { return std::isfinite(hz) && hz > 0.0f && hz < kNyquist; }
 
 bool IsLength(float seconds) {
-    return std::isfinite(seconds) && seconds > 0.0f && seconds <= Synth::maxSeconds;
+    return std::isfinite(seconds) && seconds > 0.0f && seconds <= Synth::kMaxSeconds;
 }
 
 bool IsUnit(float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; }
 
 std::size_t FramesFor(float seconds) {
-    return static_cast<std::size_t>(std::lround(static_cast<double>(seconds) * rate));
+    return static_cast<std::size_t>(std::lround(static_cast<double>(seconds) * kRate));
 }
 
 // 0 at the first sample, 1 at the last.
@@ -45,7 +45,7 @@ float SweepValue(float from, float to, float t, Synth::Sweep sweep) {
 float WaveAt(Synth::Wave wave, double phase) {
     const float p = static_cast<float>(phase);
     switch (wave) {
-    case Synth::Wave::Sine: return static_cast<float>(std::sin(twoPi * phase));
+    case Synth::Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
     case Synth::Wave::Triangle:
         if (p < 0.25f) return 4.0f * p;
         if (p < 0.75f) return 2.0f - 4.0f * p;
@@ -101,10 +101,10 @@ Synth::Buffer Synth::Tone(const ToneShape& shape, float seconds) {
     double phase = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = shape.amplitude * WaveAt(shape.wave, phase);
-        const double t = static_cast<double>(i) / rate;
-        const double wobble = 1.0 + shape.vibratoDepth * std::sin(twoPi * shape.vibratoHz * t);
+        const double t = static_cast<double>(i) / kRate;
+        const double wobble = 1.0 + shape.vibratoDepth * std::sin(kTwoPi * shape.vibratoHz * t);
         const double hz = SweepValue(shape.startHz, shape.endHz, Progress(i, n), shape.sweep) * wobble;
-        phase += hz / rate;
+        phase += hz / kRate;
         phase -= std::floor(phase);
     }
     return out;
@@ -123,8 +123,8 @@ Synth::Buffer Synth::Noise(float seconds, std::uint32_t seed, float amplitude) {
 
 Synth::Buffer Synth::LowPass(Buffer samples, float cutoffHz) {
     if (!CheckCutoff("LowPass", cutoffHz)) return samples;
-    const float hz = std::min(cutoffHz, maxCutoffHz);
-    const float a = 1.0f - std::exp(-static_cast<float>(twoPi) * hz / rate);
+    const float hz = std::min(cutoffHz, kMaxCutoffHz);
+    const float a = 1.0f - std::exp(-static_cast<float>(kTwoPi) * hz / kRate);
     float y = 0.0f;
     for (float& s : samples) {
         y += a * (s - y);
@@ -135,9 +135,9 @@ Synth::Buffer Synth::LowPass(Buffer samples, float cutoffHz) {
 
 Synth::Buffer Synth::HighPass(Buffer samples, float cutoffHz) {
     if (!CheckCutoff("HighPass", cutoffHz)) return samples;
-    const float hz = std::min(cutoffHz, maxCutoffHz);
-    const float rc = 1.0f / (static_cast<float>(twoPi) * hz);
-    const float dt = 1.0f / rate;
+    const float hz = std::min(cutoffHz, kMaxCutoffHz);
+    const float rc = 1.0f / (static_cast<float>(kTwoPi) * hz);
+    const float dt = 1.0f / kRate;
     const float a = rc / (rc + dt);
     float y = 0.0f;
     float previousIn = 0.0f;
@@ -155,8 +155,8 @@ Synth::Buffer Synth::BandPass(Buffer samples, float startHz, float endHz, float 
         LogInvalid("BandPass", "q must be a positive number");
         return samples;
     }
-    const float from = std::min(startHz, maxCutoffHz);
-    const float to = std::min(endHz, maxCutoffHz);
+    const float from = std::min(startHz, kMaxCutoffHz);
+    const float to = std::min(endHz, kMaxCutoffHz);
     const float k = 1.0f / q;
     // Trapezoidal (zero-delay) state-variable form: stays stable while the cutoff moves.
     float ic1 = 0.0f;
@@ -164,7 +164,7 @@ Synth::Buffer Synth::BandPass(Buffer samples, float startHz, float endHz, float 
     const std::size_t n = samples.size();
     for (std::size_t i = 0; i < n; ++i) {
         const float hz = SweepValue(from, to, Progress(i, n), sweep);
-        const float g = std::tan(std::numbers::pi_v<float> * hz / rate);
+        const float g = std::tan(std::numbers::pi_v<float> * hz / kRate);
         const float a1 = 1.0f / (1.0f + g * (g + k));
         const float a2 = g * a1;
         const float a3 = g * a2;
@@ -187,9 +187,9 @@ Synth::Buffer Synth::ApplyAdsr(Buffer samples, const Adsr& adsr) {
         return samples;
     }
     const std::size_t n = samples.size();
-    const float end = n > 0 ? static_cast<float>(n - 1) / rate : 0.0f;
+    const float end = n > 0 ? static_cast<float>(n - 1) / kRate : 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / rate;
+        const float t = static_cast<float>(i) / kRate;
         float level = adsr.sustain;
         if (t < adsr.attack) {
             level = t / adsr.attack;
@@ -207,7 +207,7 @@ Synth::Buffer Synth::ExpDecay(Buffer samples, float halfLifeSeconds) {
         LogInvalid("ExpDecay", "half-life must be a positive number of seconds");
         return samples;
     }
-    const float perFrame = std::exp2(-1.0f / (halfLifeSeconds * rate));
+    const float perFrame = std::exp2(-1.0f / (halfLifeSeconds * kRate));
     float level = 1.0f;
     for (float& s : samples) {
         s *= level;
@@ -220,7 +220,7 @@ Synth::Buffer Synth::Mix(const std::vector<Layer>& layers) {
     std::size_t length = 0;
     for (const Layer& layer : layers) {
         const bool delayOk = std::isfinite(layer.delaySeconds) && layer.delaySeconds >= 0.0f &&
-                             layer.delaySeconds <= maxSeconds;
+                             layer.delaySeconds <= kMaxSeconds;
         if (!delayOk || !std::isfinite(layer.gain)) {
             LogInvalid("Mix", "layer delay must be 0..maxSeconds and gain finite");
             return {};
@@ -256,7 +256,7 @@ Synth::Buffer Synth::Fade(Buffer samples, float seconds) {
         return samples;
     }
     const std::size_t n = samples.size();
-    const std::size_t frames = std::min(FramesFor(std::min(seconds, maxSeconds)), n / 2);
+    const std::size_t frames = std::min(FramesFor(std::min(seconds, kMaxSeconds)), n / 2);
     for (std::size_t i = 0; i < frames; ++i) {
         const float gain = static_cast<float>(i) / static_cast<float>(frames);
         samples[i] *= gain;

@@ -10,7 +10,7 @@
 namespace hm {
 
 /// Building blocks for making sounds in code. Every operation works on mono buffers at
-/// AudioClip::sampleRate and takes and returns buffers by value, so steps chain:
+/// AudioClip::kSampleRate and takes and returns buffers by value, so steps chain:
 /// Fade(Normalise(BandPass(Noise(...), ...))). Bad arguments log one line to stderr and
 /// return an empty buffer (generators, Mix) or the input unchanged (transforms).
 /// Meant for load time, not the audio thread: every call allocates.
@@ -57,9 +57,9 @@ public:
     };
 
     /// Longest buffer a generator or Mix makes, seconds; guards against typos eating memory.
-    static constexpr float maxSeconds = 30.0f;
+    static constexpr float kMaxSeconds = 30.0f;
 
-    /// A tone of the given length in seconds (0 < seconds <= maxSeconds), phase starting at 0.
+    /// A tone of the given length in seconds (0 < seconds <= kMaxSeconds), phase starting at 0.
     static Buffer Tone(const ToneShape& shape, float seconds);
     /// White noise in -amplitude..amplitude; the same seed always gives the same samples,
     /// on every platform.

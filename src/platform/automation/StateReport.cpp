@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Application.h"
 
 namespace hm {
 
@@ -32,6 +34,13 @@ nlohmann::json StateReport::Build(World& world) {
   if (labels)
     for (auto& [name, text] : labels(world)) labelsJson[name] = text;
   j["labels"] = labelsJson;
+  j["language"] = Application::systemLanguage() == SystemLanguage::Russian ? "ru" : "en";
+  if (const Camera* cam = Camera::Main(world)) {
+    const Vec3 p = cam->object().Position();
+    j["camera"] = {{"x", p.x}, {"y", p.y}, {"size", cam->orthographicSize}};
+  } else {
+    j["camera"] = nullptr;
+  }
   for (auto& [key, section] : Sections()) j[key] = section(world);
   return j;
 }

@@ -20,7 +20,7 @@ class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
   /// Copies only the authored state; a copy belongs to no object until attached.
-  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 

@@ -25,8 +25,9 @@ void Input::Sample() {
   previousPosition_ = position_;
   auto press = [&](Vec2 p) {
     if (held_) return;
-    position_ = p;
-    if (!havePosition_) previousPosition_ = p;
+    // A press is where a drag begins: a finger put down far from where the last one lifted has
+    // not moved, so this frame's movement counts from the press.
+    position_ = previousPosition_ = p;
     havePosition_ = true;
     held_ = pressed_ = true;
     captured_ = widgetHitTest && widgetHitTest(p);

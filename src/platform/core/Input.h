@@ -60,10 +60,10 @@ class Input {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Key, ReleaseAll } kind;
-    Vec2 p;
+    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Key, ReleaseAll } kind = Kind::Down;
+    Vec2 p{};
     int id = 0;
-    std::string name;
+    std::string name{};
   };
   std::vector<Event> queue_;
   bool held_ = false, pressed_ = false, released_ = false;

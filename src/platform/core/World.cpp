@@ -317,6 +317,15 @@ Object* World::FindObject(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<Object*> World::Templates() const {
+  std::vector<Object*> out;
+  for (auto& t : templates_)
+    if (!t->destroyed_) out.push_back(t.get());
+  return out;
+}
+
+void World::AddSceneBuiltHook(SceneBuilder hook) { sceneBuiltHooks_.push_back(std::move(hook)); }
+
 std::vector<Object*> World::AllObjects() const {
   std::vector<Object*> out;
   for (auto& o : objects_)
@@ -371,6 +380,7 @@ void World::DoSceneLoad() {
   activeScene_ = index;
   ++buildDepth_;
   scenes_[index].build(*this);
+  for (auto& hook : sceneBuiltHooks_) hook(*this);
   --buildDepth_;
   if (buildDepth_ == 0) FlushActivation();
   auto everyone = components_;
@@ -415,7 +425,7 @@ void World::ForEachLiveComponent(F&& f) {
 
 void World::RunFrame(float realDt) {
   if (!(realDt >= 0)) realDt = 0;
-  realDt = std::min(realDt, Time::maxFrameTime);
+  realDt = std::min(realDt, Time::kMaxFrameTime);
   Time& t = time;
   t.inFrame = true;
 
@@ -427,10 +437,10 @@ void World::RunFrame(float realDt) {
   t.unscaledTime += realDt;
   float scaled = realDt * t.timeScale;
 
-  accumulator_ += std::min(scaled, Time::maxFrameTime);
+  accumulator_ += std::min(scaled, Time::kMaxFrameTime);
   int steps = 0;
   while (t.fixedDeltaTime > 0 && t.timeScale > 0 && accumulator_ >= t.fixedDeltaTime) {
-    if (++steps > Time::maxStepsPerFrame) {
+    if (++steps > Time::kMaxStepsPerFrame) {
       accumulator_ = 0;
       break;
     }

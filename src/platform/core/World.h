@@ -71,6 +71,8 @@ class World {
   Object* CreateTemplate(const std::string& name, Object* parent = nullptr);
   /// A root template by name, or null.
   Object* FindTemplate(const std::string& name) const;
+  /// Every root template, in creation order.
+  std::vector<Object*> Templates() const;
 
   // --- finding (live, active-in-scene, not destroyed; creation order)
   template <class T> T* FindObjectOfType() const;
@@ -93,6 +95,9 @@ class World {
   std::string ActiveSceneName() const;
   int SceneIndexOf(const std::string& name) const;
   bool HasScene(int index) const { return scenes_.count(index) > 0; }
+  /// Runs after every scene's builder, before the new objects wake: what every scene gets
+  /// alike (components added here wake, start and hear "scene loaded" with the rest).
+  void AddSceneBuiltHook(SceneBuilder hook);
 
   // --- time
   Time time;
@@ -159,6 +164,7 @@ class World {
   std::vector<std::shared_ptr<Object>> templates_;
   std::vector<Component*> startQueue_;
   std::map<int, Scene> scenes_;
+  std::vector<SceneBuilder> sceneBuiltHooks_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
   int buildDepth_ = 0;  ///< while > 0, activation waits until the scene is built

@@ -110,7 +110,9 @@ std::vector<Font::Line> Font::Layout(_TTF_Font* face, const std::string& text,
   size_t start = 0;
   while (true) {
     const size_t end = text.find('\n', start);
-    const std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+    // "\r\n" is one line break, as texts written on other systems have it.
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
     WrapParagraph(face, paragraph, wrapWidth, lines);
     if (end == std::string::npos) break;
     start = end + 1;
@@ -158,6 +160,20 @@ void Font::BreakWord(_TTF_Font* face, const std::string& word, int wrapWidth, st
     }
     i += n;
   }
+}
+
+int Font::WidestWord(const std::string& text, const TextStyle& style) {
+  _TTF_Font* face = text.empty() ? nullptr : FillFace(style);
+  if (!face) return 0;
+  int widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    widest = std::max(widest, Width(face, text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return widest;
 }
 
 int Font::LineHeight(const TextStyle& style) {

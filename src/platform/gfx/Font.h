@@ -59,6 +59,8 @@ class Font {
   bool IsOpen() const { return opened; }
   /// Size of the block Render would make; 0 x 0 for empty text or a font that is not open.
   TextSize Measure(const std::string& text, const TextStyle& style);
+  /// Pixel width of the widest word, words parting at spaces and line breaks; 0 when not open.
+  int WidestWord(const std::string& text, const TextStyle& style);
   /// Distance between baselines of consecutive lines, pixels; 0 when not open.
   int LineHeight(const TextStyle& style);
   /// Renders the block in the style's colours, lines aligned within it. False (out unchanged)

@@ -32,6 +32,10 @@ class TextCache {
   /// pixels, its colours multiplied by `tint`. False when nothing could be drawn.
   bool Draw(const std::string& text, const TextStyle& style, const RectF& box,
             Color tint = Color::White());
+  /// Size of the block the text would make in that style.
+  TextSize Measure(const std::string& text, const TextStyle& style) { return font.Measure(text, style); }
+  /// Pixel width of the text's widest word (words part at spaces and line breaks).
+  int WidestWord(const std::string& text, const TextStyle& style) { return font.WidestWord(text, style); }
   /// Ends a frame: frees entries unused for more than `keepFrames` frames.
   void EndFrame();
   /// Frees every entry.

@@ -4,7 +4,7 @@
 namespace hm {
 
 /// The preference store the game reads and writes. The application opens the
-/// real one; until then (and in tests) it is an empty store in memory.
+/// real one; before that, and in tests, it is an empty store in memory.
 PrefStore& Prefs();
 /// Makes `store` the one Prefs() returns; null goes back to the in-memory one.
 void SetPrefs(PrefStore* store);

@@ -26,6 +26,7 @@ void RenderSystem::Render() {
   if (!renderer || !renderer->IsCreated()) return;
   const int w = renderer->PixelWidth(), h = renderer->PixelHeight();
   if (w > 0 && h > 0) screen = {w, h};
+  if (!drawFrame) return;
   const Camera* camera = Camera::Main(world_);
   renderer->Clear(camera ? camera->backgroundColor : Color::Black());
   if (camera) {

@@ -25,6 +25,9 @@ class RenderSystem final : public System {
   Screen screen;                       ///< follows the Renderer's drawable size while it has one
   std::function<void()> afterWorld;    ///< runs after the world is drawn, on top of it
   bool present = false;                ///< shows the frame at the end; off to read pixels back
+  /// Off: this frame is not drawn (a headless frame no screenshot asks for); the screen still
+  /// follows the Renderer, so conversions through the camera stay right.
+  bool drawFrame = true;
 
   void Render() override;
   /// What this frame would draw, in drawing order.

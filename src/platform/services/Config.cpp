@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/services/TextFile.h"
 
 namespace hm {
 
@@ -12,6 +13,11 @@ Config& Config::Active() {
   static Config config;
   return config;
 }
+
+namespace {
+// A handful of addresses and a key; anything near this size is not ours.
+constexpr size_t kMaxConfigBytes = 1u << 20;
+}  // namespace
 
 bool Config::IsWebAddress(const std::string& address) {
   std::string lower(address.size(), '\0');
@@ -34,12 +40,11 @@ std::string Config::LoggableAddress(const std::string& address) {
 }
 
 bool Config::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  // Read first and parse a text: a stream over a folder or a failing device
+  // throws from deep inside the parser instead of reporting.
+  std::string text;
+  if (!ReadTextFile(path, "configuration", kMaxConfigBytes, text, error)) return false;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = path + ": not a JSON object";
     return false;
@@ -62,12 +67,13 @@ bool Config::Load(const std::string& path, std::string& error) {
       error = path + ": \"" + key + "\" must be a text";
       return false;
     }
-    std::string text = value.get<std::string>();
-    if (f->address && !IsWebAddress(text)) {
-      error = path + ": \"" + key + "\" must be an http or https address, not \"" + LoggableAddress(text) + "\"";
+    std::string address = value.get<std::string>();
+    // Only web pages and downloads may come from outside; the built-in bundle is the one file.
+    if (f->address && !IsWebAddress(address)) {
+      error = path + ": \"" + key + "\" must be an http or https address, not \"" + LoggableAddress(address) + "\"";
       return false;
     }
-    next.*(f->member) = std::move(text);
+    next.*(f->member) = std::move(address);
   }
   *this = next;
   return true;

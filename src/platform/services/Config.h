@@ -4,7 +4,7 @@
 namespace hm {
 
 /// Values that differ between builds and are not tuning: addresses and the ad key.
-/// Read from the JSON file given with --config; every key is optional.
+/// The host loads them from a JSON file before the first frame; every key is optional.
 struct Config {
   std::string privacyPolicyUrl;  ///< "privacyPolicyUrl": http or https; empty hides its button
   std::string promotedGameUrl;   ///< "promotedGameUrl": store page of another game of ours; http or https

@@ -24,6 +24,6 @@ Rect Canvas::CanvasRect() const {
   return {0, 0, screen.x / k, screen.y / k};
 }
 
-void Canvas::Update() { UiSystem::Of(world()).ProcessInput(); }
+void Canvas::Awake() { UiSystem::Of(world()); }
 
 }  // namespace hm

@@ -23,8 +23,8 @@ class Canvas final : public ComponentOf<Canvas> {
   /// The whole screen in canvas units.
   Rect CanvasRect() const;
 
-  /// Lets the widgets take this frame's press and release before the game's own updates read them.
-  void Update() override;
+  /// Makes sure the world runs its widgets (input, layout, drawing) from the first frame on.
+  void Awake() override;
 };
 
 }  // namespace hm

@@ -1,10 +1,13 @@
 #pragma once
 #include <string>
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace hm {
+
+class TextCache;
 
 /// A label: UTF-8 text (DejaVu Sans covers Latin and Cyrillic), wrapped inside its rect.
 class Text final : public ComponentOf<Text, Graphic> {
@@ -20,8 +23,26 @@ class Text final : public ComponentOf<Text, Graphic> {
   Color outlineColor = Color::Black();
   /// Canvas units around each glyph; at least one pixel when outline is on.
   float outlineWidth = 2;
+  /// Draws smaller than fontSize, down to minFontSize, when the text would otherwise spill out
+  /// of its rect or have a word cut across two lines; fontSize itself is left as it is.
+  bool shrinkToFit = false;
+  /// Canvas units; the smallest size shrinkToFit goes down to.
+  float minFontSize = 12;
 
   void Draw(UiPainter& painter, const Rect& screenRect, Color tint, float pixelsPerUnit) override;
+
+ private:
+  /// The largest pixel size, from style.size down, at which the text fits the rect.
+  int FittedSize(TextCache& cache, TextStyle style, const Rect& r, int smallest);
+
+  /// The last fit, so a label that does not change is measured once.
+  struct Fit {
+    std::string text;
+    int width = -1, height = -1, size = -1, outline = -1;
+    bool bold = false, wrap = false;
+    int result = 0;
+  };
+  Fit fit_;
 };
 
 }  // namespace hm

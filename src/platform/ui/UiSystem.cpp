@@ -180,6 +180,8 @@ void UiSystem::ProcessInput() {
   UpdateLayout();
 }
 
+void UiSystem::AfterInput() { ProcessInput(); }
+
 void UiSystem::Press(Vec2 p) {
   pressedButton.Reset();
   pressedScroll.Reset();
@@ -247,7 +249,6 @@ void UiSystem::BeforeSceneUnload() {
 // ---------------------------------------------------------------- drawing
 
 void UiSystem::Render() {
-  ProcessInput();
   if (drawInRender) Draw();
 }
 
@@ -341,10 +342,31 @@ Object* UiSystem::FindVisible(const std::string& objectName, Rect& visible) {
   return found;
 }
 
+namespace {
+
+/// Names from the root down, joined by '/'.
+std::string PathOf(const Object& o) {
+  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name;
+}
+
+}  // namespace
+
 std::map<std::string, std::string> UiSystem::ActiveLabels() const {
-  std::map<std::string, std::string> labels;
+  std::vector<const Text*> shown;
+  std::map<std::string, int> uses;
   for (const Text* t : world.FindObjectsOfType<Text>())
-    if (t->enabled()) labels.emplace(t->object().name, t->text);
+    if (t->enabled()) {
+      shown.push_back(t);
+      ++uses[t->object().name];
+    }
+  std::map<std::string, std::string> labels;
+  for (const Text* t : shown) {
+    // A name that several labels share is told apart by the path to each.
+    std::string key = uses[t->object().name] > 1 ? PathOf(t->object()) : t->object().name;
+    std::string unique = key;
+    for (int n = 2; labels.count(unique); ++n) unique = key + "#" + std::to_string(n);
+    labels.emplace(std::move(unique), t->text);
+  }
   return labels;
 }
 

@@ -58,6 +58,8 @@ class UiSystem final : public System {
   void ProcessInput();
   /// Lays out and draws every active canvas, lowest sortingOrder first.
   void Draw();
+  /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
+  void AfterInput() override;
   void Render() override;
   void BeforeSceneUnload() override;
 
@@ -67,7 +69,9 @@ class UiSystem final : public System {
   Object* FindActiveWidget(const std::string& objectName);
   /// Screen centre of the visible part of that widget, for scripted clicks.
   std::optional<Vec2> WidgetCentreOnScreen(const std::string& objectName);
-  /// Object name → text of every active label; the first of a repeated name wins.
+  /// Text of every active label by its object's name, or, for a name several active labels
+  /// share, by the path of names from the root ("UI/p_Pause/Reset/Glyph"); a path that is
+  /// still shared gets "#2", "#3", ... in creation order.
   std::map<std::string, std::string> ActiveLabels() const;
   /// Held down with the pointer still inside: drawn pressed.
   bool ShowsPressed(const Button& button) const;

@@ -12,10 +12,10 @@ namespace hm {
 /// LineRibbon on the same object, thick and opaque at the finger, thinning and
 /// fading toward the tail. Put it on the blade object after the blade itself, so
 /// that it sees this frame's marker.
-class BladeTrail final : public ComponentOf<BladeTrail> {
+class BladeSwoosh final : public ComponentOf<BladeSwoosh> {
  public:
   /// Scaled seconds of the drag the swoosh shows; markers older than this leave it.
-  float trailSeconds = 0.22f;
+  float swooshSeconds = 0.22f;
   /// World units across at the finger.
   float headWidth = 0.28f;
   /// World units across at the tail's end.
@@ -31,7 +31,7 @@ class BladeTrail final : public ComponentOf<BladeTrail> {
  private:
   struct Mark {
     Handle<Object> marker;
-    double bornAt = 0;  ///< scaled time at which the trail first saw it
+    double bornAt = 0;  ///< scaled time at which the swoosh first saw it
   };
   void Collect();
   void Feed();

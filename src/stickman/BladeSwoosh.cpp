@@ -1,4 +1,4 @@
-#include "stickman/BladeTrail.h"
+#include "stickman/BladeSwoosh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 
 namespace hm {
 
-void BladeTrail::Update() {
+void BladeSwoosh::Update() {
   Collect();
   Feed();
 }
 
-void BladeTrail::Collect() {
+void BladeSwoosh::Collect() {
   const Blade* blade = GetComponent<Blade>();
   Object* newest = blade ? (blade->NewPoint() ? blade->NewPoint() : blade->OldPoint()) : nullptr;
   if (!newest) {
@@ -27,10 +27,10 @@ void BladeTrail::Collect() {
       marks_.push_back({newest->GetHandle(), world().time.time});
   }
   const double now = world().time.time;
-  std::erase_if(marks_, [&](const Mark& m) { return !m.marker || now - m.bornAt > trailSeconds; });
+  std::erase_if(marks_, [&](const Mark& m) { return !m.marker || now - m.bornAt > swooshSeconds; });
 }
 
-void BladeTrail::Feed() {
+void BladeSwoosh::Feed() {
   points_.clear();
   for (const Mark& m : marks_) points_.push_back(m.marker->Position().xy());
   auto* ribbon = GetComponent<LineRibbon>();
@@ -43,8 +43,8 @@ void BladeTrail::Feed() {
   for (size_t i = 0; i < n; ++i) {
     const Mark& m = marks_[i];
     // 1 at the finger, 0 where a marker leaves the swoosh.
-    const float fresh = trailSeconds > 0
-        ? Clamp01(1.0f - static_cast<float>(now - m.bornAt) / trailSeconds) : 1.0f;
+    const float fresh = swooshSeconds > 0
+        ? Clamp01(1.0f - static_cast<float>(now - m.bornAt) / swooshSeconds) : 1.0f;
     // A blade's swoosh is a sliver: thickest at the finger, a point at the far end,
     // however fast the finger moved.
     const float along = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 1.0f;

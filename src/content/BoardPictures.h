@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/gfx/Image.h"
+
+namespace hm::pictures {
+
+/// The coin board: dark planks inside a gold-lined frame with a coin in each corner. The frame
+/// lies within kCoinFrame pixels of every edge, so the picture nine-slices without stretching
+/// a coin.
+inline constexpr int kCoinFrame = 84;
+Image CoinBoard(int widthPx, int heightPx);
+/// The cave board: a rocky cave floor with pebbles, cracks and puddles of shadow.
+Image CaveBoard(int widthPx, int heightPx);
+/// A cave stake: a stone spike pointing down, with its shadow cast down-right.
+Image CaveStake();
+/// A gold coin, for the coin board's notice and the shops' coin labels.
+Image Coin(int sizePx);
+
+}  // namespace hm::pictures
