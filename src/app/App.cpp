@@ -13,7 +13,6 @@
 #include "app/Options.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
-#include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -204,7 +203,7 @@ bool App::SetUp() {
   ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
   render.afterWorld = [&ui] { ui.Draw(); };
   StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-  content::SetBladeForTrials(opts.blade);
+  content::SetBladeForTrials(world, opts.blade);
   // A seeded run repeats exactly, its waves' shuffles included.
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
@@ -280,7 +279,6 @@ int App::TearDown() {
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;
-    content::ReleaseSprites();
     AssetBundle::SetRenderer(nullptr);
   }
   if (r.mixer) AudioSource::mixer = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 #include "screens/Menu.h"
 
 namespace hm::content {
@@ -39,46 +40,25 @@ constexpr Color kShade{0, 0, 0, 0.65f};
 constexpr Color kOutline{0, 0, 0, 0.9f};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 
-struct Place {
-  Vec2 anchor{0.5f, 0.5f};
-  Vec2 position;
-  Vec2 size{100, 100};
-  Vec2 pivot{0.5f, 0.5f};
-};
+using Place = WidgetDef;
 
 Object* Widget(World& world, Object* parent, const std::string& name, const Place& p) {
-  Object* o = world.CreateObject(name, parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = p.anchor;
-  rt->pivot = p.pivot;
-  rt->anchoredPosition = p.position;
-  rt->sizeDelta = p.size;
-  return o;
+  return CreateWidget(world, parent, name, p);
 }
 
 Object* Panel(World& world, Object* parent, const std::string& name) {
-  Object* o = world.CreateObject(name, parent);
-  o->AddComponent<RectTransform>()->Stretch();
-  return o;
+  return CreateWidget(world, parent, name, WidgetDef::Fill());
 }
 
 Text* Label(World& world, Object* parent, const std::string& name, const std::string& text, const Place& p,
             float size, Color colour = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
-  auto* label = Widget(world, parent, name, p)->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->color = colour;
-  label->alignment = alignment;
-  label->bold = true;
-  label->outline = true;
-  label->outlineWidth = 4;
-  label->outlineColor = kOutline;
-  return label;
+  return CreateLabel(world, parent, name, text, p,
+                     {.size = size, .colour = colour, .alignment = alignment, .outline = 4, .outlineColour = kOutline});
 }
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(sprite);
+  image->sprite = GetSprite(*o->world(), sprite);
   image->type = type;
   image->preserveAspect = type == ImageType::Simple;
   return image;
@@ -99,8 +79,7 @@ Button* TextButton(World& world, Object* parent, const std::string& name, const 
   Picture(o, "button", ImageType::Sliced);
   auto* button = o->AddComponent<Button>();
   button->AddListener(std::move(onClick));
-  Text* label = Label(world, o, "Caption", caption, {{0.5f, 0.5f}, {0, 2}, p.size}, p.size.y * 0.42f, kGlyph);
-  label->outline = false;
+  CreateLabel(world, o, "Caption", caption, {{0.5f, 0.5f}, {0, 2}, p.size}, {.size = p.size.y * 0.42f, .colour = kGlyph});
   return button;
 }
 
@@ -182,11 +161,11 @@ void BuildMode_1(World& world, Object* root, Menu& menu) {
 void BuildMode_2(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
   Object* panel = Panel(world, root, "p_Mode_2");
-  Label(world, panel, "txt_Beta",
+  CreateLabel(world, panel, "txt_Beta",
         "This is a beta version v0.033 of our new game Hackmire. This is the first version of the game and we'll "
         "improve it and create updates. The game will be added new blades, boards, task. Write reviews in your "
         "wishes. Thank you for downloading! :)",
-        {{0.5f, 0.5f}, {0, 80}, {1200, 460}}, 48);
+        {{0.5f, 0.5f}, {0, 80}, {1200, 460}}, {.size = 48, .outline = 4, .outlineColour = kOutline, .wrap = true});
   TextButton(world, panel, "OpenModes", {{0.5f, 0.5f}, {0, -300}, {kCornerButton * 2, kCornerButton}}, "\u25C0",
              Call(self, &Menu::OpenModes));
   menu.p_Mode_2 = panel->GetHandle();
@@ -200,9 +179,9 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
   Label(world, notice, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {760, 320}}, 56);
   menu.p_Reward = notice->GetHandle();
 
-  menu.tsdsdg = Label(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},
-                      26, Color{1, 1, 1, 0.35f}, TextAnchor::MiddleLeft)->HandleOf<Text>();
-  menu.tsdsdg->outline = false;
+  menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},
+                            {.size = 26, .colour = Color{1, 1, 1, 0.35f}, .alignment = TextAnchor::MiddleLeft})
+                    ->HandleOf<Text>();
 
   Object* ask = Panel(world, root, "p_Exit");
   auto* shade = ask->AddComponent<UiImage>();
@@ -221,16 +200,13 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
 }  // namespace
 
 void BuildMenuScene(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->SetPosition(Vec3{0, 0, -10});
-  cam->AddComponent<Camera>()->backgroundColor = kBackground;
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, kBackground);
 
   // The cutting board behind the menu too, dimmed so the title stands out.
   Object* board = world.CreateObject("Board");
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite("board");
+  boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
 

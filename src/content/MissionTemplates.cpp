@@ -119,7 +119,7 @@ Text* CardLabel(Object* o, float size, Color colour, TextAnchor alignment) {
 Object* BuildCard(World& world, int index, const MissionEntry& entry) {
   Object* card = Part(world, nullptr, "Mission_" + std::to_string(index), {}, {kCardWidth, kCardHeight});
   auto* face = card->AddComponent<UiImage>();
-  face->sprite = GetSprite("panel");
+  face->sprite = GetSprite(world, "panel");
   face->type = ImageType::Sliced;
   face->color = kCardTint;
 
@@ -127,7 +127,7 @@ Object* BuildCard(World& world, int index, const MissionEntry& entry) {
   CardLabel(Part(world, strip, "txt_Reward", {30, 0}, {kCardWidth - 120, 80}), 56, kRewardText,
             TextAnchor::MiddleCenter)->wrap = false;
   auto* coin = Part(world, strip, "Coin", {-110, 0}, {64, 64})->AddComponent<UiImage>();
-  coin->sprite = GetSprite("coin");
+  coin->sprite = GetSprite(world, "coin");
   coin->preserveAspect = true;
 
   Object* goal = Part(world, card, "Description", {0, -40}, {kCardWidth - 40, kCardHeight - 120});

@@ -20,9 +20,7 @@ constexpr int kBladesSceneIndex = 2;
 constexpr int kBoardsSceneIndex = 3;
 
 void BuildPlaceholder(World& world, const std::string& title) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->backgroundColor = {0.08f, 0.08f, 0.1f, 1};
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, Color{0.08f, 0.08f, 0.1f, 1});
   Object* root = world.CreateObject("Shop");
   root->AddComponent<Canvas>();
   Object* caption = world.CreateObject("Title", root);
@@ -39,7 +37,7 @@ void BuildPlaceholder(World& world, const std::string& title) {
   brt->anchoredPosition = {0, -150};
   brt->sizeDelta = {300, 140};
   auto* face = back->AddComponent<UiImage>();
-  face->sprite = GetSprite("button");
+  face->sprite = GetSprite(world, "button");
   face->type = ImageType::Sliced;
   back->AddComponent<Button>()->AddListener([&world] {
     Menu::showMode_1 = true;

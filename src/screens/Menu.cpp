@@ -5,6 +5,7 @@
 #include "missions/MngrMissions.h"
 #include "missions/Missions.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
@@ -32,19 +33,8 @@ namespace {
 constexpr const char* kSoundOn = "\u266B";
 constexpr const char* kSoundOff = "\u2715";
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Menu::showMode_1 = false;
-    Menu::hideSaw = true;
-    Menu::showReward = false;
-    Menu::loaded = false;
-    Menu::reward.Reset();
-    Menu::sprites.clear();
-    Menu::bundleError.reset();
-    Menu::bundleLimits = BundleLimits{};
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded,
+                                           Menu::reward, Menu::sprites, Menu::bundleError, Menu::bundleLimits);
 
 void SetActive(const Handle<Object>& o, bool on) {
   if (Object* obj = o.Get()) obj->SetActive(on);

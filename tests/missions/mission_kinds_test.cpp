@@ -38,7 +38,7 @@ class MissionKindTest : public ::testing::Test {
   void SetUp() override {
     World::ResetStatics();
     Prefs().OpenInMemory();
-    content::LoadSprites(nullptr);
+    content::LoadSprites(world, nullptr);
     world.RegisterScene(1, "Mode 1", [](World& w) {
       w.CreateObject("Game")->AddComponent<Game>();
       content::BuildPlayHud(w);
@@ -99,8 +99,12 @@ TEST_P(EveryKindTest, CompletesWhenItsConditionHoldsPaysOnceAndKeepsItsBookkeepi
   EXPECT_EQ(Game::countCompleteMissions, 1);
   EXPECT_EQ(Prefs().GetInt("coins"), 25);
   EXPECT_EQ(Prefs().GetInt("countMis"), 1);
-  if (c.storedKey) EXPECT_EQ(Prefs().GetInt(c.storedKey, -1), c.storedAfter) << c.storedKey;
-  if (c.counter) EXPECT_EQ(*c.counter, c.counterAfter);
+  if (c.storedKey) {
+    EXPECT_EQ(Prefs().GetInt(c.storedKey, -1), c.storedAfter) << c.storedKey;
+  }
+  if (c.counter) {
+    EXPECT_EQ(*c.counter, c.counterAfter);
+  }
   c.raise(9);
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_EQ(Game::coins, 25) << "judged once";
@@ -225,7 +229,7 @@ TEST_F(MissionKindTest, ASecondBlueMissionWithinTheCareerCountCompletesAtOnce) {
 
 TEST(MissionListTest, EveryEntryNamesAKindAndRewardsGrowSoTheFirstBladeIsSoonAffordable) {
   World world;
-  content::LoadSprites(nullptr);
+  content::LoadSprites(world, nullptr);
   auto templates = content::BuildMissionTemplates(world);
   const auto& list = content::MissionList();
   ASSERT_EQ(templates.size(), list.size());

@@ -46,7 +46,7 @@ class MenuTest : public ::testing::Test {
     Config::Active() = Config{};
     ads = std::make_shared<FakeAdService>();
     AdService::Install(ads);
-    content::LoadSprites(nullptr);
+    content::LoadSprites(world, nullptr);
     ui.screenSize = {1920, 1080};
     world.RegisterScene(0, "Menu", content::BuildMenuScene);
     world.RegisterScene(1, "Mode 1", [](World& w) {
