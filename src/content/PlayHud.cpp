@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BladeTemplates.h"
+#include "content/GhostPanel.h"
 #include "content/Sprites.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
@@ -308,6 +309,7 @@ void BuildPlayHud(World& world) {
   BuildTopBar(world, root, hud);
   BuildSawButton(world, root, hud);
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
+  BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);
