@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BladeTemplates.h"
+#include "content/GhostPanel.h"
 #include "content/Sprites.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
+#include "screens/SwipeHint.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/Language.h"
@@ -165,6 +167,9 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
+  CreateLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, {{0.5f, 0.5f}, {0, -320}, {1600, 140}},
+              {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline})
+      ->object().AddComponent<SwipeHint>();
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {
@@ -304,6 +309,7 @@ void BuildPlayHud(World& world) {
   BuildTopBar(world, root, hud);
   BuildSawButton(world, root, hud);
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
+  BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);

@@ -187,6 +187,7 @@ void BuildPlayScene(World& world) {
   }
 
   if (Object* stickman = templates.ordinary.Get()) BuildWaveSpawners(world, *stickman);
+  BuildGhostDetector(world);
 
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);
@@ -206,6 +207,7 @@ void BuildPlayScene(World& world) {
   BuildPlaySounds(world);
   BuildAdvertising(world);
   BuildPlayHud(world);
+  BuildCircularSaw(world);
 }
 
 }  // namespace hm::content

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/BoardPictures.h"
+#include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -85,6 +86,8 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "heart", Heart, 100);
   Make(library, "saw", SawIcon, 100);
   Make(library, "glowRing", GlowRing, 100);
+  Make(library, "ghost", GhostIcon, 100);
+  Make(library, "sawBlade", [] { return SawBlade(256); }, 100);
   Make(library, "pause", PauseIcon, 100);
   Make(library, "drop", DropIcon, 100);
   Make(library, "white", White, 100);

@@ -4,7 +4,9 @@
 
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
+#include "missions/MissionsSawUse.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
@@ -99,6 +101,20 @@ void UI::FixedUpdate() {
   if (Text* score = txt_score.Get())
     score->text = (Russian() ? "Очки:" : "Score:") + std::to_string(Mode_1::score);
   HandleDebugKeys();
+}
+
+void UI::Update() {
+  const Input& in = world().input;
+  const bool back = in.GetKeyDown("Escape") || in.GetKeyDown("AC Back");
+  if (!back && !in.FocusLost()) return;
+  Object* pause = p_Pause.Get();
+  const bool paused = pause && pause->ActiveSelf();
+  Object* colours = panelColorBlood.Get();
+  // The result and the blood-colour panels have their own ways out; a pause over them would
+  // start time again when it closes.
+  if (gameOver || (colours && colours->ActiveSelf())) return;
+  if (back) Pause(!paused);
+  else if (!paused) Pause(true);
 }
 
 void UI::HandleDebugKeys() {
@@ -197,9 +213,17 @@ void UI::CircularSaw() {
   ConvertCountSaw();
 }
 
-void UI::RunCircularSaw() {}
+void UI::RunCircularSaw() {
+  if (hm::CircularSaw* saw = circularSaw.Get()) saw->Run();
+}
 
-void UI::CountSawUse() {}
+void UI::CountSawUse() {
+  // The counter runs only while a saw-use mission is live.
+  if (!world().FindObjectOfType<MissionsSawUse>()) return;
+  ++Missions::countSawUse;
+  Prefs().SetInt("countSawUse", Missions::countSawUse);
+  Prefs().Save();
+}
 
 void UI::AddSaw() {
   Game::StepSaw(true);
