@@ -53,6 +53,13 @@ std::shared_ptr<const Sprite> FaceSprite(int variant, float r) {
   return Make(Key("face", static_cast<float>(variant), r), [=] { return pictures::Face(variant, r); });
 }
 
+std::shared_ptr<const Sprite> BoneSprite(float w, float l) {
+  return Make(Key("bone", w, l), [=] { return pictures::Bone(w, l); });
+}
+std::shared_ptr<const Sprite> SkullSprite(float r) {
+  return Make(Key("skull", r), [=] { return pictures::Skull(r); });
+}
+
 void LoadSprites(Renderer* renderer) {
   using namespace pictures;
   NineSliceBorder panelBorder{32, 32, 32, 32};

@@ -17,6 +17,8 @@ std::shared_ptr<const Sprite> SegmentSprite(float width, float length);
 std::shared_ptr<const Sprite> SlicedSprite(float width, float length);
 std::shared_ptr<const Sprite> HeadSprite(float radius);
 std::shared_ptr<const Sprite> FaceSprite(int variant, float radius);
+std::shared_ptr<const Sprite> BoneSprite(float width, float length);
+std::shared_ptr<const Sprite> SkullSprite(float radius);
 /// Draws every fixed picture; with a renderer they are uploaded as textures too.
 void LoadSprites(Renderer* renderer);
 /// Frees the textures; must run before the renderer goes.
