@@ -94,7 +94,7 @@ std::shared_ptr<const AnimatorController> HeadController() {
   return Controller("DefilementHead", clip);
 }
 
-ParticleSettings GasSettings() {
+ParticleSettings GasSettings(World& world) {
   ParticleSettings s;
   s.duration = 1;
   s.looping = true;
@@ -108,7 +108,7 @@ ParticleSettings GasSettings() {
   s.rateOverTime = 45;
   s.shape = ParticleShape::Circle;
   s.radius = 0.12f;
-  s.sprite = GetSprite("dot");
+  s.sprite = GetSprite(world, "dot");
   return s;
 }
 
@@ -131,7 +131,7 @@ Object* BurstTemplate(World& world) {
   s.gravityModifier = -0.05f;
   s.shape = ParticleShape::Circle;
   s.radius = 0.35f;
-  s.sprite = GetSprite("dot");
+  s.sprite = GetSprite(world, "dot");
   burst->sortingOrder = kGasOrder;
   return t;
 }
@@ -145,10 +145,10 @@ void AddDefilementBone(Object& part) {
   auto* sprite = bone->AddComponent<SpriteRenderer>();
   sprite->sortingOrder = kBoneOrder;
   if (auto* circle = part.GetComponent<CircleCollider>()) {
-    sprite->sprite = SkullSprite(circle->radius);
+    sprite->sprite = SkullSprite(*part.world(), circle->radius);
   } else if (auto* box = part.GetComponent<BoxCollider>()) {
     // Narrower than the part, so the sick flesh still shows on both sides of the bone.
-    sprite->sprite = BoneSprite(box->size.x * 0.75f, box->size.y + box->size.x * 0.6f);
+    sprite->sprite = BoneSprite(*part.world(), box->size.x * 0.75f, box->size.y + box->size.x * 0.6f);
   }
   sp->SetBone(bone->GetHandle());
 }
@@ -164,7 +164,7 @@ void DressDefilementBlade(Object& blade) {
   // Child 0: the gas, played while the finger is down.
   Object* gas = world.CreateObject("Gas", &blade);
   auto* particles = gas->AddComponent<ParticleSystem>();
-  particles->settings = GasSettings();
+  particles->settings = GasSettings(world);
   particles->sortingOrder = kGasOrder;
 }
 

@@ -268,20 +268,17 @@ class DefilementSelection : public ::testing::TestWithParam<SelectionCase> {
     World::ResetStatics();
     Prefs().OpenInMemory();
   }
-  void TearDown() override {
-    content::SetBladeForTrials(-1);
-    World::ResetStatics();
-  }
+  void TearDown() override { World::ResetStatics(); }
 };
 
 TEST_P(DefilementSelection, ThePlaySceneCarriesTheDressedDefilementBlade) {
   const SelectionCase& c = GetParam();
   Prefs().SetString("blades", "True;False;False;True;");
   Prefs().SetInt("usedBlade", c.stored);
-  content::SetBladeForTrials(c.trial);
   World world;
   UiSystem::Of(world).screenSize = {1920, 1080};
   content::RegisterScenes(world, nullptr);
+  content::SetBladeForTrials(world, c.trial);
   ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
   for (int f = 0; f < 3; ++f) world.RunFrame(1.0f / 60);
   const auto blades = world.FindObjectsOfType<Blade>();
