@@ -53,6 +53,9 @@ World::~World() {
   RemoveDestroyed();
   objects_.clear();
   components_.clear();
+  registries_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
   templates_.clear();
   systems_.clear();
   if (g_current == this) g_current = nullptr;
@@ -71,8 +74,32 @@ void World::Register(const std::shared_ptr<Object>& o) {
   objects_.push_back(o);
 }
 
+void World::Track(Component& c) {
+  for (auto& [type, registry] : registries_)
+    if (void* t = registry.cast(&c)) registry.members.emplace_back(&c, t);
+  const unsigned hooks = c.OverriddenHooks();
+  if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+  if (hooks & Component::kUpdateHook) updaters_.push_back(&c);
+}
+
+const World::TypeRegistry& World::MakeRegistry(std::type_index type, void* (*cast)(Component*)) const {
+  TypeRegistry& registry = registries_[type];
+  registry.cast = cast;
+  for (const auto& c : components_)
+    if (void* t = cast(c.get())) registry.members.emplace_back(c.get(), t);
+  return registry;
+}
+
+void World::ForgetDestroyed() {
+  for (auto& [type, registry] : registries_)
+    std::erase_if(registry.members, [](const std::pair<Component*, void*>& m) { return m.first->destroyed_; });
+  std::erase_if(fixedUpdaters_, [](const Component* c) { return c->destroyed_; });
+  std::erase_if(updaters_, [](const Component* c) { return c->destroyed_; });
+}
+
 void World::RegisterComponent(const std::shared_ptr<Component>& c) {
   components_.push_back(c);
+  Track(*c);
   Object& o = *c->object_;
   if (!o.pendingActivation_) RefreshComponent(*c, o.ActiveInHierarchy());
 }
@@ -136,7 +163,10 @@ void World::AdoptClone(Object& o) {
   o.pendingActivation_ = true;
   awaitingActivation_.push_back(&o);
   Register(o.shared_from_this());
-  for (auto& c : o.components_) components_.push_back(c);
+  for (auto& c : o.components_) {
+    components_.push_back(c);
+    Track(*c);
+  }
   for (auto& child : o.children_) AdoptClone(*child);
 }
 
@@ -289,6 +319,7 @@ void World::RemoveDestroyed() {
       auto& s = c->object_->components_;
       s.erase(std::remove(s.begin(), s.end(), c), s.end());
     }
+    ForgetDestroyed();
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
                       components_.end());
@@ -415,10 +446,11 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachLiveComponent(F&& f) {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    std::shared_ptr<Component> c = components_[i];
+void World::ForEachLiveComponent(const std::vector<Component*>& list, F&& f) {
+  // Components added during the pass wait for the next; none is freed before the frame ends.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabledState_ && !c->destroyed_) f(*c);
   }
 }
@@ -448,7 +480,7 @@ void World::RunFrame(float realDt) {
     t.inPhysicsStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->PhysicsStep(t.fixedDeltaTime);
     ++t.physicsStepCount;
     ResumeWaiting(WaitKind::PhysicsStep);
@@ -459,7 +491,7 @@ void World::RunFrame(float realDt) {
   t.deltaTime = scaled;
   t.time += scaled;
   RunStarts();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(updaters_, [](Component& c) { c.Update(); });
   ResumeWaiting(WaitKind::NextFrame);
 
   for (auto& s : systems_) s->Render();
