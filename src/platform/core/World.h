@@ -77,6 +77,8 @@ class World {
   // --- finding (live, active-in-scene, not destroyed; creation order)
   template <class T> T* FindObjectOfType() const;
   template <class T> std::vector<T*> FindObjectsOfType() const;
+  /// f(T*) for each of them, in the same order, without building a list; f must not add a T.
+  template <class T, class F> void ForEachObjectOfType(F&& f) const;
   Object* FindWithTag(const std::string& tag) const;
   std::vector<Object*> FindObjectsWithTag(const std::string& tag) const;
   /// First active object with that name.
@@ -213,6 +215,12 @@ std::vector<T*> World::FindObjectsOfType() const {
   for (const auto& [c, t] : RegistryOf<T>().members)
     if (!c->IsDestroyed() && c->object().ActiveInHierarchy()) out.push_back(static_cast<T*>(t));
   return out;
+}
+
+template <class T, class F>
+void World::ForEachObjectOfType(F&& f) const {
+  for (const auto& [c, t] : RegistryOf<T>().members)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy()) f(static_cast<T*>(t));
 }
 
 template <class S, class... Args>
