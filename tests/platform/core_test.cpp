@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePool.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
@@ -322,6 +323,43 @@ class Part final : public ComponentOf<Part> {
   }
   int touched = 0;
 };
+
+/// Starts a fresh routine at the end of each, every frame, as repeating behaviours do.
+class Repeater final : public ComponentOf<Repeater> {
+ public:
+  void Start() override { StartRoutine(Again()); }
+  int rounds = 0;
+
+ private:
+  Routine Again() {
+    co_await NextFrame();
+    ++rounds;
+    StartRoutine(Again());
+  }
+};
+
+TEST_F(CoreTest, RepeatingRoutinesReuseTheirFrames) {
+  void* first = FramePool::Allocate(100);
+  FramePool::Release(first, 100);
+  const size_t kept = FramePool::KeptCount();
+  EXPECT_EQ(FramePool::Allocate(90), first) << "a frame of the same size class comes back";
+  EXPECT_EQ(FramePool::KeptCount(), kept - 1);
+  FramePool::Release(first, 90);
+  void* large = FramePool::Allocate(FramePool::kLargestKept + 1);
+  FramePool::Release(large, FramePool::kLargestKept + 1);
+  EXPECT_EQ(FramePool::KeptCount(), kept) << "frames beyond the largest class go back to the heap";
+
+  auto* repeater = world.CreateObject("r")->AddComponent<Repeater>();
+  Frames(5);
+  const size_t warm = FramePool::KeptCount();
+  Frames(50);
+  EXPECT_EQ(repeater->rounds, 54);
+  EXPECT_EQ(world.LiveRoutineCount(), 1u);
+  EXPECT_EQ(FramePool::KeptCount(), warm) << "each round takes the frame the last one gave back";
+  world.Destroy(&repeater->object());
+  Frames(1);
+  EXPECT_EQ(world.LiveRoutineCount(), 0u);
+}
 
 TEST_F(CoreTest, RoutineRunsAtOnceUntilItsFirstWait) {
   Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();

@@ -509,7 +509,13 @@ void World::RunFrame(float realDt) {
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return 0;
-  auto e = std::make_unique<detail::RoutineEntry>();
+  std::unique_ptr<detail::RoutineEntry> e;
+  if (spareRoutines_.empty()) {
+    e = std::make_unique<detail::RoutineEntry>();
+  } else {
+    e = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+  }
   e->id = nextRoutineId_++;
   e->owner = owner.WeakSelf();
   e->ownerRaw = &owner;
@@ -606,11 +612,19 @@ void World::ResumeWaiting(WaitKind kind) {
 }
 
 void World::CollectFinishedRoutines() {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<detail::RoutineEntry>& e) {
-                                   return (e->dead || e->done) && !e->running && !e->top;
-                                 }),
-                  routines_.end());
+  // Finished entries are kept for the next routines rather than freed.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<detail::RoutineEntry>& e = routines_[i];
+    if ((e->dead || e->done) && !e->running && !e->top) {
+      *e = detail::RoutineEntry{};
+      spareRoutines_.push_back(std::move(e));
+    } else {
+      if (i != kept) routines_[kept] = std::move(e);
+      ++kept;
+    }
+  }
+  routines_.resize(kept);
 }
 
 }  // namespace hm

@@ -192,6 +192,7 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemByType_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineEntry>> spareRoutines_;  ///< finished, ready for reuse
   RoutineId nextRoutineId_ = 1;
   bool inEndOfFrame_ = false;
 };
