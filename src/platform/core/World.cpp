@@ -39,6 +39,33 @@ std::string Layers::LayerToName(int layer) const {
   return layer >= 0 && layer < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(layer)] : "";
 }
 
+// ---------------------------------------------------------------- copies
+
+namespace detail {
+
+namespace {
+template <class List>
+auto FindCopy(const List& list, const void* original) -> decltype(list.front().second) {
+  static const typename List::value_type::second_type none;
+  auto it = std::lower_bound(list.begin(), list.end(), original,
+                             [](const auto& entry, const void* key) { return std::less<const void*>()(entry.first, key); });
+  return it != list.end() && it->first == original ? it->second : none;
+}
+}  // namespace
+
+void CloneRemap::Sort() {
+  auto byKey = [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); };
+  std::sort(objects.begin(), objects.end(), byKey);
+  std::sort(components.begin(), components.end(), byKey);
+}
+
+std::shared_ptr<Object> CloneRemap::ObjectCopyOf(const void* original) const { return FindCopy(objects, original); }
+std::shared_ptr<Component> CloneRemap::ComponentCopyOf(const void* original) const {
+  return FindCopy(components, original);
+}
+
+}  // namespace detail
+
 // ---------------------------------------------------------------- world
 
 World::World() { g_current = this; }
@@ -142,12 +169,12 @@ std::shared_ptr<Object> World::CloneTree(const Object& src, detail::CloneRemap& 
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
-  remap.objects[dynamic_cast<const void*>(&src)] = o;
+  remap.objects.emplace_back(dynamic_cast<const void*>(&src), o);
   for (auto& c : src.components_) {
     if (c->destroyed_) continue;
     auto copy = c->Clone();
     copy->object_ = o.get();
-    remap.components[dynamic_cast<const void*>(c.get())] = copy;
+    remap.components.emplace_back(dynamic_cast<const void*>(c.get()), copy);
     o->components_.push_back(copy);
   }
   for (auto& child : src.children_) {
@@ -175,14 +202,19 @@ Object* World::Instantiate(const Object& source, Object* parent) {
     std::fprintf(stderr, "engine: cannot instantiate \"%s\" into a template\n", source.name.c_str());
     return nullptr;
   }
-  detail::CloneRemap remap;
+  // A copy made while another is being made (from a copy constructor) gets its own lists.
+  if (remapDepth_ == remaps_.size()) remaps_.push_back(std::make_unique<detail::CloneRemap>());
+  detail::CloneRemap& remap = *remaps_[remapDepth_++];
+  remap.Clear();
   detail::CloneRemap* previous = detail::ActiveRemap();
   detail::ActiveRemap() = &remap;
   std::shared_ptr<Object> copy = CloneTree(source, remap);
-  auto pending = std::move(remap.pending);
-  remap.pending.clear();
-  for (auto& [where, fix] : pending) fix();
   detail::ActiveRemap() = previous;
+  remap.Sort();
+  for (size_t i = 0; i < remap.pending.size(); ++i)
+    if (void* handle = remap.pending[i].handle) remap.pending[i].fix(handle, remap);
+  remap.Clear();
+  --remapDepth_;
 
   copy->parent_ = parent;
   if (parent) parent->children_.push_back(copy);

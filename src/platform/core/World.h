@@ -193,6 +193,9 @@ class World {
   std::unordered_map<std::type_index, System*> systemByType_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> spareRoutines_;  ///< finished, ready for reuse
+  /// Lists of the copies being made, kept between copies; one per copy under way.
+  std::vector<std::unique_ptr<detail::CloneRemap>> remaps_;
+  size_t remapDepth_ = 0;
   RoutineId nextRoutineId_ = 1;
   bool inEndOfFrame_ = false;
 };
