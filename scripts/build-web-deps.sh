@@ -154,12 +154,14 @@ if ! built sqlite; then
   echo "web deps: SQLite"
   d=$(fetch sqlite3)
   # The source package has no amalgamation: generate sqlite3.c with the host's
-  # tools, then compile that one file for the browser. One thread only there.
+  # tools, then compile that one file for the browser. One thread only there,
+  # and no WAL: its shared-memory index needs mmap, which the browser's file
+  # system only imitates; a rollback journal needs nothing of the kind.
   rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
   (cd "$work/sqlite-host" && "$d/configure" >"$work/sqlite.log" 2>&1 &&
     make sqlite3.c >>"$work/sqlite.log" 2>&1) || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
   emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_WAL_SYNCHRONOUS=2 \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
     >>"$work/sqlite.log" 2>&1 || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
