@@ -14,7 +14,7 @@ class EffectsCam final : public ComponentOf<EffectsCam> {
   static Vec3 restPosition;   ///< (0, 1.8, -10)
   static float restSize;      ///< 8
   /// Scaled seconds the move holds between its two frame counts.
-  static constexpr float holdSeconds = 0.7f;
+  static constexpr float kHoldSeconds = 0.7f;
 
   /// Waits `frame` frames, 0.7 s and half as many frames again, then sets the main camera to the
   /// rest view. targetPos is not used: the camera never moves toward it.

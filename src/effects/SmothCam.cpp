@@ -12,7 +12,7 @@ void SmothCam::Update() {
   const Object* followed = target.Get();
   const Camera* main = Camera::Main(world());
   if (!followed || !main) return;
-  const Vec3 p = followed->Position() + Vec3{0, targetRaise, 0};
+  const Vec3 p = followed->Position() + Vec3{0, kTargetRaise, 0};
   const float depth = main->WorldToViewportPoint(p).z;
   const Vec3 corner = main->ViewportToWorldPoint(Vec3{0, 0, depth});
   const Vec3 here = object().Position();

@@ -18,7 +18,7 @@ class SmothCam final : public ComponentOf<SmothCam> {
   Handle<Object> target;
 
   /// How far above the target the followed point is, world units.
-  static constexpr float targetRaise = 0.5f;
+  static constexpr float kTargetRaise = 0.5f;
 
   void Update() override;
 };

@@ -22,12 +22,8 @@ class CameraTest : public ::testing::Test {
   void SetUp() override {
     World::ResetStatics();
     RenderSystem::Of(world).screen = {1200, 1600};
-    Object* o = world.CreateObject("Main Camera");
-    o->tag = "MainCamera";
-    o->SetPosition(Vec3{0, 0, -10});
-    camera = o->AddComponent<Camera>();
-    camera->orthographicSize = 8;
-    touch = o->AddComponent<TouchCamera>();
+    camera = Camera::CreateMain(world, Vec3{0, 0, -10}, 8);
+    touch = camera->object().AddComponent<TouchCamera>();
     world.RunFrame(kFrame);
   }
   void TearDown() override { World::ResetStatics(); }
