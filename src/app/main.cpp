@@ -11,6 +11,11 @@ namespace {
 // calls one Step per animation frame and the run ends from inside a frame.
 void BrowserFrame(void* arg) {
   auto* app = static_cast<hm::App*>(arg);
+  // Counted for the page, which reports start time and frame rate.
+  EM_ASM({
+    if (!Module.hackmireFrames) Module.hackmireFirstFrameAt = performance.now();
+    Module.hackmireFrames = (Module.hackmireFrames || 0) + 1;
+  });
   if (app->Step()) return;
   emscripten_cancel_main_loop();
   const int code = app->TearDown();

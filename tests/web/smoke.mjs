@@ -98,6 +98,7 @@ async function readFile(page, path, binary) {
 }
 
 const browser = await puppeteer.launch({
+  defaultViewport: { width: 1280, height: 720 },
   executablePath: chromium,
   headless: true,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
@@ -122,7 +123,7 @@ try {
   if (shot) {
     fs.writeFileSync(process.env.WEB_SMOKE_OUT + '/web-shot.png', shot);
     const r = comparePngs(decodePng(shot), decodePng(fs.readFileSync(desktopShot)));
-    const close = r.mean !== undefined && r.mean < 2 && r.offShare < 0.01;
+    const close = r.mean !== undefined && r.mean < 0.5 && r.offShare < 0.001;
     check('screenshot matches the desktop one', close, r.why || `mean difference ${r.mean.toFixed(3)}, ${(r.offShare * 100).toFixed(3)} % of pixels off by more than 16`);
   }
   const stateText = await readFile(page, '/tmp/state.json', false);
@@ -143,6 +144,21 @@ try {
   const again = JSON.parse((await readFile(page, '/tmp/again.json', false)) || 'null');
   const expAgain = again && again.game ? again.game.exp : undefined;
   check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
+
+  // Figures, not checks: the start to the first frame, and the frame rate of
+  // busy play drawn in the page's WebGL canvas.
+  const busy = fs.readFileSync(process.env.WEB_SMOKE_BUSY_SCRIPT, 'utf8');
+  await page.goto(address(['--size', '1280x720', '--frames', '600', '--seed', '3', '--scene', '1'], busy), { waitUntil: 'load' });
+  await page.waitForFunction('Module.hackmireFrames > 400', { timeout: 120000, polling: 50 });
+  await page.screenshot({ path: process.env.WEB_SMOKE_OUT + '/web-page.png' });
+  await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 120000, polling: 100 });
+  const figures = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const firstFrame = Module.hackmireFirstFrameAt - nav.startTime;
+    const seconds = (window.hackmireExitAt - Module.hackmireFirstFrameAt) / 1000;
+    return { firstFrame, fps: (Module.hackmireFrames - 1) / seconds };
+  });
+  console.log(`web figures: first frame ${figures.firstFrame.toFixed(0)} ms after navigation; busy play ${figures.fps.toFixed(1)} frames/s at 1280x720`);
 
   check('the page logged no error', pageErrors.length === 0, pageErrors.slice(0, 5).join(' | '));
 } finally {
