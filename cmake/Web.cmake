@@ -39,6 +39,7 @@ hackmire_web_target(SDL2_ttf::SDL2_ttf LINK SDL2_ttf::SDL2_ttf-static ${_p}/lib/
 hackmire_web_target(SDL2_image::SDL2_image LINK SDL2_image::SDL2_image-static ${_p}/lib/libpng16.a ${_p}/lib/libz.a)
 hackmire_web_target(SQLite::SQLite3 LINK ${_p}/lib/libsqlite3.a INCLUDE ${_p}/include)
 hackmire_web_target(nlohmann_json::nlohmann_json INCLUDE ${_p}/include)
+hackmire_web_target(PkgConfig::LIBZIP LINK ${_p}/lib/libzip.a ${_p}/lib/libz.a INCLUDE ${_p}/include)
 # One thread in the browser build: nothing to link.
 hackmire_web_target(Threads::Threads)
 

@@ -150,6 +150,25 @@ if ! built box2d; then
   touch "$(stamp box2d)"
 fi
 
+if ! built libzip; then
+  echo "web deps: libzip"
+  # Its type checks run test programs, which this node cannot start: give
+  # wasm32's sizes instead.
+  sizes=()
+  for t in INT8_T:1 UINT8_T:1 INT16_T:2 UINT16_T:2 INT32_T:4 UINT32_T:4 INT64_T:8 UINT64_T:8 \
+           SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+    sizes+=("-D${t%%:*}_LIBZIP_run_result=${t##*:}" "-D${t%%:*}_LIBZIP=${t##*:}" "-DHAVE_${t%%:*}_LIBZIP=TRUE")
+  done
+  sizes+=(-DSIZEOF_OFF_T_run_result=8 -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_OFF_T=TRUE
+          -DSIZEOF_SIZE_T_run_result=4 -DSIZEOF_SIZE_T=4 -DHAVE_SIZEOF_SIZE_T=TRUE)
+  rm -rf "$work/libzip"
+  cmake_lib libzip "$(fetch libzip)" "${sizes[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_DOC=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  touch "$(stamp libzip)"
+fi
+
 if ! built sqlite; then
   echo "web deps: SQLite"
   d=$(fetch sqlite3)

@@ -23,7 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-scripts/build-web.sh >build/web-build.log 2>&1 || { tail -n 30 build/web-build.log >&2; exit 1; }
+DESKTOP_BUILD=$(dirname "$desktop") scripts/build-web.sh >build/web-build.log 2>&1 || { tail -n 30 build/web-build.log >&2; exit 1; }
 
 # The driver, from npm once; the browser is the system's (none is downloaded).
 smoke=build/web-smoke
