@@ -71,3 +71,8 @@ function(hackmire_web_page target)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${extra}")
   endforeach()
 endfunction()
+
+# clang 14 on the experimental coroutine header it alone has, and on routines
+# that start a fresh one of their kind at their end: that is no recursion,
+# each pass is a new coroutine started after the old one suspended.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)

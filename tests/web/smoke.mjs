@@ -145,6 +145,13 @@ try {
   const expAgain = again && again.game ? again.game.exp : undefined;
   check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
 
+  // The menu plays the promotion bundle packed with the page.
+  await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/menu.json']));
+  const menu = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
+  const m = menu && menu.menu;
+  check('the menu loads the promotion bundle', m && m.loaded === true && m.sprites > 0 && !m.bundleError,
+        m ? `loaded ${m.loaded}, ${m.sprites} frames, error ${m.bundleError}` : 'no menu state');
+
   // Figures, not checks: the start to the first frame, and the frame rate of
   // busy play drawn in the page's WebGL canvas.
   const busy = fs.readFileSync(process.env.WEB_SMOKE_BUSY_SCRIPT, 'utf8');
