@@ -29,6 +29,7 @@
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/AssetBundle.h"
 #include "play/SpawnerWave.h"
 #include "progression/Saves.h"
 
@@ -215,6 +216,7 @@ bool App::SetUp() {
   // A seeded run repeats exactly, its waves' shuffles included.
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
+  AssetBundle::SetRenderer(drawOn);
 
   std::string error;
   const int first = ResolveScene(world, opts.scene, error);
@@ -290,6 +292,7 @@ int App::TearDown() {
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;
+    AssetBundle::SetRenderer(nullptr);
   }
   if (r.mixer) AudioSource::mixer = nullptr;
   if (r.device) r.device->Close();
