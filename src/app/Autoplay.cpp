@@ -87,7 +87,8 @@ void Autoplay::Drive(World& world, UiSystem& ui) {
   }
   if (HandlePanels(world, ui)) return;
   if (!playing) {
-    if (!Click(world, ui, "Mode_1")) wait = kClickDelay;
+    // The menu opens on its modes; the first mode's panel has the start button.
+    if (!Click(world, ui, "Mode_1") && !Click(world, ui, "OpenMode_1")) wait = kClickDelay;
     return;
   }
   if (TrySaw(world, ui)) return;
