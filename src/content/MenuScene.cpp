@@ -211,6 +211,8 @@ void BuildMenuScene(World& world) {
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
+  // Wider and taller than the view: nothing of the clear colour shows through.
+  boardSprite->backdrop = true;
 
   // The first scene a player sees initialises the ad service once per process.
   BuildAdvertising(world);
