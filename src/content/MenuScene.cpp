@@ -118,7 +118,7 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
 
   Object* promo = Widget(world, root, "imageAd", {{1, 0}, {-kMargin, kMargin}, kPromoSize, {1, 0}});
   UiImage* frame = promo->AddComponent<UiImage>();
-  frame->color = Color::White();
+  frame->color = Color::Clear();  // nothing to show until the first frame arrives
   frame->preserveAspect = true;
   menu.imageAd = frame->HandleOf<UiImage>();
   // The whole picture is the link; hidden when no store page is configured.
@@ -128,8 +128,8 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
   hit->raycastTarget = true;
   menu.btnOpenAd = open->AddComponent<Button>()->HandleOf<Button>();
   Object* loading = Widget(world, promo, "loading", {{0.5f, 0.5f}, {}, kPromoSize});
-  loading->AddComponent<UiImage>()->color = kShade;
-  Label(world, loading, "txt_Loading", "\u231B", {{0.5f, 0.5f}, {}, kPromoSize}, 110);
+  Picture(loading, "panel", ImageType::Sliced);
+  Label(world, loading, "txt_Loading", "\u2022 \u2022 \u2022", {{0.5f, 0.5f}, {}, kPromoSize}, 90);
   menu.loading = loading->GetHandle();
 }
 
@@ -211,6 +211,8 @@ void BuildMenuScene(World& world) {
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
+  // Wider and taller than the view: nothing of the clear colour shows through.
+  boardSprite->backdrop = true;
 
   // The first scene a player sees initialises the ad service once per process.
   BuildAdvertising(world);
