@@ -165,6 +165,16 @@ void Saves::SaveGameOver() {
   SaveGameOverStats();
 }
 
+void Saves::SaveBladePurchase() {
+  SaveCoins();
+  SaveBlades();
+}
+
+void Saves::SaveBoardPurchase() {
+  SaveCoins();
+  SaveBoards();
+}
+
 void Saves::SaveSawUse() { SaveStat("countSawUse", Missions::countSawUse); }
 
 const std::array<Saves::Stat, 11>& Saves::MenuStats() {

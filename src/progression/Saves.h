@@ -82,6 +82,10 @@ class Saves {
   /// End of a game, after the game-over delay: coins, exp, lvl, then
   /// SaveGameOverStats().
   static void SaveGameOver();
+  /// A blade bought: coins, then blades.
+  static void SaveBladePurchase();
+  /// A board bought: coins, then boards.
+  static void SaveBoardPurchase();
   /// A saw used while a saw mission is live: Missions::countSawUse under
   /// "countSawUse"; flushes. (The caller raises the counter first.)
   static void SaveSawUse();
