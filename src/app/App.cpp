@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "app/Options.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
-#include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -21,12 +22,14 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "play/SpawnerWave.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -89,6 +92,7 @@ struct App::Run {
   int exitCode = 0;
   bool sdlStarted = false;
   bool started = false;  ///< the first scene was asked for: the run has an account to give
+  StoreLock storeLock;  ///< held from before the store opens until after it closes
   std::unique_ptr<PrefStore> prefs;
   std::unique_ptr<Renderer> renderer;
   bool drawing = false;
@@ -136,6 +140,14 @@ bool App::Parse(int argc, char** argv) {
 bool App::SetUp() {
   Run& r = *run_;
   const Options& opts = r.options;
+  // Before anything starts: a second game on the same store stops here.
+  const std::string prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
+  std::string lockError;
+  if (!r.storeLock.Acquire(prefsPath, lockError)) {
+    std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
+    r.exitCode = 1;
+    return false;
+  }
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -156,8 +168,10 @@ bool App::SetUp() {
   Application::debugKeys = opts.debugKeys;
 
   r.prefs = std::make_unique<PrefStore>();
-  r.prefs->Open(opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath);
+  r.prefs->Open(prefsPath);
   SetPrefs(r.prefs.get());
+  // Whatever scene comes first, every later save writes loaded values.
+  Saves::LoadCareer();
 
   r.renderer = std::make_unique<Renderer>();
   const Options::Size size = opts.ResolvedSize();
@@ -188,7 +202,7 @@ bool App::SetUp() {
   ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
   render.afterWorld = [&ui] { ui.Draw(); };
   StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-  content::SetBladeForTrials(opts.blade);
+  content::SetBladeForTrials(world, opts.blade);
   // A seeded run repeats exactly, its waves' shuffles included.
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
@@ -263,7 +277,6 @@ int App::TearDown() {
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;
-    content::ReleaseSprites();
   }
   if (r.mixer) AudioSource::mixer = nullptr;
   if (r.device) r.device->Close();
@@ -277,7 +290,21 @@ int App::TearDown() {
     SDL_Quit();
   }
   r.prefs.reset();
+  r.storeLock.Release();
   return r.exitCode;
+}
+
+int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
+  std::string what;
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    what = std::string(": ") + e.what();
+  } catch (...) {
+  }
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  std::fprintf(stderr, "hackmire: stopped by an unexpected error%s\n", what.c_str());
+  return 1;
 }
 
 int RunApp(int argc, char** argv) {

@@ -17,7 +17,8 @@ class App {
   /// here: after --help (exit code 0) or on a bad argument, script or configuration (2).
   bool Parse(int argc, char** argv);
   /// Starts SDL, the preference store, drawing, sound and the world, and asks for the first
-  /// scene. False when the run cannot start (exit code 1 without SDL, 2 for an unknown scene).
+  /// scene. False when the run cannot start (exit code 1 without SDL or when another game holds
+  /// the store, 2 for an unknown scene).
   bool SetUp();
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
@@ -36,5 +37,9 @@ class App {
 /// Runs the game with the given command line in the desktop loop; returns the process exit
 /// code (2 for a bad argument, script or configuration).
 int RunApp(int argc, char** argv);
+
+/// Runs run(argc, argv) so that nothing it throws leaves the process as an
+/// abort: an escaped exception is one line on stderr and exit code 1.
+int RunGuarded(int argc, char** argv, int (*run)(int, char**));
 
 }  // namespace hm

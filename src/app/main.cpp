@@ -1,3 +1,3 @@
 #include "app/App.h"
 
-int main(int argc, char** argv) { return hm::RunApp(argc, argv); }
+int main(int argc, char** argv) { return hm::RunGuarded(argc, argv, hm::RunApp); }

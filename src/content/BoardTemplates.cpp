@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 #include "play/Board_1.h"
 #include "play/Board_2.h"
 #include "play/Board_3.h"
@@ -38,7 +39,7 @@ constexpr Color kNoticeGold{1, 0.86f, 0.3f, 1};
 Object* BuildStake(World& world) {
   Object* t = world.CreateTemplate("PickCave");
   auto* sprite = t->AddComponent<SpriteRenderer>();
-  sprite->sprite = GetSprite("caveStake");
+  sprite->sprite = GetSprite(world, "caveStake");
   sprite->sortingOrder = kStakeOrder;
   auto* body = t->AddComponent<RigidBody>();
   body->useAutoMass = false;
@@ -50,37 +51,24 @@ Object* BuildStake(World& world) {
 
 Object* BuildNotice(World& world) {
   Object* t = world.CreateTemplate("BoardBonus");
-  auto* rt = t->AddComponent<RectTransform>();
-  rt->anchoredPosition = kNoticePosition;
-  rt->sizeDelta = kNoticeSize;
+  PlaceWidget(*t, {.position = kNoticePosition, .size = kNoticeSize});
   t->AddComponent<RisingNotice>()->rise = kNoticeRise;
   Object* coin = world.CreateTemplate("Coin", t);
-  auto* coinRect = coin->AddComponent<RectTransform>();
-  coinRect->anchorMin = coinRect->anchorMax = coinRect->pivot = {0, 0.5f};
-  coinRect->sizeDelta = {130, 130};
+  PlaceWidget(*coin, {.anchor = {0, 0.5f}, .size = {130, 130}, .pivot = {0, 0.5f}});
   auto* coinImage = coin->AddComponent<UiImage>();
-  coinImage->sprite = GetSprite("coin");
+  coinImage->sprite = GetSprite(world, "coin");
   coinImage->preserveAspect = true;
   Object* label = world.CreateTemplate("Text", t);
-  auto* labelRect = label->AddComponent<RectTransform>();
-  labelRect->anchorMin = labelRect->anchorMax = labelRect->pivot = {1, 0.5f};
-  labelRect->sizeDelta = {220, 150};
-  auto* text = label->AddComponent<Text>();
-  text->text = "+" + std::to_string(Board_2::kBonusCoins);
-  text->fontSize = 110;
-  text->bold = true;
-  text->wrap = false;
-  text->alignment = TextAnchor::MiddleLeft;
-  text->color = kNoticeGold;
-  text->outline = true;
-  text->outlineWidth = 6;
+  PlaceWidget(*label, {.anchor = {1, 0.5f}, .size = {220, 150}, .pivot = {1, 0.5f}});
+  AddLabel(*label, "+" + std::to_string(Board_2::kBonusCoins),
+           {.size = 110, .colour = kNoticeGold, .alignment = TextAnchor::MiddleLeft, .outline = 6});
   return t;
 }
 
 template <class Board>
 Board* BuildBoard(World& world, const char* name, const char* picture) {
   Board* board = world.CreateTemplate(name)->AddComponent<Board>();
-  board->board = GetSprite(picture);
+  board->board = GetSprite(world, picture);
   return board;
 }
 

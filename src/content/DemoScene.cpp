@@ -4,6 +4,7 @@
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
+#include "effects/TouchCamera.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 
 namespace hm::content {
 
@@ -103,11 +105,11 @@ void BuildRagdoll(World& world, Vec2 at, float tilt, Color tint) {
     sprite->color = tint;
     if (p.length == 0) {
       o->AddComponent<CircleCollider>()->radius = kHeadRadius;
-      sprite->sprite = HeadSprite(kHeadRadius);
+      sprite->sprite = HeadSprite(world, kHeadRadius);
       sprite->sortingOrder = 2;
     } else {
       o->AddComponent<BoxCollider>()->size = {kLimbWidth, p.length};
-      sprite->sprite = SegmentSprite(kLimbWidth, p.length + kLimbWidth * 0.5f);
+      sprite->sprite = SegmentSprite(world, kLimbWidth, p.length + kLimbWidth * 0.5f);
       sprite->sortingOrder = 1;
     }
     parts.push_back(o);
@@ -134,15 +136,13 @@ void PrintDemoAccount(World& world) {
 }
 
 void BuildDemoScene(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  auto* camera = cam->AddComponent<Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {0.16f, 0.18f, 0.22f, 1};
+  Camera* camera = Camera::CreateMain(world, Vec3{0, 0, 0}, 5, {0.16f, 0.18f, 0.22f, 1});
+  // Nothing here is cut, so the demo's view is free to drag with one finger and pinch with two.
+  camera->object().AddComponent<TouchCamera>();
 
   Object* board = world.CreateObject("Board");
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite("board");
+  boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -10;
   board->SetPosition(Vec3{0, 0, 5});
   board->SetLocalScale({0.9f, 0.9f});
@@ -154,7 +154,7 @@ void BuildDemoScene(World& world) {
   // The white square is 0.08 units; the scale stretches picture and collider alike.
   floor->AddComponent<BoxCollider>()->size = {0.08f, 0.08f};
   auto* floorSprite = floor->AddComponent<SpriteRenderer>();
-  floorSprite->sprite = GetSprite("white");
+  floorSprite->sprite = GetSprite(world, "white");
   floorSprite->color = {0.12f, 0.08f, 0.05f, 1};
   floor->SetLocalScale({15 / 0.08f, 0.6f / 0.08f});
 
@@ -168,41 +168,22 @@ void BuildDemoScene(World& world) {
   canvasObject->AddComponent<Canvas>();
   canvasObject->AddComponent<RectTransform>()->Stretch();
 
-  Object* title = world.CreateObject("txt_title", canvasObject);
-  auto* titleRect = title->AddComponent<RectTransform>();
-  titleRect->anchorMin = titleRect->anchorMax = {0.5f, 1};
-  titleRect->pivot = {0.5f, 1};
-  titleRect->anchoredPosition = {0, -40};
-  titleRect->sizeDelta = {1400, 120};
-  auto* titleText = title->AddComponent<Text>();
-  titleText->text = "HACKMIRE — engine demo";
-  titleText->fontSize = 72;
-  titleText->bold = true;
-  titleText->alignment = TextAnchor::MiddleCenter;
-  titleText->outline = true;
+  CreateLabel(world, canvasObject, "txt_title", "HACKMIRE — engine demo",
+              {.anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}, .pivot = {0.5f, 1}},
+              {.size = 72, .outline = 2, .wrap = true});
 
-  Object* button = world.CreateObject("btn_Click", canvasObject);
-  auto* buttonRect = button->AddComponent<RectTransform>();
-  buttonRect->anchorMin = buttonRect->anchorMax = {1, 1};
-  buttonRect->pivot = {1, 1};
-  buttonRect->anchoredPosition = {-60, -200};
-  buttonRect->sizeDelta = {420, 140};
+  Object* button = CreateWidget(world, canvasObject, "btn_Click",
+                                {.anchor = {1, 1}, .position = {-60, -200}, .size = {420, 140}, .pivot = {1, 1}});
   auto* buttonImage = button->AddComponent<UiImage>();
-  buttonImage->sprite = GetSprite("button");
+  buttonImage->sprite = GetSprite(world, "button");
   buttonImage->type = ImageType::Sliced;
   buttonImage->color = {1, 0.8f, 0.2f, 1};
   buttonImage->raycastTarget = true;
   auto* buttonComp = button->AddComponent<Button>();
   buttonComp->targetImage = buttonImage->HandleOf<UiImage>();
 
-  Object* label = world.CreateObject("txt_clicks", button);
-  auto* labelRect = label->AddComponent<RectTransform>();
-  labelRect->Stretch();
-  auto* labelText = label->AddComponent<Text>();
-  labelText->text = "Clicks: 0";
-  labelText->fontSize = 54;
-  labelText->color = {0.1f, 0.08f, 0.05f, 1};
-  labelText->alignment = TextAnchor::MiddleCenter;
+  Text* labelText = CreateLabel(world, button, "txt_clicks", "Clicks: 0", WidgetDef::Fill(),
+                                {.size = 54, .colour = {0.1f, 0.08f, 0.05f, 1}, .bold = false, .wrap = true});
 
   world.CreateObject("Watcher")->AddComponent<DemoWatcher>();
 

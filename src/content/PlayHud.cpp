@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BladeTemplates.h"
+#include "content/GhostPanel.h"
 #include "content/Sprites.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
@@ -14,9 +15,9 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/Language.h"
@@ -71,26 +72,8 @@ constexpr const char* kBadgeGlyph = "\u2605";
 constexpr const char* kBladeTemplates[] = {"Blade_1", "Blade_2", "Blade_3", "Blade_4"};
 constexpr const char* kBoardTemplates[] = {"Board_1", "Board_2", "Board_3"};
 
-struct Place {
-  Vec2 anchor{0.5f, 0.5f};
-  Vec2 position;
-  Vec2 size{100, 100};
-  Vec2 pivot{0.5f, 0.5f};
-};
-
-Object* Widget(World& world, Object* parent, const std::string& name, const Place& p) {
-  Object* o = world.CreateObject(name, parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = p.anchor;
-  rt->pivot = p.pivot;
-  rt->anchoredPosition = p.position;
-  rt->sizeDelta = p.size;
-  return o;
-}
-
 Object* FullScreen(World& world, Object* parent, const std::string& name, Color colour) {
-  Object* o = world.CreateObject(name, parent);
-  o->AddComponent<RectTransform>()->Stretch();
+  Object* o = CreateWidget(world, parent, name, WidgetDef::Fill());
   auto* image = o->AddComponent<UiImage>();
   image->color = colour;
   image->raycastTarget = true;  // the game must not see presses under an open panel
@@ -99,51 +82,29 @@ Object* FullScreen(World& world, Object* parent, const std::string& name, Color 
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(sprite);
+  image->sprite = GetSprite(*o->world(), sprite);
   image->type = type;
   image->preserveAspect = type == ImageType::Simple;
   return image;
-}
-
-struct LabelStyle {
-  float size = 48;
-  Color colour = Color::White();
-  TextAnchor alignment = TextAnchor::MiddleCenter;
-  float outline = 0;  ///< canvas units; 0 draws none
-};
-
-Text* Label(World& world, Object* parent, const std::string& name, const std::string& text,
-            const Place& p, const LabelStyle& style) {
-  auto* label = Widget(world, parent, name, p)->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = style.size;
-  label->color = style.colour;
-  label->alignment = style.alignment;
-  label->bold = true;
-  label->wrap = false;
-  label->outline = style.outline > 0;
-  label->outlineWidth = style.outline;
-  label->outlineColor = kOutline;
-  return label;
 }
 
 /// Scene labels are authored in English and translated where they start. Every scene the game
 /// loads gets this for all its labels; saying it here keeps the HUD right wherever it is built.
 void Translated(Text* label) { Language::CoverLabels(label->object()); }
 
-Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p,
+Button* MakeButton(World& world, Object* parent, const std::string& name, const WidgetDef& p,
                    const std::string& face, std::function<void()> onClick) {
-  Object* o = Widget(world, parent, name, p);
+  Object* o = CreateWidget(world, parent, name, p);
   Picture(o, face, ImageType::Sliced);
   auto* button = o->AddComponent<Button>();
   button->AddListener(std::move(onClick));
   return button;
 }
 
-Button* GlyphButton(World& world, Object* parent, const std::string& name, const Place& p,
+Button* GlyphButton(World& world, Object* parent, const std::string& name, const WidgetDef& p,
                     const char* glyph, std::function<void()> onClick) {
   Button* button = MakeButton(world, parent, name, p, "button", std::move(onClick));
-  Label(world, &button->object(), "Glyph", glyph, {{0.5f, 0.5f}, {0, 4}, p.size}, {p.size.y * 0.62f, kGlyph});
+  CreateLabel(world, &button->object(), "Glyph", glyph, {{0.5f, 0.5f}, {0, 4}, p.size}, {p.size.y * 0.62f, kGlyph});
   return button;
 }
 
@@ -161,48 +122,48 @@ std::function<void()> CallPause(const Handle<UI>& ui, bool pause) {
 
 void BuildTopBar(World& world, Object* root, UI& hud) {
   const Handle<UI> ui = hud.HandleOf<UI>();
-  hud.txt_score = Label(world, root, "txt_score", "Score:0",
+  hud.txt_score = CreateLabel(world, root, "txt_score", "Score:0",
                         {{0, 1}, {kMargin + 8, -kMargin + 12}, {900, 120}, {0, 1}},
-                        {92, Color::White(), TextAnchor::MiddleLeft, 6})
+                        {92, Color::White(), TextAnchor::MiddleLeft, 6, kOutline})
                       ->HandleOf<Text>();
 
   Object* pause = &MakeButton(world, root, "Pause_true", {{1, 1}, {-kMargin, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
                               "panel", CallPause(ui, true))
                        ->object();
-  Picture(Widget(world, pause, "Icon", {{0.5f, 0.5f}, {}, {96, 96}}), "pause");
+  Picture(CreateWidget(world, pause, "Icon", {{0.5f, 0.5f}, {}, {96, 96}}), "pause");
 
-  Object* hearts = Widget(world, root, "healths",
+  Object* hearts = CreateWidget(world, root, "healths",
                           {{1, 1}, {-kMargin - kCornerButton - 36, -kMargin - (kCornerButton - kHeartSize) / 2},
                            {kHeartStep * 2 + kHeartSize, kHeartSize}, {1, 1}});
   for (size_t i = 0; i < hud.healths.size(); ++i) {
-    Object* heart = Widget(world, hearts, "healths_" + std::to_string(i),
+    Object* heart = CreateWidget(world, hearts, "healths_" + std::to_string(i),
                            {{0, 0.5f}, {kHeartStep * static_cast<float>(i), 0}, {kHeartSize, kHeartSize}, {0, 0.5f}});
     hud.healths[i] = Picture(heart, "heart")->HandleOf<UiImage>();
   }
 }
 
 void BuildSawButton(World& world, Object* root, UI& hud) {
-  Object* saw = Widget(world, root, "btn_Saw", {{0, 0}, {kMargin, kMargin}, {kSawButton, kSawButton}, {0, 0}});
+  Object* saw = CreateWidget(world, root, "btn_Saw", {{0, 0}, {kMargin, kMargin}, {kSawButton, kSawButton}, {0, 0}});
   Button* use = MakeButton(world, saw, "CircularSaw", {{0.5f, 0.5f}, {}, {kSawButton, kSawButton}}, "panel",
                            Call(hud.HandleOf<UI>(), &UI::CircularSaw));
-  Picture(Widget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
+  Picture(CreateWidget(world, &use->object(), "Icon", {{0.5f, 0.5f}, {0, 6}, {160, 160}}), "saw");
   // Child 1: the glow the first wave pulses around the newly shown button.
-  Object* glow = Widget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
+  Object* glow = CreateWidget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
   Picture(glow, "glowRing")->color = {1, 1, 1, 0};
   glow->SetActive(false);
-  hud.txt_CountSaw = Label(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
-                           {72, Color::White(), TextAnchor::MiddleLeft, 6})
+  hud.txt_CountSaw = CreateLabel(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
+                           {72, Color::White(), TextAnchor::MiddleLeft, 6, kOutline})
                          ->HandleOf<Text>();
   hud.btn_Saw = saw->GetHandle();
 }
 
 void BuildCaptions(World& world, Object* root, UI& hud) {
-  Text* warning = Label(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
-                        {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6});
+  Text* warning = CreateLabel(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
+                        {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6, kOutline});
   Translated(warning);
   warning->object().AddComponent<TxtWarningWave>();
-  Text* caption = Label(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
-                        {160, kCaptionRed, TextAnchor::MiddleCenter, 9});
+  Text* caption = CreateLabel(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
+                        {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
 }
@@ -210,10 +171,10 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
 void BuildPausePanel(World& world, Object* root, UI& hud) {
   const Handle<UI> ui = hud.HandleOf<UI>();
   Object* panel = FullScreen(world, root, "p_Pause", kBackdrop);
-  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kPauseWindow});
+  Object* window = CreateWidget(world, panel, "Window", {{0.5f, 0.5f}, {}, kPauseWindow});
   Picture(window, "panel", ImageType::Sliced);
-  Translated(Label(world, window, "Title", "PAUSE", {{0.5f, 1}, {0, -40}, {700, 130}, {0.5f, 1}},
-                   {104, Color::White(), TextAnchor::MiddleCenter, 6}));
+  Translated(CreateLabel(world, window, "Title", "PAUSE", {{0.5f, 1}, {0, -40}, {700, 130}, {0.5f, 1}},
+                   {104, Color::White(), TextAnchor::MiddleCenter, 6, kOutline}));
   GlyphButton(world, window, "Pause_false", {{0.5f, 0.5f}, {0, 10}, kWideButton}, kResumeGlyph, CallPause(ui, false));
   GlyphButton(world, window, "Reset", {{0.5f, 0.5f}, {-120, -170}, kSmallButton}, kRestartGlyph, Call(ui, &UI::Reset));
   GlyphButton(world, window, "OpenMenu", {{0.5f, 0.5f}, {120, -170}, kSmallButton}, kMenuGlyph, Call(ui, &UI::OpenMenu));
@@ -221,14 +182,14 @@ void BuildPausePanel(World& world, Object* root, UI& hud) {
 }
 
 void BuildBars(World& world, Object* window, UI& hud) {
-  Object* bars = Widget(world, window, "Bars", {{0.5f, 0.5f}, {0, -60}, kBarSize});
+  Object* bars = CreateWidget(world, window, "Bars", {{0.5f, 0.5f}, {0, -60}, kBarSize});
   Picture(bars, "bar", ImageType::Sliced)->color = kBarTrack;
   const Vec2 inner{kBarSize.x - 2 * kBarInset, kBarSize.y - 2 * kBarInset};
   // The second bar lies under the first, so this game's gain shows as the green beyond the gold.
   for (auto [name, colour, field] : {std::tuple{"fillRect2", kBarAfter, &hud.fillRect2},
                                      std::tuple{"fillRect", kBarBefore, &hud.fillRect}}) {
     // Plain rectangles: a stretched rounded picture would taper where the fill starts.
-    auto* fill = Widget(world, bars, name, {{0.5f, 0.5f}, {}, inner})->AddComponent<UiImage>();
+    auto* fill = CreateWidget(world, bars, name, {{0.5f, 0.5f}, {}, inner})->AddComponent<UiImage>();
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0;
@@ -240,23 +201,23 @@ void BuildBars(World& world, Object* window, UI& hud) {
 void BuildGameOverPanel(World& world, Object* root, UI& hud) {
   const Handle<UI> ui = hud.HandleOf<UI>();
   Object* panel = FullScreen(world, root, "p_GameOver", kBackdrop);
-  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kResultWindow});
+  Object* window = CreateWidget(world, panel, "Window", {{0.5f, 0.5f}, {}, kResultWindow});
   Picture(window, "panel", ImageType::Sliced);
-  Translated(Label(world, window, "Title", "GAME OVER", {{0.5f, 1}, {0, -36}, {1000, 140}, {0.5f, 1}},
-                   {110, kCaptionRed, TextAnchor::MiddleCenter, 7}));
+  Translated(CreateLabel(world, window, "Title", "GAME OVER", {{0.5f, 1}, {0, -36}, {1000, 140}, {0.5f, 1}},
+                   {110, kCaptionRed, TextAnchor::MiddleCenter, 7, kOutline}));
   // The level row's second child is a badge beside an ordinary level; a level-up hides it.
-  Object* level = Widget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
+  Object* level = CreateWidget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
   // The line's box starts a gap to the right of the badge and the line shrinks to fit it, so
   // a long wording ("Новый Уровень!:12") never runs into the badge.
-  Text* levelLine = Label(world, level, "txt_level", "Level:1",
-                          {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
-                          {76, Color::White(), TextAnchor::MiddleCenter, 5});
+  Text* levelLine = CreateLabel(world, level, "txt_level", "Level:1",
+                                {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
+                                {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline});
   levelLine->shrinkToFit = true;
   hud.txt_level = levelLine->HandleOf<Text>();
-  Label(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
-        {80, kBadge, TextAnchor::MiddleCenter, 4});
-  hud.txt_experience = Label(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
-                             {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4})
+  CreateLabel(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
+              {80, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
+  hud.txt_experience = CreateLabel(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
+                                   {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4, kOutline})
                            ->HandleOf<Text>();
   BuildBars(world, window, hud);
   GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 60}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));
@@ -268,10 +229,10 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
 void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>& iconDrop) {
   Object* panel = FullScreen(world, root, "panelColorBlood", kBackdrop);
   // Children by position: 0 the window, 1 and 2 the options for colours 0 and 1.
-  Object* window = Widget(world, panel, "Window", {{0.5f, 0.5f}, {}, kColourWindow});
+  Object* window = CreateWidget(world, panel, "Window", {{0.5f, 0.5f}, {}, kColourWindow});
   Picture(window, "panel", ImageType::Sliced);
-  Translated(Label(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
-                   {76, Color::White(), TextAnchor::MiddleCenter, 5}));
+  Translated(CreateLabel(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
+                   {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline}));
   auto* manager = panel->AddComponent<ColorBloodManager>();
   manager->blue = BladeTemplates::kBloodColours[0];
   manager->red = BladeTemplates::kBloodColours[1];
@@ -288,10 +249,10 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
   for (int32_t id = 0; id < 2; ++id) {
     Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
                                 {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
-    Picture(Widget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
+    Picture(CreateWidget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
         BladeTemplates::kBloodColours[static_cast<size_t>(id)];
-    Text* mark = Label(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
-                       {72, kMark, TextAnchor::MiddleCenter, 4});
+    Text* mark = CreateLabel(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
+                       {72, kMark, TextAnchor::MiddleCenter, 4, kOutline});
     mark->object().SetActive(Game::colorBlood == id);
   }
   GlyphButton(world, window, "Cancel", {{1, 1}, {-24, -24}, {110, 110}, {1, 1}}, kCloseGlyph, std::move(cancel));
@@ -303,7 +264,7 @@ Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
   Button* open = MakeButton(world, root, "OpenPanelColorBlood",
                             {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
                             "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
-  UiImage* drop = Picture(Widget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
+  UiImage* drop = Picture(CreateWidget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
   drop->color = BladeTemplates::kBloodColours[Game::colorBlood == 0 ? 0 : 1];
   return drop->HandleOf<UiImage>();
 }
@@ -344,6 +305,7 @@ void BuildPlayHud(World& world) {
   BuildTopBar(world, root, hud);
   BuildSawButton(world, root, hud);
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
+  BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);

@@ -117,7 +117,7 @@ Object* Widget(World& world, Object* parent, const std::string& name, const Plac
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(sprite);
+  image->sprite = GetSprite(*o->world(), sprite);
   image->type = type;
   image->preserveAspect = type == ImageType::Simple;
   return image;
@@ -159,7 +159,7 @@ void BuildBackdrop(World& world) {
   Object* board = world.CreateObject("Board");
   board->SetPosition(Vec3{0, 0, 10});
   auto* sprite = board->AddComponent<SpriteRenderer>();
-  sprite->sprite = GetSprite("board");
+  sprite->sprite = GetSprite(world, "board");
   sprite->color = {0.55f, 0.5f, 0.48f, 1};
   sprite->sortingOrder = -100;
 }

@@ -7,6 +7,7 @@
 #include "effects/Spray.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiImage.h"
+#include "play/PlayTime.h"
 #include "progression/Game.h"
 
 #include "progression/Saves.h"
@@ -40,14 +41,14 @@ void ColorBloodManager::SetColorBlood(int32_t id) {
 }
 
 void ColorBloodManager::Cancel() {
-  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   object().SetActive(false);
 }
 
 Routine ColorBloodManager::Close() {
   world().SetTimeSettings(kCloseTimeScale, kCloseFixedStep);
   co_await WaitSeconds(kCloseTime);
-  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   object().SetActive(false);
 }
 

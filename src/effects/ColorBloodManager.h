@@ -20,8 +20,6 @@ class ColorBloodManager final : public ComponentOf<ColorBloodManager> {
   static constexpr float kCloseFixedStep = 0.002f;
   /// Scaled seconds of the close (0.3 s of real time at kCloseTimeScale).
   static constexpr float kCloseTime = 0.03f;
-  static constexpr float kPlayTimeScale = 1;
-  static constexpr float kPlayFixedStep = 0.02f;
 
   /// The drop icon that shows the current colour. Set in the scene.
   Handle<UiImage> iconDrop;

@@ -16,15 +16,6 @@ const bool registered = [] {
 }();
 }  // namespace
 
-Scream* Scream::FirstIdle() {
-  for (const Handle<Scream>& entry : screams) {
-    Scream* scream = entry.Get();
-    // A scream destroyed with its head this frame is still reachable until the frame ends.
-    if (scream && !scream->IsDestroyed() && !scream->use) return scream;
-  }
-  return nullptr;
-}
-
 void Scream::Start() {
   screams.push_back(HandleOf<Scream>());
   if (auto* source = GetComponent<AudioSource>()) audio = source->HandleOf<AudioSource>();

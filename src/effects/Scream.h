@@ -36,9 +36,6 @@ class Scream final : public ComponentOf<Scream> {
   /// True from SetClip until kBusyTime later.
   bool use = false;
 
-  /// The first live, idle entry of screams, or null when every one is busy or gone.
-  static Scream* FirstIdle();
-
   /// Plays clip i attached to parent (the head) and turns busy for kBusyTime.
   /// An index outside screamClips, a missing or destroyed parent, or a destroyed
   /// scream logs one line and changes nothing.

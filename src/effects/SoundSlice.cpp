@@ -16,14 +16,6 @@ const bool registered = [] {
 }();
 }  // namespace
 
-SoundSlice* SoundSlice::FirstIdle() {
-  for (const Handle<SoundSlice>& entry : slices) {
-    SoundSlice* slice = entry.Get();
-    if (slice && !slice->IsDestroyed() && !slice->use) return slice;
-  }
-  return nullptr;
-}
-
 void SoundSlice::TakeSource() {
   if (auto* s = GetComponent<AudioSource>()) source = s->HandleOf<AudioSource>();
 }

@@ -30,9 +30,6 @@ class SoundSlice final : public ComponentOf<SoundSlice> {
   /// True for kBusyTime after a play starts.
   bool use = false;
 
-  /// The first live, idle entry of slices, or null when every one is busy or gone.
-  static SoundSlice* FirstIdle();
-
   /// Plays a random clip and stays busy for kBusyTime. Start it on the caller's own
   /// component (the blade), which then owns it; use is true once the start returns.
   /// No source or no clips logs one line and leaves the source idle.

@@ -1,5 +1,6 @@
 #include "play/Spawner.h"
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -16,13 +17,7 @@ constexpr int kLastGhostDraw = 7;      ///< ... of 7 or less launches a ghost
 constexpr int kBlueDraws = 11;         ///< a draw in 0..10 ...
 constexpr int kFirstBlueDraw = 9;      ///< ... of 9 or more adds a blue stickman
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Spawner::pause = false;
-    Spawner::notBlueStickman = true;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(Spawner::pause, Spawner::notBlueStickman);
 
 }  // namespace
 

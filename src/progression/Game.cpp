@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "progression/Saves.h"
 
 namespace hm {
 
+// A fresh career; the one reset puts every field back to these.
 int32_t Game::exp = 0;
 int32_t Game::expLocal = 0;
 int32_t Game::lvl = 1;
@@ -31,29 +33,10 @@ int32_t Game::colorBlood = 0;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Game::exp = 0;
-    Game::expLocal = 0;
-    Game::lvl = 1;
-    Game::coins = 0;
-    Game::leftExp = 0;
-    Game::blades = {true, false, false, false};
-    Game::priceBlades = {0, 380, 1888, 1999};
-    Game::levelBlades = {1, 2, 4, 4};
-    Game::boards = {true, false, false};
-    Game::priceBoards = {0, 500, 1500};
-    Game::levelBoards = {1, 2, 3};
-    Game::usedBlade = 0;
-    Game::usedBoard = 0;
-    Game::countCompleteMissions = 0;
-    Game::newLevel = false;
-    Game::firstSaw = "1";
-    Game::secondSaw = "0";
-    Game::colorBlood = 0;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(
+    Game::exp, Game::expLocal, Game::lvl, Game::coins, Game::leftExp, Game::blades, Game::priceBlades,
+    Game::levelBlades, Game::boards, Game::priceBoards, Game::levelBoards, Game::usedBlade, Game::usedBoard,
+    Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood);
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   int64_t sum = static_cast<int64_t>(a) + b;

@@ -7,6 +7,7 @@
 #include "missions/Missions.h"
 #include "platform/prefs/Prefs.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "screens/Menu.h"
 
 namespace hm {
@@ -154,11 +155,20 @@ void Saves::LoadForBoardShop() {
   LoadExp();
 }
 
+void Saves::LoadCareer() {
+  LoadForMenu();
+  LoadSaw();
+  LoadUseSaw();
+  LoadColorBlood();
+}
+
 void Saves::SaveGameOverStats() {
+  SaveMoment moment;
   for (const Stat& stat : GameOverStats()) SaveStat(stat.key, *stat.counter);
 }
 
 void Saves::SaveGameOver() {
+  SaveMoment moment;
   SaveCoins();
   SaveExp();
   SaveLvl();
@@ -166,13 +176,22 @@ void Saves::SaveGameOver() {
 }
 
 void Saves::SaveBladePurchase() {
+  SaveMoment moment;
   SaveCoins();
   SaveBlades();
 }
 
 void Saves::SaveBoardPurchase() {
+  SaveMoment moment;
   SaveCoins();
   SaveBoards();
+}
+
+void Saves::SaveMissionReward(const char* counterKey, const int32_t* counter) {
+  SaveMoment moment;
+  SaveCompleteMissions();
+  SaveCoins();
+  if (counterKey && counter) SaveStat(counterKey, *counter);
 }
 
 void Saves::SaveSawUse() { SaveStat("countSawUse", Missions::countSawUse); }

@@ -9,7 +9,8 @@ namespace hm {
 /// Moves the career (Game), the mission counters (Missions) and the menu's
 /// saw-button flag (Menu::hideSaw) to and from the preference store, Prefs(). Holds no state.
 /// Every Load leaves its field unchanged when its key is absent; every Save
-/// ends with a durable commit of the store (Prefs().Save()) before returning.
+/// ends with a durable commit of the store (Prefs().Save()) before returning,
+/// or, inside a SaveMoment, with the moment's one commit.
 class Saves {
  public:
   /// A stored mission counter: its key and the Missions counter it holds.
@@ -76,16 +77,24 @@ class Saves {
   static void LoadForBladeShop();
   /// Board shop creation: boards, coins, exp.
   static void LoadForBoardShop();
+  /// Process start, before any scene: every key above and every stored
+  /// counter, so that no later save writes a value that was never loaded
+  /// (the play scene alone loads no counters, yet its game over saves them).
+  static void LoadCareer();
+
   /// The HUD's SaveStats: the ten GameOverStats() counters, each written and
   /// flushed on its own ("countSawUse" is not among them).
   static void SaveGameOverStats();
   /// End of a game, after the game-over delay: coins, exp, lvl, then
-  /// SaveGameOverStats().
+  /// SaveGameOverStats(), in one SaveMoment.
   static void SaveGameOver();
-  /// A blade bought: coins, then blades.
+  /// A blade bought: coins, then blades, in one SaveMoment.
   static void SaveBladePurchase();
-  /// A board bought: coins, then boards.
+  /// A board bought: coins, then boards, in one SaveMoment.
   static void SaveBoardPurchase();
+  /// A mission paid: completed missions, coins and, when given, the
+  /// mission's own counter under its key, in one SaveMoment.
+  static void SaveMissionReward(const char* counterKey = nullptr, const int32_t* counter = nullptr);
   /// A saw used while a saw mission is live: Missions::countSawUse under
   /// "countSawUse"; flushes. (The caller raises the counter first.)
   static void SaveSawUse();

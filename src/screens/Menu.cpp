@@ -1,6 +1,7 @@
 #include "screens/Menu.h"
 
 #include "missions/Missions.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
@@ -17,17 +18,8 @@ std::vector<std::shared_ptr<const Sprite>> Menu::sprites;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Menu::showMode_1 = false;
-    Menu::hideSaw = true;
-    Menu::showReward = false;
-    Menu::loaded = false;
-    Menu::reward.Reset();
-    Menu::sprites.clear();
-  });
-  return true;
-}();
+const bool registered =
+    ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded, Menu::reward, Menu::sprites);
 
 }  // namespace
 

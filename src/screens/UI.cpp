@@ -4,12 +4,16 @@
 
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
+#include "missions/MissionsSawUse.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
+#include "play/PlayTime.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
@@ -23,7 +27,6 @@ Handle<Object> UI::txtWarningWave;
 
 namespace {
 
-constexpr float kPlayTimeScale = 1, kPlayFixedStep = 0.02f;
 constexpr float kPauseTimeScale = 0, kPauseFixedStep = 0.05f;
 constexpr const char* kPlaySceneName = "Mode 1";
 
@@ -104,6 +107,7 @@ void UI::HandleDebugKeys() {
   if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
   if (debugKeyFrame == world().time.frameCount) return;
   debugKeyFrame = world().time.frameCount;
+  SaveMoment moment;
   for (int i = 0; i < kDebugSaws; ++i) AddSaw();
   Saves::SaveSaw();
   ConvertCountSaw();
@@ -125,10 +129,8 @@ Routine UI::GameOver() {
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
   if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
-  Saves::SaveCoins();
-  Saves::SaveExp();
-  Saves::SaveLvl();
-  SaveStats();
+  // One commit: a crash must not keep the experience and lose the counters.
+  Saves::SaveGameOver();
 }
 
 void UI::ShowResult() {
@@ -164,18 +166,18 @@ void UI::Pause(bool pause) {
   }
   SetActive(blade, !pause);
   if (pause) world().SetTimeSettings(kPauseTimeScale, kPauseFixedStep);
-  else world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  else world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   SetActive(p_Pause, pause);
 }
 
 void UI::Reset() {
-  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   world().LoadScene(world().ActiveSceneName());
   Advertising::ShowInterstitial();
 }
 
 void UI::OpenMenu() {
-  world().SetTimeSettings(kPlayTimeScale, kPlayFixedStep);
+  world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   Menu::showMode_1 = true;
   world().LoadScene(0);
   Advertising::ShowInterstitial();
@@ -187,6 +189,8 @@ void UI::OpenPanelColorBlood() {
 }
 
 void UI::CircularSaw() {
+  // The stock and the saw mission's counter change together.
+  SaveMoment moment;
   if (Game::SawStock() > 0) {
     RunCircularSaw();
     SubSaw();
@@ -195,9 +199,17 @@ void UI::CircularSaw() {
   ConvertCountSaw();
 }
 
-void UI::RunCircularSaw() {}
+void UI::RunCircularSaw() {
+  if (hm::CircularSaw* saw = circularSaw.Get()) saw->Run();
+}
 
-void UI::CountSawUse() {}
+void UI::CountSawUse() {
+  // The counter runs only while a saw-use mission is live.
+  if (!world().FindObjectOfType<MissionsSawUse>()) return;
+  ++Missions::countSawUse;
+  Prefs().SetInt("countSawUse", Missions::countSawUse);
+  Prefs().Save();
+}
 
 void UI::AddSaw() {
   Game::StepSaw(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effects/FirstIdle.h"
 #include "effects/SoundSlice.h"
 #include "effects/Spray.h"
 #include "effects/SprayBalde.h"
@@ -24,18 +25,6 @@ namespace {
 ScriptManager* StickmanOf(Object& part) {
   Object* root = part.Parent();
   return root ? root->GetComponent<ScriptManager>() : nullptr;
-}
-
-/// The first idle entry of a pool list, whether it holds handles or pointers.
-template <class List>
-auto* FirstIdle(List& list) {
-  for (auto& entry : list) {
-    if (!entry) continue;
-    auto* member = &*entry;
-    if (!member->use) return member;
-  }
-  decltype(&*list.front()) none = nullptr;
-  return none;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/FirstIdle.h"
 #include "effects/Scream.h"
 #include "missions/MissionBlueSlice.h"
 #include "missions/MissionCountOutlast.h"
@@ -13,6 +14,7 @@
 #include "platform/render/PictureTarget.h"
 #include "platform/ui/UiImage.h"
 #include "play/HealthManager.h"
+#include "play/PlayTime.h"
 #include "play/Spawner.h"
 #include "play/SpawnerWave.h"
 #include "progression/Saves.h"
@@ -24,9 +26,6 @@
 namespace hm {
 
 namespace {
-
-constexpr float kNormalScale = 1.0f;
-constexpr float kNormalStep = 0.02f;
 
 PictureTarget* PictureOf(Object& o) {
   for (auto& c : o.Components())
@@ -101,7 +100,7 @@ Routine ScriptManager::SlowMo() {
   slowMoVersion = w.time.settingsVersion;
   co_await WaitSeconds(kSlowMoLength);
   slowMoRunning = false;
-  w.SetTimeSettings(kNormalScale, kNormalStep);
+  w.SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
 }
 
 void ScriptManager::OnDestroy() {
@@ -110,7 +109,7 @@ void ScriptManager::OnDestroy() {
   if (!slowMoRunning) return;
   slowMoRunning = false;
   World& w = world();
-  if (w.time.settingsVersion == slowMoVersion) w.SetTimeSettings(kNormalScale, kNormalStep);
+  if (w.time.settingsVersion == slowMoVersion) w.SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
 }
 
 Routine ScriptManager::BigHead() {
@@ -129,12 +128,7 @@ Routine ScriptManager::BigHead() {
   int a = world().random.Range(0, static_cast<int>(ebals.size()));
   if (face && a < static_cast<int>(ebals.size()))
     if (PictureTarget* picture = PictureOf(*face)) picture->SetPictureSprite(ebals[static_cast<size_t>(a)]);
-  for (auto& h : Scream::screams) {
-    Scream* scream = h.Get();
-    if (!scream || scream->use) continue;
-    scream->SetClip(a, head);
-    break;
-  }
+  if (Scream* scream = FirstIdle(Scream::screams)) scream->SetClip(a, head);
 
   co_await WaitSeconds(kBigHeadTime);
   head = headHandle.Get();

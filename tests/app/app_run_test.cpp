@@ -5,9 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/StoreLock.h"
 
 namespace {
 
@@ -161,6 +167,11 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
       {"missing script", "--headless --frames 5 --script " + (dir / "none.txt").string(), "none.txt"},
       {"bad config", "--headless --frames 5 --config " + badConfig, "nope"},
       {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
+      {"endless swipe", "--headless --frames 5 --script " + Write("swipe.txt", "0 swipe 0 0 1 1 2000000000\n"),
+       "swipe.txt:1"},
+      {"script from a device", "--headless --frames 5 --script /dev/zero", "/dev/zero"},
+      {"config is a folder", "--headless --frames 5 --config " + dir.string(), dir.string()},
+      {"config from a device", "--headless --frames 5 --config /dev/zero", "/dev/zero"},
   };
   for (const BadRun& c : cases) {
     fs::path state = dir / "never.json";
@@ -168,6 +179,72 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+}
+
+TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
+  hm::StoreLock firstGame;
+  std::string error;
+  const std::string store = (dir / "prefs.sqlite").string();
+  ASSERT_TRUE(firstGame.Acquire(store, error)) << error;
+  fs::path state = dir / "never.json";
+  RunResult r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "hackmire: another copy of the game is using " + store + "; close it first\n");
+  EXPECT_FALSE(fs::exists(state));
+
+  firstGame.Release();
+  r = Run("--headless --frames 5 --state-out " + state.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(AppRunTest, GameOverInAPlaySceneStartedDirectlyKeepsTheStoredCounters) {
+  const std::string store = (dir / "prefs.sqlite").string();
+  const std::vector<std::string> counters = {"countAllAnnihilation", "countSaveLive", "countSliceHead",
+                                             "countSliceHeadOfBlade_1", "countMode_1", "countSliceArm",
+                                             "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
+                                             "countSliceHeadOfBlade_3", "countSawUse"};
+  {
+    hm::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(store));
+    for (const std::string& key : counters) prefs.SetInt(key, 50);
+    prefs.SetInt("exp", 1000);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // No input: three stickmen get through and the game ends well before this.
+  RunResult r = Run("--headless --size 640x360 --scene 1 --frames 1200");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  hm::PrefStore prefs;
+  ASSERT_TRUE(prefs.Open(store));
+  EXPECT_EQ(prefs.GetInt("countMode_1"), 51) << "no game over was saved";
+  for (const std::string& key : counters) {
+    if (key != "countMode_1") {
+      EXPECT_EQ(prefs.GetInt(key), 50) << key;
+    }
+  }
+  EXPECT_GE(prefs.GetInt("exp"), 1000);
+}
+
+TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {
+  struct Case {
+    const char* what;
+    int (*run)(int, char**);
+    int exitCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"returns", [](int, char**) { return 2; }, 2, ""},
+      {"throws a standard error",
+       [](int, char**) -> int { throw std::runtime_error("disk\nfell off"); }, 1,
+       "hackmire: stopped by an unexpected error: disk fell off\n"},
+      {"throws something else", [](int, char**) -> int { throw 42; }, 1,
+       "hackmire: stopped by an unexpected error\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    int code = hm::RunGuarded(0, nullptr, c.run);
+    EXPECT_EQ(code, c.exitCode) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.what;
   }
 }
 

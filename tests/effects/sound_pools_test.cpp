@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/PlaySounds.h"
+#include "effects/FirstIdle.h"
 #include "effects/Scream.h"
 #include "effects/SoundSlice.h"
 #include "platform/audio/AudioSource.h"
@@ -65,7 +66,7 @@ TEST_F(SoundPoolsTest, PoolsRegisterWithAScreamPerFaceAndShortCuts) {
 TEST_F(SoundPoolsTest, PitchFollowsTheTimeScale) {
   struct Case { float timeScale, fixedStep, scream, slice; };
   const Case cases[] = {{1.0f, 0.02f, 1.18f, 1.0f}, {0.95f, 0.02f, 0.58f, 0.38f}, {0.3f, 0.005f, 0.58f, 0.38f}};
-  Scream* scream = Scream::FirstIdle();
+  Scream* scream = FirstIdle(Scream::screams);
   scream->SetClip(0, head);
   world.input.PushPointerDown({100, 100});
   for (const Case& c : cases) {
@@ -87,12 +88,12 @@ TEST_F(SoundPoolsTest, PitchFollowsTheTimeScale) {
 }
 
 TEST_F(SoundPoolsTest, ScreamRidesTheHeadForItsBusyTimeThenParks) {
-  Scream* scream = Scream::FirstIdle();
+  Scream* scream = FirstIdle(Scream::screams);
   scream->SetClip(2, head);
   EXPECT_TRUE(scream->use);
   EXPECT_EQ(scream->object().Parent(), head);
   EXPECT_EQ(scream->audio->clip, scream->screamClips[2]);
-  EXPECT_NE(Scream::FirstIdle(), scream);
+  EXPECT_NE(FirstIdle(Scream::screams), scream);
 
   ScaledSeconds(Scream::kBusyTime - 0.05);
   EXPECT_TRUE(scream->use) << "busy until " << Scream::kBusyTime << " s, now " << world.time.time;
@@ -100,11 +101,11 @@ TEST_F(SoundPoolsTest, ScreamRidesTheHeadForItsBusyTimeThenParks) {
   EXPECT_FALSE(scream->use);
   EXPECT_EQ(scream->object().Parent(), nullptr);
   EXPECT_EQ(scream->object().Position(), Scream::kParkPosition);
-  EXPECT_EQ(Scream::FirstIdle(), Scream::screams.front().Get());
+  EXPECT_EQ(FirstIdle(Scream::screams), Scream::screams.front().Get());
 }
 
 TEST_F(SoundPoolsTest, BadScreamRequestsChangeNothing) {
-  Scream* scream = Scream::FirstIdle();
+  Scream* scream = FirstIdle(Scream::screams);
   const int bad[] = {-1, static_cast<int>(scream->screamClips.size())};
   for (int i : bad) {
     scream->SetClip(i, head);
@@ -118,23 +119,23 @@ TEST_F(SoundPoolsTest, BadScreamRequestsChangeNothing) {
 TEST_F(SoundPoolsTest, ScreamDestroyedWithItsHeadIsNeverOfferedAgain) {
   const size_t pool = Scream::screams.size();
   ASSERT_GE(pool, 2u);
-  Scream* first = Scream::FirstIdle();
+  Scream* first = FirstIdle(Scream::screams);
   first->SetClip(1, head);
   world.Destroy(head);
-  EXPECT_NE(Scream::FirstIdle(), first) << "gone in this frame already";
+  EXPECT_NE(FirstIdle(Scream::screams), first) << "gone in this frame already";
 
   ScaledSeconds(Scream::kBusyTime + 0.2);
   EXPECT_EQ(Scream::screams.size(), pool) << "the entry stays until the next scene load";
   EXPECT_FALSE(Scream::screams.front()) << "the destroyed entry tests as none";
-  Scream* next = Scream::FirstIdle();
+  Scream* next = FirstIdle(Scream::screams);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next, Scream::screams[1].Get());
 }
 
 TEST_F(SoundPoolsTest, IdleScreamDestroyedThisFrameIsNotOffered) {
-  Scream* doomed = Scream::FirstIdle();
+  Scream* doomed = FirstIdle(Scream::screams);
   world.Destroy(&doomed->object());
-  EXPECT_NE(Scream::FirstIdle(), doomed);
+  EXPECT_NE(FirstIdle(Scream::screams), doomed);
   Object* other = world.CreateObject("Other head");
   doomed->SetClip(0, other);
   EXPECT_EQ(doomed->object().Parent(), nullptr) << "a destroyed scream does not attach itself";
@@ -142,11 +143,11 @@ TEST_F(SoundPoolsTest, IdleScreamDestroyedThisFrameIsNotOffered) {
 }
 
 TEST_F(SoundPoolsTest, CutsInQuickSuccessionUseDifferentSources) {
-  SoundSlice* first = SoundSlice::FirstIdle();
+  SoundSlice* first = FirstIdle(SoundSlice::slices);
   cutter->StartRoutine(first->PlaySlice());
   EXPECT_TRUE(first->use) << "busy once the start returns";
   EXPECT_NE(first->source->clip, nullptr);
-  SoundSlice* second = SoundSlice::FirstIdle();
+  SoundSlice* second = FirstIdle(SoundSlice::slices);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   cutter->StartRoutine(second->PlaySlice());
@@ -154,7 +155,7 @@ TEST_F(SoundPoolsTest, CutsInQuickSuccessionUseDifferentSources) {
   ScaledSeconds(SoundSlice::kBusyTime + 0.02);
   EXPECT_FALSE(first->use);
   EXPECT_FALSE(second->use);
-  EXPECT_EQ(SoundSlice::FirstIdle(), first);
+  EXPECT_EQ(FirstIdle(SoundSlice::slices), first);
 }
 
 TEST_F(SoundPoolsTest, SingleSourceSilencesTheSecondCut) {
@@ -163,13 +164,13 @@ TEST_F(SoundPoolsTest, SingleSourceSilencesTheSecondCut) {
     SoundSlice::slices.pop_back();
   }
   world.RunFrame(kDt);
-  SoundSlice* only = SoundSlice::FirstIdle();
+  SoundSlice* only = FirstIdle(SoundSlice::slices);
   cutter->StartRoutine(only->PlaySlice());
-  EXPECT_EQ(SoundSlice::FirstIdle(), nullptr) << "the second cut within 0.1 s finds nothing";
+  EXPECT_EQ(FirstIdle(SoundSlice::slices), nullptr) << "the second cut within 0.1 s finds nothing";
 }
 
 TEST_F(SoundPoolsTest, SliceStaysBusyWhenTheBladeGoesFirst) {
-  SoundSlice* slice = SoundSlice::FirstIdle();
+  SoundSlice* slice = FirstIdle(SoundSlice::slices);
   cutter->StartRoutine(slice->PlaySlice());
   world.Destroy(&cutter->object());
   ScaledSeconds(SoundSlice::kBusyTime * 3);

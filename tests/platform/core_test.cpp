@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -354,6 +355,26 @@ TEST_F(CoreTest, StaticResetsRunOnRequest) {
   value = 99;
   World::ResetStatics();
   EXPECT_EQ(value, 3);
+}
+
+// Class-wide fields as a component declares them: their definitions hold the start values.
+int startCount = 4;
+std::string startName = "first";
+std::vector<int> startList{1, 2};
+const bool startValuesRegistered = ResetToStartValues(startCount, startName, startList);
+
+TEST_F(CoreTest, ResetPutsRegisteredFieldsBackToTheirDefinitions) {
+  ASSERT_TRUE(startValuesRegistered);
+  startCount = 9;
+  startName = "changed";
+  startList.clear();
+  World::ResetStatics();
+  EXPECT_EQ(startCount, 4);
+  EXPECT_EQ(startName, "first");
+  EXPECT_EQ(startList, (std::vector<int>{1, 2}));
+  startName = "again";
+  World::ResetStatics();
+  EXPECT_EQ(startName, "first") << "every reset, not only the first";
 }
 
 TEST(RandomTest, RangesAndSeeds) {

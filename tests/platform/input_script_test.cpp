@@ -123,6 +123,8 @@ TEST(InputScriptTest, BadLinesReportTheLineAndTheProblem) {
         {"2147483647 tap 1 1", "s.txt:1: tap runs past frame 2147483647"},
         {"2147483000 swipe 0 0 1 1 1000", "s.txt:1: swipe runs past frame 2147483647"},
         {"2147483647 click ok", "s.txt:1: click runs past frame 2147483647"},
+        {"0 swipe 0 0 1 1 2000000000", "s.txt:1: swipe N must be at most 5000, got \"2000000000\""},
+        {"0 swipe 0 0 1 1 5001", "s.txt:1: swipe N must be at most 5000, got \"5001\""},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -247,6 +249,23 @@ TEST(InputScriptTest, FailedParseKeepsTheEventsAlreadyLoaded) {
     EXPECT_EQ(script.LastFrame(), 1);
 }
 
+TEST(InputScriptTest, ScriptsExpandingPastTheEventLimitAreRefusedAtTheLineThatCrossesIt) {
+    // Each full-length swipe is a down, 5000 moves and an up.
+    const size_t perSwipe = InputScript::kMaxSwipeSteps + 2;
+    const size_t fitting = InputScript::kMaxEvents / perSwipe;
+    std::string text;
+    for (size_t i = 0; i < fitting; ++i) text += "0 swipe 0 0 1 1 5000\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, "s.txt", error)) << error;
+    EXPECT_EQ(script.Events().size(), fitting * perSwipe);
+
+    text += "# one more does not fit\n0 swipe 0 0 1 1 5000\n";
+    EXPECT_FALSE(script.Parse(text, "s.txt", error));
+    EXPECT_EQ(error, "s.txt:" + std::to_string(fitting + 2) + ": the script holds more than 1000000 events");
+    EXPECT_EQ(script.Events().size(), fitting * perSwipe) << "the loaded script must stay as it was";
+}
+
 class InputScriptFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -285,6 +304,32 @@ TEST_F(InputScriptFileTest, UnreadableFileIsAnErrorNamingIt) {
         std::string error;
         EXPECT_FALSE(script.Load(path, error));
         EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
+        EXPECT_TRUE(script.Empty());
+    }
+}
+
+TEST_F(InputScriptFileTest, OnlyRegularFilesOfASaneSizeAreRead) {
+    std::string huge = (dir / "huge.txt").string();
+    {
+        std::ofstream(huge) << "0 quit\n";
+    }
+    // Sparse, so the test writes nothing; the size alone must refuse it.
+    std::filesystem::resize_file(huge, InputScript::kMaxFileBytes + 1);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "script \"/dev/zero\" is not a regular file"},
+        {dir.string(), "script \"" + dir.string() + "\" is not a regular file"},
+        {huge, "script \"" + huge + "\" is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.Load(c.path, error));
+        EXPECT_EQ(error, c.error);
         EXPECT_TRUE(script.Empty());
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/StoreLock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -49,6 +52,24 @@ void RawExec(const fs::path& path, const std::string& sql) {
   sqlite3_free(err);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The keys in the file, sorted and joined by ",", read past any store logic.
+std::string RawKeys(const fs::path& path) {
+  sqlite3* db = nullptr;
+  std::string keys;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT key FROM prefs ORDER BY key",
+        [](void* out, int, char** row, char**) {
+          auto& text = *static_cast<std::string*>(out);
+          text += (text.empty() ? "" : ",") + std::string(row[0]);
+          return 0;
+        },
+        &keys, nullptr);
+  }
+  sqlite3_close(db);
+  return keys;
 }
 
 class PrefStoreTest : public ::testing::Test {
@@ -237,13 +258,9 @@ TEST_F(PrefStoreTest, FailedSaveChangesNothingAndRetriesLater) {
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(CountLines(log), 1) << log;
   EXPECT_NE(log.find(path_.string()), std::string::npos) << log;
-  {
-    // The delete ran before the insert failed; it must not have landed alone.
-    PrefStore observer;
-    ASSERT_TRUE(observer.Open(path_.string()));
-    EXPECT_EQ(observer.GetInt("keep"), 1);
-    EXPECT_FALSE(observer.HasKey("new"));
-  }
+  // The delete ran before the insert failed; it must not have landed alone.
+  // (Another store would see the trigger as a foreign schema, so look raw.)
+  EXPECT_EQ(RawKeys(path_), "keep");
 
   RawExec(path_, "DROP TRIGGER refuse");
   EXPECT_TRUE(store.Save());
@@ -266,6 +283,37 @@ void MakeGarbage(const fs::path& path) {
 
 void MakeForeignTable(const fs::path& path) {
   RawExec(path, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x')");
+}
+
+// Our table with another shape, or with something of someone else's on it:
+// each would refuse the saves of a store that accepted it.
+void MakeOtherCheck(const fs::path& path) {
+  RawExec(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind IN (0, 2)), "
+          "ivalue INTEGER, tvalue TEXT); INSERT INTO prefs VALUES('x', 0, 1, NULL)");
+}
+
+void MakeExtraColumn(const fs::path& path) {
+  RawExec(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "
+          "ivalue INTEGER, tvalue TEXT, stamp INTEGER NOT NULL); INSERT INTO prefs VALUES('x', 0, 1, NULL, 5)");
+}
+
+void MakeOurTable(const fs::path& path) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(path.string()));
+  store.SetInt("x", 1);
+  ASSERT_TRUE(store.Save());
+}
+
+void MakeForeignTrigger(const fs::path& path) {
+  MakeOurTable(path);
+  RawExec(path, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+}
+
+void MakeForeignIndex(const fs::path& path) {
+  MakeOurTable(path);
+  RawExec(path, "CREATE UNIQUE INDEX one_kind ON prefs(kind)");
 }
 
 void MakeBrokenPage(const fs::path& path) {
@@ -311,6 +359,10 @@ TEST_P(DamagedFileTest, IsKeptAsideAndAFreshFileTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(Damage{"Garbage", MakeGarbage},
                                            Damage{"ForeignTable", MakeForeignTable},
+                                           Damage{"OtherCheck", MakeOtherCheck},
+                                           Damage{"ExtraColumn", MakeExtraColumn},
+                                           Damage{"ForeignTrigger", MakeForeignTrigger},
+                                           Damage{"ForeignIndex", MakeForeignIndex},
                                            Damage{"BrokenPage", MakeBrokenPage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -349,6 +401,164 @@ TEST_F(PrefStoreTest, UnusablePathFallsBackToMemory) {
   store.DeleteAll();
   EXPECT_FALSE(store.HasKey("coins"));
   EXPECT_EQ(ReadBytes(blocker), "plain file");
+}
+
+// Runs body in a child process (as an unprivileged user when asked and we are
+// root, since root may write anywhere) and hands back what it wrote to
+// stderr, and the text it returned.
+struct ChildRun {
+  int status = -1;
+  std::string log;
+  std::string report;
+};
+
+std::string Drain(int fd) {
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return out;
+}
+
+ChildRun RunInChild(bool unprivileged, const std::function<std::string()>& body) {
+  int logPipe[2], reportPipe[2];
+  ChildRun run;
+  if (pipe(logPipe) != 0 || pipe(reportPipe) != 0) return run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(logPipe[0]);
+    close(reportPipe[0]);
+    dup2(logPipe[1], 2);
+    if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+    std::string report = body();
+    if (write(reportPipe[1], report.data(), report.size()) < 0) _exit(8);
+    _exit(0);
+  }
+  close(logPipe[1]);
+  close(reportPipe[1]);
+  run.report = Drain(reportPipe[0]);
+  run.log = Drain(logPipe[0]);
+  waitpid(pid, &run.status, 0);
+  return run;
+}
+
+// No write may grow any file: as far as SQLite can tell, the disk is full.
+void FillTheDisk() {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void FreeTheDisk() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+struct Unwritable {
+  const char* name;
+  bool readOnlyFile;
+  bool readOnlyFolder;
+  bool fullDisk;
+};
+
+class UnwritableStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableStoreTest, LoadsTheCareerAndKeepsNewProgressInMemory) {
+  const Unwritable c = GetParam();
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 1250);
+    store.SetString("blades", "True;True;False;False;");
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadBytes(path_);
+  if (c.readOnlyFile) fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The child may run as another user: the folder must let it in, and in
+  // only when it is the read-only one.
+  const fs::perms enter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir_, c.readOnlyFolder ? enter : fs::perms::all);
+
+  const std::string path = path_.string();
+  ChildRun run = RunInChild(c.readOnlyFile || c.readOnlyFolder, [&] {
+    if (c.fullDisk) FillTheDisk();
+    PrefStore store;
+    bool opened = store.Open(path);
+    std::string report = "opened=" + std::to_string(opened) + " coins=" + std::to_string(store.GetInt("coins")) +
+                         " blades=" + store.GetString("blades");
+    store.SetInt("coins", 1300);
+    bool saved = store.Save();
+    report += " saved=" + std::to_string(saved) + " now=" + std::to_string(store.GetInt("coins"));
+    return report;
+  });
+  fs::permissions(dir_, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.log;
+  EXPECT_EQ(run.report, "opened=0 coins=1250 blades=True;True;False;False; saved=0 now=1300");
+  EXPECT_EQ(CountLines(run.log), 1) << run.log;
+  EXPECT_NE(run.log.find(path), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("in memory"), std::string::npos) << run.log;
+  EXPECT_TRUE(ReadBytes(path_) == before) << "the store file changed";
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableStoreTest,
+                         ::testing::Values(Unwritable{"ReadOnlyFile", true, false, false},
+                                           Unwritable{"ReadOnlyFileInReadOnlyFolder", true, true, false},
+                                           Unwritable{"FullDisk", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, SaveThatFailsOnAFullDiskLeavesTheStoreUsable) {
+  const std::string path = path_.string();
+  ChildRun run = RunInChild(false, [&] {
+    PrefStore store;
+    if (!store.Open(path)) return std::string("not opened");
+    store.SetInt("coins", 1);
+    bool first = store.Save();
+    FillTheDisk();
+    // Big enough that the log has to grow.
+    for (int i = 0; i < 200; ++i) store.SetString("k" + std::to_string(i), std::string(400, 'x'));
+    bool full = store.Save();
+    FreeTheDisk();
+    store.SetInt("coins", 2);
+    bool after = store.Save();
+    return std::to_string(first) + std::to_string(full) + std::to_string(after);
+  });
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.log;
+  EXPECT_EQ(run.report, "101") << run.log;
+  EXPECT_EQ(CountLines(run.log), 1) << run.log;
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path));
+  EXPECT_EQ(reopened.GetInt("coins"), 2);
+  EXPECT_EQ(reopened.GetString("k199"), std::string(400, 'x'));
+}
+
+TEST_F(PrefStoreTest, OnlyOneLockOnAStoreAtATime) {
+  StoreLock first, second;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(path_.string(), error)) << error;
+  EXPECT_FALSE(second.Acquire(path_.string(), error));
+  EXPECT_EQ(error, "another copy of the game is using " + path_.string() + "; close it first");
+  EXPECT_FALSE(second.Held());
+
+  // Another process sees the same lock; a killed holder gives it back.
+  pid_t holder = fork();
+  if (holder == 0) {
+    StoreLock mine;
+    std::string ignored;
+    _exit(mine.Acquire(path_.string(), ignored) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "a second process took a held lock";
+
+  first.Release();
+  EXPECT_TRUE(second.Acquire(path_.string(), error)) << error;
+  // Other stores are not affected.
+  EXPECT_TRUE(first.Acquire((dir_ / "other.sqlite").string(), error)) << error;
 }
 
 TEST(PrefStoreInMemory, KeepsValuesWithoutAnyFile) {

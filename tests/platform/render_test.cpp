@@ -66,22 +66,12 @@ Bounds FindColor(const Image& frame, Color color) {
 class RenderTest : public ::testing::Test {
  protected:
   /// A camera at (0, 0, -10) of size 5 clearing to black, like the game's default view.
-  void SetUp() override { camera = AddCamera({0, 0, -10}, 5); }
+  void SetUp() override { camera = Camera::CreateMain(world, {0, 0, -10}, 5, Color::Black()); }
 
   void Open(int width, int height) {
     ASSERT_TRUE(renderer.CreateHeadless(width, height));
     library.SetRenderer(&renderer);
     RenderSystem::Of(world).renderer = &renderer;
-  }
-
-  Camera* AddCamera(Vec3 position, float size, const std::string& tag = "MainCamera") {
-    Object* o = world.CreateObject("Camera");
-    o->tag = tag;
-    o->SetPosition(position);
-    auto* c = o->AddComponent<Camera>();
-    c->orthographicSize = size;
-    c->backgroundColor = Color::Black();
-    return c;
   }
 
   std::shared_ptr<const Sprite> Solid(const std::string& name, int w, int h, Color color,

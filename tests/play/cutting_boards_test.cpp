@@ -42,7 +42,7 @@ class BoardTest : public ::testing::Test {
     World::ResetStatics();
     StateReport::ClearSections();
     Prefs().OpenInMemory();
-    content::LoadSprites(nullptr);
+    content::LoadSprites(world, nullptr);
     PhysicsWorld::Of(world);
     UiSystem::Of(world).screenSize = {1920, 1080};
     content::BuildBoardTemplates(world);
@@ -53,13 +53,10 @@ class BoardTest : public ::testing::Test {
   void TearDown() override { StateReport::ClearSections(); }
 
   void Build(World& w) {
-    Object* cam = w.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->SetPosition(Vec3{0, 0, -10});
-    cam->AddComponent<Camera>()->orthographicSize = 5;
+    Camera::CreateMain(w);
     Object* board = w.CreateObject("Board");
-    board->tag = "BOARD";
-    board->AddComponent<SpriteRenderer>()->sprite = content::GetSprite("board");
+    board->tag = CuttingBoard::kBackdropTag;
+    board->AddComponent<SpriteRenderer>()->sprite = content::GetSprite(w, "board");
     w.CreateObject("Game")->AddComponent<Game>();
     w.CreateObject("Mode_1")->AddComponent<Mode_1>();
     zone = w.CreateObject("LoseZone")->AddComponent<LoseZone>()->HandleOf<LoseZone>();
@@ -83,7 +80,7 @@ class BoardTest : public ::testing::Test {
     return s->GetComponent<ScriptManager>();
   }
 
-  SpriteRenderer& Backdrop() { return *world.FindWithTag("BOARD")->GetComponent<SpriteRenderer>(); }
+  SpriteRenderer& Backdrop() { return *world.FindWithTag(CuttingBoard::kBackdropTag)->GetComponent<SpriteRenderer>(); }
   nlohmann::json Report() { return StateReport::Build(world)["board"]; }
   size_t Notices() {
     size_t n = 0;

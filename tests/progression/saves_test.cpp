@@ -9,6 +9,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "career_fixture.h"
 #include "missions/Missions.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "screens/Menu.h"
 
 namespace hm {
@@ -109,6 +111,12 @@ TEST_F(SavesTest, EachSaveCommitsExactlyItsKeys) {
       {"SaveStat", [] { Saves::SaveStat("countSliceArm", Missions::countSliceArm); }, {"countSliceArm"}},
       {"SaveSawUse", Saves::SaveSawUse, {"countSawUse"}},
       {"SaveGameOver", Saves::SaveGameOver, kGameOverKeys},
+      {"SaveBladePurchase", Saves::SaveBladePurchase, {"coins", "blades", "usedBlade"}},
+      {"SaveBoardPurchase", Saves::SaveBoardPurchase, {"coins", "boards", "usedBoard"}},
+      {"SaveMissionReward", [] { Saves::SaveMissionReward(); }, {"countMis", "coins"}},
+      {"SaveMissionReward with its counter",
+       [] { Saves::SaveMissionReward("countSliceHead", &Missions::countSliceHead); },
+       {"countMis", "coins", "countSliceHead"}},
   };
   for (const Case& c : cases) {
     StoreOlderCareer();
@@ -139,6 +147,23 @@ TEST_F(SavesTest, StoredCounterOrders) {
     EXPECT_EQ(MissionsReport()[stat.key], 4242) << stat.key;
     *stat.counter = 0;
   }
+}
+
+TEST_F(SavesTest, CareerLoadedAtStartReadsEveryStoredValue) {
+  StoreOlderCareer();
+  World::ResetStatics();
+  auto before = Career();
+  Saves::LoadCareer();
+  Keys every{"coins", "exp", "lvl", "blades", "usedBlade", "boards", "usedBoard", "countCompleteMissions",
+             "firstSaw", "secondSaw", "hideSaw", "colorBlood"};
+  for (const Saves::Stat& stat : Saves::MenuStats()) every.insert(stat.key);
+  EXPECT_EQ(Changed(before, Career()), every);
+  // So a game over straight after, with no menu before it, keeps the counters.
+  ++Missions::countMode_1;
+  Saves::SaveGameOver();
+  auto file = FileValues();
+  EXPECT_EQ(file["countSliceArm"], "i:105");
+  EXPECT_EQ(file["countMode_1"], "i:105");
 }
 
 TEST_F(SavesTest, EachLoadMomentReadsExactlyItsFields) {
@@ -496,6 +521,101 @@ TEST_F(SavesTest, KilledMidSaveKeepsEveryCompletedCommit) {
   // No save that had completed before the kill was lost.
   int survived = newest == last ? (last + 1) * units : (last + 1) * units + prefix;
   EXPECT_GE(survived, reported);
+}
+
+// --- a save moment (several writes) killed half-way
+
+struct Moment {
+  const char* name;
+  /// The moment's writes one by one, in the game's order.
+  std::vector<std::function<void()>> writes;
+};
+
+std::vector<Moment> Moments() {
+  Moment gameOver{"game over", {Saves::SaveCoins, Saves::SaveExp, Saves::SaveLvl}};
+  for (const Saves::Stat& stat : Saves::GameOverStats())
+    gameOver.writes.push_back([stat] { Saves::SaveStat(stat.key, *stat.counter); });
+  return {
+      gameOver,
+      {"blade purchase", {Saves::SaveCoins, Saves::SaveBlades}},
+      {"board purchase", {Saves::SaveCoins, Saves::SaveBoards}},
+      {"mission reward",
+       {Saves::SaveCompleteMissions, Saves::SaveCoins, [] { Saves::SaveStat("countSliceArm", Missions::countSliceArm); }}},
+      {"saw used for a saw mission", {Saves::SaveSaw, Saves::SaveSawUse}},
+  };
+}
+
+TEST_F(SavesTest, MomentKilledBetweenItsWritesLeavesNoneOfIt) {
+  StoreOlderCareer();
+  const auto stored = FileValues();
+  // The child writes through a connection of its own, opened after the fork.
+  store.OpenInMemory();
+  for (const Moment& moment : Moments()) {
+    for (size_t written = 1; written < moment.writes.size(); ++written) {
+      SCOPED_TRACE(std::string(moment.name) + ", killed after write " + std::to_string(written));
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PrefStore own;
+        own.Open(path);
+        SetPrefs(&own);
+        SetCareerInMemory();
+        SaveMoment saving;
+        for (size_t i = 0; i < written; ++i) moment.writes[i]();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(Changed(stored, FileValues()), Keys{});
+    }
+  }
+}
+
+TEST_F(SavesTest, GameOverKilledAtRandomHoldsOneWholeGame) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::string killPath = (dir / "killed.sqlite").string();
+  for (int round = 0; round < 6; ++round) {
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(progress[0]);
+      PrefStore own;
+      own.Open(killPath);
+      SetPrefs(&own);
+      for (int32_t r = 0; r < 100000; ++r) {
+        SetRound(r);
+        Saves::SaveGameOver();
+        if (write(progress[1], &r, sizeof r) != sizeof r) _exit(2);
+      }
+      _exit(3);
+    }
+    close(progress[1]);
+    const int wanted = std::uniform_int_distribution<int>(1, 3)(rng);
+    int32_t reported = -1;
+    for (int n = 0; n < wanted; ++n) ASSERT_EQ(read(progress[0], &reported, sizeof reported), 4);
+    // Kill somewhere in the games after that one.
+    usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int32_t r; read(progress[0], &r, sizeof r) == sizeof r;) reported = r;
+    close(progress[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(killPath));
+    int32_t game = reopened.GetInt("coins", -1) % 1'000'000;
+    EXPECT_TRUE(game == reported || game == reported + 1) << "holds game " << game << ", last reported " << reported;
+    for (const char* key : {"exp", "lvl"}) EXPECT_EQ(reopened.GetInt(key, -1) % 1'000'000, game) << key;
+    for (const Saves::Stat& stat : Saves::GameOverStats())
+      EXPECT_EQ(reopened.GetInt(stat.key, -1) % 1'000'000, game) << stat.key << " is from another game";
+  }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class ShopTest : public ::testing::Test {
     World::ResetStatics();
     StateReport::ClearSections();
     Prefs().OpenInMemory();
-    content::LoadSprites(nullptr);
+    content::LoadSprites(world, nullptr);
     savedKey = Config::Active().adAppKey;
     Config::Active().adAppKey = kGoodKey;
     fake->loaded = {AdType::kBannerTop};

@@ -26,11 +26,7 @@ class BladeField : public ::testing::Test {
   void SetUp() override {
     World::ResetStatics();
     PhysicsWorld::Of(world);
-    Object* cam = world.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->SetPosition(Vec3{0, 0, -10});
-    camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 5;
+    camera = Camera::CreateMain(world);
     blades = BladeTemplates::Build(world);
     stickmanTemplate = StickmanTemplates::Build(world).ordinary;
   }

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetDef.h"
 #include "platform/ui/UiImage.h"
 
 namespace hm {
@@ -24,27 +25,11 @@ constexpr float kCloseSize = 110;
 constexpr float kCloseMargin = 30;
 constexpr float kTitleSize = 120;
 constexpr float kCountdownSize = 80;
+/// The close button's place, and the countdown's under it: the top-right corner of the card.
+constexpr WidgetDef kCornerSquare{
+    .anchor = {1, 1}, .position = {-kCloseMargin, -kCloseMargin}, .size = {kCloseSize, kCloseSize}, .pivot = {1, 1}};
 
 const char* const kCardNames[] = {"AdInterstitial", "AdVideo", "AdBanner"};
-
-Object* Widget(World& world, const std::string& name, Object* parent) {
-  Object* o = world.CreateObject(name, parent);
-  o->AddComponent<RectTransform>();
-  return o;
-}
-
-Text* Label(World& world, const std::string& name, Object* parent, const std::string& text, float size, Color colour) {
-  Object* o = Widget(world, name, parent);
-  o->GetComponent<RectTransform>()->Stretch();
-  auto* label = o->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->color = colour;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->bold = true;
-  label->wrap = false;
-  return label;
-}
 
 }  // namespace
 
@@ -190,10 +175,10 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
   auto* canvas = card->AddComponent<Canvas>();
   canvas->sortingOrder = kind == kBanner ? bannerOrder : fullScreenOrder;
 
-  Object* back = Widget(world, "AdBackdrop", card);
-  auto* rt = back->GetComponent<RectTransform>();
-  rt->Stretch();
+  Object* back = CreateWidget(world, card, "AdBackdrop", WidgetDef::Fill());
   if (kind == kBanner) {
+    // A strip across the top: anchored to the top edge, as wide as the screen.
+    auto* rt = back->GetComponent<RectTransform>();
     rt->anchorMin = {0, 1};
     rt->pivot = {0.5f, 1};
     rt->sizeDelta = {0, bannerHeight};
@@ -203,18 +188,14 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
   image->raycastTarget = true;  // the game under a card must not be cut through it
 
   if (kind == kBanner) {
-    Label(world, "AdTitle", back, title, bannerHeight * 0.6f, kInk);
+    CreateLabel(world, back, "AdTitle", title, WidgetDef::Fill(), {.size = bannerHeight * 0.6f, .colour = kInk});
     return card;
   }
-  Label(world, "AdTitle", back, title, kTitleSize, Color::White());
+  CreateLabel(world, back, "AdTitle", title, WidgetDef::Fill(), {.size = kTitleSize});
   Object* close = BuildCloseButton(world, *back, kind);
   if (kind == kVideo) {
-    Text* count = Label(world, "AdCountdown", back, std::to_string(static_cast<int>(std::ceil(videoSeconds))),
-                        kCountdownSize, Color::White());
-    auto* crt = count->object().GetComponent<RectTransform>();
-    crt->anchorMin = crt->anchorMax = crt->pivot = {1, 1};
-    crt->anchoredPosition = {-kCloseMargin, -kCloseMargin};
-    crt->sizeDelta = {kCloseSize, kCloseSize};
+    Text* count = CreateLabel(world, back, "AdCountdown", std::to_string(static_cast<int>(std::ceil(videoSeconds))),
+                              kCornerSquare, {.size = kCountdownSize});
     videoCountdown = count->object().GetHandle();
     videoClose = close->GetHandle();
     close->SetActive(false);
@@ -223,18 +204,14 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
 }
 
 Object* BuiltInAdService::BuildCloseButton(World& world, Object& card, int kind) {
-  Object* close = Widget(world, "AdClose", &card);
-  auto* rt = close->GetComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
-  rt->anchoredPosition = {-kCloseMargin, -kCloseMargin};
-  rt->sizeDelta = {kCloseSize, kCloseSize};
+  Object* close = CreateWidget(world, &card, "AdClose", kCornerSquare);
   close->AddComponent<UiImage>()->color = kCloseColour;
   const int32_t type = kind == kVideo ? AdType::kNonSkippableVideo : AdType::kInterstitial;
   std::weak_ptr<BuiltInAdService> self = weak_from_this();
   close->AddComponent<Button>()->AddListener([self, type] {
     if (auto s = self.lock()) s->Close(type);
   });
-  Label(world, "AdCloseMark", close, "\xC3\x97", kCloseSize * 0.8f, kInk);  // U+00D7, the close cross
+  CreateLabel(world, close, "AdCloseMark", "\xC3\x97", WidgetDef::Fill(), {.size = kCloseSize * 0.8f, .colour = kInk});  // U+00D7, the close cross
   return close;
 }
 

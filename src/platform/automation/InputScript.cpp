@@ -1,5 +1,7 @@
 #include "platform/automation/InputScript.h"
 
+#include "platform/core/ParseNumber.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+
+#include "platform/services/TextFile.h"
 
 namespace hm {
 namespace {
@@ -46,9 +50,8 @@ std::optional<int> ParseNonNegativeInt(std::string_view text) {
 }
 
 std::optional<float> ParseCoordinate(std::string_view text) {
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    auto value = ParseFloat(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -239,6 +242,11 @@ private:
             error = "swipe N must be a whole number of at least 1, got " + Quoted(args[4]);
             return false;
         }
+        if (*steps > InputScript::kMaxSwipeSteps) {
+            error = "swipe N must be at most " + std::to_string(InputScript::kMaxSwipeSteps) + ", got " +
+                    Quoted(args[4]);
+            return false;
+        }
         end = int64_t{frame} + *steps + 1;
         if (end > INT_MAX) return true;  // reported by the caller
         Add(Kind::PointerDown, frame, x1, y1);
@@ -320,22 +328,8 @@ bool ResolveState(std::vector<ScriptEvent>& events, std::string& error, int& bad
 }  // namespace
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open script " + Quoted(path) + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read script " + Quoted(path) + ": " + std::strerror(readErrno);
-        return false;
-    }
+    if (!ReadTextFile(path, "script", kMaxFileBytes, text, error)) return false;
     return Parse(text, path, error);
 }
 
@@ -357,6 +351,8 @@ bool InputScript::Parse(std::string_view text, const std::string& nameForErrors,
         if (fields.empty()) continue;
         std::string what;
         if (!LineParser(lineNumber, parsed).Parse(fields, what, parsedLastFrame)) return fail(lineNumber, what);
+        if (parsed.size() > kMaxEvents)
+            return fail(lineNumber, "the script holds more than " + std::to_string(kMaxEvents) + " events");
     }
     // Lines come in any order; within a line the events are already in time order.
     std::stable_sort(parsed.begin(), parsed.end(), [](const ScriptEvent& a, const ScriptEvent& b) {

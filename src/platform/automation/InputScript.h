@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,15 @@ struct ScriptEvent {
 /// touch ID X Y, lift ID, key NAME, quit.
 class InputScript {
 public:
+    /// Longest swipe, in steps (frames): over a minute of dragging at 60 frames a second.
+    static constexpr int kMaxSwipeSteps = 5000;
+    /// Most events a script may expand to, so a short file cannot eat the memory.
+    static constexpr size_t kMaxEvents = 1000000;
+    /// Largest script file read; anything bigger is refused unread.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     /// Reads and parses a script file. On failure fills `error` ("path:LINE: what") and keeps the old events.
+    /// Only regular files of at most kMaxFileBytes are read.
     bool Load(const std::string& path, std::string& error);
     /// Parses script text; `nameForErrors` prefixes error messages. On failure keeps the old events.
     bool Parse(std::string_view text, const std::string& nameForErrors, std::string& error);

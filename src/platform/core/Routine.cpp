@@ -31,27 +31,33 @@ RoutineEntry* BeginWait(coro::coroutine_handle<> h, WaitKind kind) {
 
 }  // namespace detail
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    coro::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   p.finished = true;
   detail::RoutineEntry* e = detail::Running();
   if (p.continuation) {
     if (e) e->innermost = p.parent;
-    return p.continuation;
+    // A child that ends while its parent is still starting it returns there;
+    // one that ends after a wait resumes its parent itself. The parent may
+    // destroy this frame before resume() returns, so nothing touches it after.
+    if (!p.startingInline) p.continuation.resume();
+    return;
   }
   if (e) e->done = true;
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
+bool Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
   promise_type& child = h_.promise();
   child.continuation = parent;
   if (detail::RoutineEntry* e = detail::Running()) {
     child.parent = e->innermost;
     e->innermost = &child;
   }
-  return h_;
+  child.startingInline = true;
+  h_.resume();
+  child.startingInline = false;
+  // Ended at once: the parent goes on without suspending.
+  return !child.finished;
 }
 
 void WaitSeconds::await_suspend(coro::coroutine_handle<> h) {

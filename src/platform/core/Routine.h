@@ -35,7 +35,7 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -47,6 +47,7 @@ class Routine {
     coro::coroutine_handle<> continuation;  ///< the routine that awaits this one, if any
     promise_type* parent = nullptr;
     bool finished = false;
+    bool startingInline = false;  ///< inside the awaiting routine's await_suspend
   };
   using Handle = coro::coroutine_handle<promise_type>;
 
@@ -65,8 +66,12 @@ class Routine {
   Handle Release() { return std::exchange(h_, {}); }
 
   /// Awaiting a routine runs it inside the awaiting one, which resumes after it ends.
+  /// No symmetric transfer: a returned handle becomes a forced tail call that
+  /// WebAssembly runs only with its tail-call feature, which older phone
+  /// browsers lack. The child is resumed here instead, and a child that ends
+  /// later hands back to its parent from its final suspend.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+  bool await_suspend(coro::coroutine_handle<> parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

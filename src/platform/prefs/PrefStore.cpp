@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,6 +29,15 @@ constexpr int kKindText = 1;
 // SQLite keeps these beside the database; a damaged file's leftovers must
 // never be replayed into the fresh file that replaces it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// The one table the store keeps, exactly as SQLite records it. A file whose
+// table differs (another CHECK, other columns) would refuse every save, so it
+// is treated like a damaged file.
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "
+    "ivalue INTEGER, tvalue TEXT)";
+constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";
 
 // SQLite's own reports (the integrity check's) can span lines; ours never do.
 void Log(const std::string& line) {
@@ -58,6 +68,17 @@ std::string UtcStamp() {
 
 // Never replaces an existing file, even one that appeared since we looked.
 bool MoveNoReplace(const std::string& from, const std::string& to, int& err) {
+#if defined(__EMSCRIPTEN__)
+  // The browser has no renameat2 and no hard links; it also has one process
+  // and one thread, so nothing can create `to` between this look and the rename.
+  if (access(to.c_str(), F_OK) == 0) {
+    err = EEXIST;
+    return false;
+  }
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  err = errno;
+  return false;
+#else
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   err = errno;
   if (err != EINVAL && err != ENOSYS) return false;
@@ -71,6 +92,7 @@ bool MoveNoReplace(const std::string& from, const std::string& to, int& err) {
     return false;
   }
   return true;
+#endif
 }
 
 // Returns the new name of path, or empty with err set.
@@ -96,6 +118,22 @@ std::string MoveAside(const std::string& path, std::string& err) {
   }
   err = "no free name beside it";
   return {};
+}
+
+// A path as the body of a "file:" URI: everything but plain characters escaped.
+std::string UriPath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int col) {
@@ -141,7 +179,8 @@ bool PrefStore::Open(const std::string& path) {
       return true;
     case LoadResult::ReadOnly:
       // The player still sees their progress; only new changes are at risk.
-      return FallBack(full + " is read-only; loaded it, but new progress is kept in memory only",
+      return FallBack("cannot write " + full + " (" + why +
+                          "); loaded it, but new progress is kept in memory only",
                       true);
     case LoadResult::Unusable:
       if (ec) why += "; creating its folder: " + ec.message();
@@ -194,8 +233,33 @@ void PrefStore::OpenInMemory() {
 }
 
 PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why) {
+  LoadResult result = LoadWith(path, Access::ReadWrite, why);
+  if (result != LoadResult::Unusable || !Exists(path)) return result;
+  // A WAL file in a folder we cannot write, or on a full disk, cannot even be
+  // read the usual way: its shared-memory index cannot be made. Reading it
+  // read-only (or, failing that, as an unchanging file) still gives the player
+  // their career.
+  for (Access access : {Access::ReadOnly, Access::Immutable}) {
+    std::string readWhy;
+    if (LoadWith(path, access, readWhy) == LoadResult::ReadOnly) return LoadResult::ReadOnly;
+  }
+  // What a read-only look says about damage is not trusted: it may have
+  // skipped the log that completes the file.
+  OpenInMemory();
+  return LoadResult::Unusable;
+}
+
+PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access, std::string& why) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (access == Access::ReadWrite) {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else if (access == Access::ReadOnly) {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  } else {
+    std::string uri = "file:" + UriPath(path) + "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -218,44 +282,72 @@ PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why)
 
   // Read before changing anything, so that a file found damaged is kept
   // aside exactly as it was.
-  std::string tables;
-  rc = FirstText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
-  if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+  bool hasTable = false;
+  rc = CheckTable(hasTable, why);
+  if (rc != SQLITE_OK) return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? LoadResult::Damaged : LoadResult::Unusable;
   std::map<std::string, Value> loaded;
-  if (tables != "0") {
+  if (hasTable) {
     rc = ReadAll(loaded);
-    // Our own fixed query failing to compile means the table is not ours.
-    if ((rc & 0xff) == SQLITE_ERROR) {
-      why = "table unreadable: " + DbError();
-      return LoadResult::Damaged;
-    }
     if (rc != SQLITE_OK) return fail(rc, "reading");
   }
   values_ = std::move(loaded);
-  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+  if (access != Access::ReadWrite || sqlite3_db_readonly(db_.get(), "main") == 1) {
     why = "the file is read-only";
     return LoadResult::ReadOnly;
   }
 
+  // From here on the values are in; a failure to get the file ready for
+  // writing (a full disk, say) keeps them for the player.
+  auto cannotWrite = [&](int code, const std::string& what) {
+    why = what + ": " + DbError();
+    return IsDamage(code) ? LoadResult::Damaged : LoadResult::ReadOnly;
+  };
   // WAL with synchronous=FULL syncs the log on every commit, so a commit is
   // durable once it returns and a torn write is simply ignored on recovery.
   std::string mode;
   rc = FirstText("PRAGMA journal_mode=WAL", mode);
-  if (rc != SQLITE_OK) return fail(rc, "journal mode");
+  if (rc != SQLITE_OK) return cannotWrite(rc, "journal mode");
   // Without WAL the commit is the journal's unlink, which only EXTRA syncs.
   const char* sync = mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA";
   rc = sqlite3_exec(db_.get(), sync, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "synchronous");
-  rc = sqlite3_exec(db_.get(),
-                    "CREATE TABLE IF NOT EXISTS prefs("
-                    "key TEXT PRIMARY KEY NOT NULL, "
-                    "kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "
-                    "ivalue INTEGER, tvalue TEXT)",
-                    nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "creating the table");
-  if (!Prepare()) return fail(sqlite3_errcode(db_.get()), "preparing");
+  if (rc != SQLITE_OK) return cannotWrite(rc, "synchronous");
+  if (!hasTable) {
+    rc = sqlite3_exec(db_.get(), kTableSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return cannotWrite(rc, "creating the table");
+  }
+  if (!Prepare()) return cannotWrite(sqlite3_errcode(db_.get()), "preparing");
   path_ = path;
   return LoadResult::Ok;
+}
+
+int PrefStore::CheckTable(bool& hasTable, std::string& why) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(),
+                              "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'prefs' COLLATE NOCASE",
+                              -1, &raw, nullptr);
+  Stmt stmt(raw);
+  if (rc != SQLITE_OK) {
+    why = "reading the schema: " + DbError();
+    return rc;
+  }
+  hasTable = false;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    std::string type = ColumnText(raw, 0);
+    std::string name = ColumnText(raw, 1);
+    bool ours = (type == "table" && name == "prefs" && ColumnText(raw, 2) == kTableSql) ||
+                (type == "index" && name == kTableIndex && sqlite3_column_type(raw, 2) == SQLITE_NULL);
+    if (!ours) {
+      // A trigger, index or table shape of someone else's can refuse saves.
+      why = "the prefs table is not ours (" + type + " " + name + ")";
+      return SQLITE_ERROR;
+    }
+    if (type == "table") hasTable = true;
+  }
+  if (rc != SQLITE_DONE) {
+    why = "reading the schema: " + DbError();
+    return rc;
+  }
+  return SQLITE_OK;
 }
 
 int PrefStore::FirstText(const char* sql, std::string& out) {
@@ -362,7 +454,20 @@ void PrefStore::DeleteAll() {
   Log("could not clear " + path_ + " (" + DbError() + "); will retry on the next save");
 }
 
+void PrefStore::BeginBatch() { ++batchDepth_; }
+
+bool PrefStore::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  if (--batchDepth_ > 0 || !batchSave_) return true;
+  batchSave_ = false;
+  return Save();
+}
+
 bool PrefStore::Save() {
+  if (batchDepth_ > 0) {
+    batchSave_ = true;
+    return true;
+  }
   if (!db_) {
     pending_.clear();
     pendingClear_ = false;

@@ -58,6 +58,14 @@ class PrefStore {
   /// without a log line, when Open() could not get a usable file at all.
   bool Save();
 
+  /// Opens a batch: until the matching EndBatch(), Save() only notes that a
+  /// save is wanted, so every change of the batch reaches the file in one
+  /// transaction, all of it or none. Batches nest; only the outermost counts.
+  void BeginBatch();
+  /// Closes a batch; the outermost one runs the Save() that was asked for
+  /// inside it and returns its result (true when none was asked for).
+  bool EndBatch();
+
   /// The file in use; empty when the store lives in memory only.
   const std::string& Path() const { return path_; }
 
@@ -71,11 +79,18 @@ class PrefStore {
   };
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  /// Ok: ready to save. Damaged: to be moved aside. Unusable: nothing read.
+  /// ReadOnly: the values are in, but the file cannot take saves.
   enum class LoadResult { Ok, Damaged, Unusable, ReadOnly };
+  enum class Access { ReadWrite, ReadOnly, Immutable };
 
   void Close();
   void Set(const std::string& key, Value value);
   LoadResult Load(const std::string& path, std::string& why);
+  LoadResult LoadWith(const std::string& path, Access access, std::string& why);
+  /// SQLITE_OK when every schema entry of the prefs table is ours; hasTable
+  /// tells whether the table is there yet.
+  int CheckTable(bool& hasTable, std::string& why);
   bool ReplaceDamaged(const std::string& path, const std::string& why);
   /// Logs line and leaves the store in memory only; always false.
   bool FallBack(const std::string& line, bool keepValues);
@@ -90,6 +105,9 @@ class PrefStore {
   std::map<std::string, std::optional<Value>> pending_;
   /// DeleteAll() could not clear the file, so the next Save() must.
   bool pendingClear_ = false;
+  /// Open batches, and whether a Save() was asked for inside them.
+  int batchDepth_ = 0;
+  bool batchSave_ = false;
   /// Open() fell back to memory only, so nothing can ever be saved.
   bool fellBack_ = false;
   std::string path_;

@@ -5,6 +5,16 @@
 
 namespace hm {
 
+Camera* Camera::CreateMain(World& world, Vec3 position, float orthographicSize, Color background) {
+  Object* o = world.CreateObject("Main Camera");
+  o->tag = kMainCameraTag;
+  o->SetPosition(position);
+  auto* camera = o->AddComponent<Camera>();
+  camera->orthographicSize = orthographicSize;
+  camera->backgroundColor = background;
+  return camera;
+}
+
 Camera* Camera::Main() {
   World* world = World::CurrentOrNull();
   return world ? Main(*world) : nullptr;
@@ -14,7 +24,7 @@ Camera* Camera::Main(const World& world) {
   Camera* first = nullptr;
   for (Camera* c : world.FindObjectsOfType<Camera>()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (c->object().tag == "MainCamera") return c;
+    if (c->object().tag == kMainCameraTag) return c;
     if (!first) first = c;
   }
   return first;

@@ -14,10 +14,19 @@ class World;
 /// ScreenToWorldPoint({x, y, 10}) from a camera at z -10 lands on z 0.
 class Camera final : public ComponentOf<Camera> {
  public:
-  float orthographicSize = 5;  ///< half the visible height, world units
-  Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< what the frame is cleared to
+  /// The tag Main() looks for.
+  static constexpr const char* kMainCameraTag = "MainCamera";
+  static constexpr Color kDefaultBackground{0.19f, 0.30f, 0.47f, 1.0f};
 
-  /// The first live camera tagged "MainCamera" in the current world, else its first camera;
+  float orthographicSize = 5;  ///< half the visible height, world units
+  Color backgroundColor = kDefaultBackground;  ///< what the frame is cleared to
+
+  /// A "Main Camera" object tagged kMainCameraTag at `position` with its camera. At the
+  /// default z of -10, ScreenToWorldPoint({x, y, 10}) lands on the plane z 0.
+  static Camera* CreateMain(World& world, Vec3 position = {0, 0, -10}, float orthographicSize = 5,
+                            Color background = kDefaultBackground);
+
+  /// The first live camera tagged kMainCameraTag in the current world, else its first camera;
   /// null when there is none.
   static Camera* Main();
   static Camera* Main(const World& world);

@@ -1,9 +1,8 @@
 #include "platform/services/Config.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/services/TextFile.h"
 
 namespace hm {
 
@@ -12,13 +11,17 @@ Config& Config::Active() {
   return config;
 }
 
+namespace {
+// A handful of addresses and a key; anything near this size is not ours.
+constexpr size_t kMaxConfigBytes = 1u << 20;
+}  // namespace
+
 bool Config::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  // Read first and parse a text: a stream over a folder or a failing device
+  // throws from deep inside the parser instead of reporting.
+  std::string text;
+  if (!ReadTextFile(path, "configuration", kMaxConfigBytes, text, error)) return false;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = path + ": not a JSON object";
     return false;

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links, from Debian's own source
+# packages, with emscripten. Emscripten's ports would download them, which this
+# project never does; Debian's sources are the same versions the desktop uses.
+#
+# Everything lands under build/web-deps/ (sources, build trees, one prefix).
+# A library whose stamp file exists is not built again, so a rerun costs
+# nothing; delete build/web-deps/ to start over.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+root=$PWD/build/web-deps
+src=$root/src
+work=$root/work
+prefix=$root/prefix
+jobs=$(nproc)
+export NODE_PATH=/usr/share/nodejs
+
+need_packages=(emscripten dpkg-dev tcl cmake ninja-build make)
+missing=()
+for p in "${need_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# apt-get source needs a deb-src entry; add one beside the machine's own list,
+# in the same deb822 form, when none is there.
+ensure_deb_src() {
+  if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src' /etc/apt/sources.list; then
+    return
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "No deb-src entry for apt-get source; add one (as root) and run again." >&2
+    exit 1
+  fi
+  local suite
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  cat > /etc/apt/sources.list.d/hackmire-src.sources <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  apt-get update -qq
+}
+
+mkdir -p "$src" "$work" "$prefix"
+
+# Unpacks Debian source package $1 (patches applied) and prints its folder.
+fetch() {
+  local pkg=$1
+  local dir
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n 1)
+  if [ -z "$dir" ]; then
+    ensure_deb_src
+    (cd "$src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
+      echo "apt-get source $pkg failed" >&2
+      exit 1
+    }
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n 1)
+  fi
+  [ -n "$dir" ] || { echo "no source folder for $pkg" >&2; exit 1; }
+  echo "$dir"
+}
+
+stamp() { echo "$root/.built-$1"; }
+built() { [ -f "$(stamp "$1")" ]; }
+
+cmake_lib() {
+  local name=$1 dir=$2
+  shift 2
+  emcmake cmake -S "$dir" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 \
+    || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+  cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log" 2>&1 \
+    && cmake --install "$work/$name" >>"$work/$name.log" 2>&1 \
+    || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+}
+
+if ! built zlib; then
+  echo "web deps: zlib"
+  d=$(fetch zlib)
+  rm -rf "$work/zlib" && cp -r "$d" "$work/zlib"
+  # The configure script, not CMake: the tarball lacks the resource file its
+  # CMake build asks for.
+  (cd "$work/zlib" && emconfigure ./configure --static --prefix="$prefix" >"$work/zlib.log" 2>&1 &&
+    emmake make -j "$jobs" libz.a >>"$work/zlib.log" 2>&1 && emmake make install >>"$work/zlib.log" 2>&1) \
+    || { tail -n 30 "$work/zlib.log" >&2; exit 1; }
+  touch "$(stamp zlib)"
+fi
+
+if ! built libpng; then
+  echo "web deps: libpng"
+  cmake_lib libpng "$(fetch libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+  touch "$(stamp libpng)"
+fi
+
+if ! built freetype; then
+  echo "web deps: freetype"
+  # zlib required: FreeType's own inflate would clash with libz in one link.
+  cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  touch "$(stamp freetype)"
+fi
+
+if ! built sdl2; then
+  echo "web deps: SDL2"
+  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF \
+    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  touch "$(stamp sdl2)"
+fi
+
+if ! built sdl2_ttf; then
+  echo "web deps: SDL2_ttf"
+  cmake_lib sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  touch "$(stamp sdl2_ttf)"
+fi
+
+if ! built sdl2_image; then
+  echo "web deps: SDL2_image"
+  cmake_lib sdl2_image "$(fetch libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+    -DPNG_LIBRARY="$prefix/lib/libpng.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  touch "$(stamp sdl2_image)"
+fi
+
+if ! built box2d; then
+  echo "web deps: Box2D"
+  cmake_lib box2d "$(fetch box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+    -DBOX2D_BUILD_DOCS=OFF
+  touch "$(stamp box2d)"
+fi
+
+if ! built sqlite; then
+  echo "web deps: SQLite"
+  d=$(fetch sqlite3)
+  # The source package has no amalgamation: generate sqlite3.c with the host's
+  # tools, then compile that one file for the browser. One thread only there.
+  rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
+  (cd "$work/sqlite-host" && "$d/configure" >"$work/sqlite.log" 2>&1 &&
+    make sqlite3.c >>"$work/sqlite.log" 2>&1) || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
+  emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_WAL_SYNCHRONOUS=2 \
+    >>"$work/sqlite.log" 2>&1 || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
+  cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
+  touch "$(stamp sqlite)"
+fi
+
+if ! built json; then
+  echo "web deps: nlohmann-json"
+  d=$(fetch nlohmann-json3)
+  mkdir -p "$prefix/include"
+  cp -r "$d/single_include/nlohmann" "$prefix/include/"
+  touch "$(stamp json)"
+fi
+
+echo "web deps ready in $prefix"
