@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/BoardTemplates.h"
+#include "content/MenuReport.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
@@ -36,6 +37,7 @@ void RegisterScenes(World& world, Renderer* renderer) {
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
   world.RegisterScene(kBladesSceneIndex, kBladesSceneName, BuildBladesScene);
   world.RegisterScene(kBoardsSceneIndex, kBoardsSceneName, BuildBoardsScene);
+  AddMenuSections();
 }
 
 void PrintRunAccount(World& world) {

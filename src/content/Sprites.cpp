@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/BoardPictures.h"
+#include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "content/ShopPictures.h"
 #include "platform/core/World.h"
