@@ -97,6 +97,7 @@ const OptionSpec kOptions[] = {
     {"--headless", false, [](std::string_view, Options& o, std::string&) { o.headless = true; return true; }},
     {"--fullscreen", false, [](std::string_view, Options& o, std::string&) { o.fullscreen = true; return true; }},
     {"--debug-keys", false, [](std::string_view, Options& o, std::string&) { o.debugKeys = true; return true; }},
+    {"--autoplay", false, [](std::string_view, Options& o, std::string&) { o.autoplay = true; return true; }},
     {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
@@ -185,6 +186,7 @@ std::string UsageText() {
            "  --screenshot FILE@N   save a screenshot after frame N (repeatable)\n"
            "  --state-out FILE      write the game state to FILE when the run ends\n"
            "  --blade N             equip blade N\n"
+           "  --autoplay            a bot plays: swipes, saws and menus\n"
            "  -h, --help            show this text\n"
            "Values may also be given as --option=value.\n";
 }

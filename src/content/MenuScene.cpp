@@ -118,7 +118,7 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
 
   Object* promo = Widget(world, root, "imageAd", {{1, 0}, {-kMargin, kMargin}, kPromoSize, {1, 0}});
   UiImage* frame = promo->AddComponent<UiImage>();
-  frame->color = Color::White();
+  frame->color = Color::Clear();  // nothing to show until the first frame arrives
   frame->preserveAspect = true;
   menu.imageAd = frame->HandleOf<UiImage>();
   // The whole picture is the link; hidden when no store page is configured.
@@ -128,8 +128,8 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
   hit->raycastTarget = true;
   menu.btnOpenAd = open->AddComponent<Button>()->HandleOf<Button>();
   Object* loading = Widget(world, promo, "loading", {{0.5f, 0.5f}, {}, kPromoSize});
-  loading->AddComponent<UiImage>()->color = kShade;
-  Label(world, loading, "txt_Loading", "\u231B", {{0.5f, 0.5f}, {}, kPromoSize}, 110);
+  Picture(loading, "panel", ImageType::Sliced);
+  Label(world, loading, "txt_Loading", "\u2022 \u2022 \u2022", {{0.5f, 0.5f}, {}, kPromoSize}, 90);
   menu.loading = loading->GetHandle();
 }
 
@@ -173,10 +173,12 @@ void BuildMode_2(World& world, Object* root, Menu& menu) {
 
 void BuildNotices(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
-  Object* notice = Widget(world, root, "p_Reward", {{0.5f, 0.5f}, {0, 0}, {1100, 380}});
-  Picture(notice, "panel", ImageType::Sliced)->color = {0.2f, 0.2f, 0.26f, 0.96f};
-  Picture(Widget(world, notice, "Saw", {{0.5f, 0.5f}, {-400, 0}, {200, 200}}), "saw");
-  Label(world, notice, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {760, 320}}, 56);
+  Object* notice = Panel(world, root, "p_Reward");
+  notice->AddComponent<UiImage>()->color = kShade;
+  Object* card = Widget(world, notice, "Box", {{0.5f, 0.5f}, {0, 0}, {1300, 400}});
+  Picture(card, "panel", ImageType::Sliced);
+  Picture(Widget(world, card, "Saw", {{0.5f, 0.5f}, {-480, 0}, {220, 220}}), "saw");
+  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {960, 320}}, 60);
   menu.p_Reward = notice->GetHandle();
 
   menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},
@@ -209,6 +211,8 @@ void BuildMenuScene(World& world) {
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
+  // Wider and taller than the view: nothing of the clear colour shows through.
+  boardSprite->backdrop = true;
 
   // The first scene a player sees initialises the ad service once per process.
   BuildAdvertising(world);
