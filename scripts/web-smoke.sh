@@ -46,6 +46,10 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" "${args[@]}" --prefs 
   --script tests/web/swipe.txt --screenshot "$out/desktop.png@$shot_frame" --state-out "$out/desktop.json" \
   >"$out/desktop.log" 2>&1 || { cat "$out/desktop.log" >&2; exit 1; }
 
+# Files the page fetches over http, beside it.
+mkdir -p build/web/smoke-files
+cp "$(dirname "$desktop")/promo.zip" build/web/smoke-files/promo.zip
+
 # A free port on the loopback address, then the page's files served from it.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$out/http.log" 2>&1 &

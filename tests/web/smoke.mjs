@@ -71,10 +71,11 @@ function comparePngs(a, b) {
   return { mean: total / n, offShare: off / n };
 }
 
-function address(args, script) {
+function address(args, script, config) {
   const q = new URLSearchParams();
   for (const a of args) q.append('arg', a);
   if (script !== undefined) q.set('script', script);
+  if (config !== undefined) q.set('config', JSON.stringify(config));
   return `${base}?${q}`;
 }
 
@@ -151,6 +152,24 @@ try {
   const m = menu && menu.menu;
   check('the menu loads the promotion bundle', m && m.loaded === true && m.sprites > 0 && !m.bundleError,
         m ? `loaded ${m.loaded}, ${m.sprites} frames, error ${m.bundleError}` : 'no menu state');
+
+  // The same bundle over http through the browser's fetch, and a missing one:
+  // the menu keeps its loading sign, names the address, and nothing breaks.
+  const served = base.replace(/[^/]*$/, '') + 'smoke-files/';
+  const menuArgs = ['--headless', '--size', '960x540', '--frames', '120', '--state-out', '/tmp/menu.json'];
+  await runToExit(page, address(menuArgs, undefined, { promoBundleUrl: served + 'promo.zip' }));
+  const fetched = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
+  const f = fetched && fetched.menu;
+  check('the menu fetches a bundle over http', f && f.loaded === true && f.sprites > 0,
+        f ? `loaded ${f.loaded}, ${f.sprites} frames, error ${f.bundleError}` : 'no menu state');
+  const missingPage = await browser.newPage();
+  await runToExit(missingPage, address(menuArgs, undefined, { promoBundleUrl: served + 'missing.zip?token=secret' }));
+  const missing = JSON.parse((await readFile(missingPage, '/tmp/menu.json', false)) || 'null');
+  const g = missing && missing.menu;
+  check('a missing bundle fails cleanly', g && g.loaded === false && g.loadingShown === true &&
+        typeof g.bundleError === 'string' && !g.bundleError.includes('secret'),
+        g ? `loaded ${g.loaded}, sign ${g.loadingShown}, error ${g.bundleError}` : 'no menu state');
+  await missingPage.close();
 
   // Figures, not checks: the start to the first frame, and the frame rate of
   // busy play drawn in the page's WebGL canvas.
