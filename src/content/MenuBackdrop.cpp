@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/PlayScene.h"
 #include "content/StickmanTemplates.h"
 #include "platform/core/World.h"
 #include "play/SpawnerMenu.h"
@@ -11,15 +12,17 @@ namespace hm::content {
 
 namespace {
 
-/// Under the bottom edge of the menu's view (10 high at the origin), spread
-/// so that the stickmen rise on either side of the buttons and in the middle.
-constexpr std::array<float, 3> kSpawnerX{-4.5f, 0.0f, 4.5f};
+/// Under the bottom edge of the menu's view (10 high at the origin), out to
+/// the sides: aiming at the middle of the screen, the stickmen cross the view
+/// beside and behind the buttons instead of hiding behind them.
+constexpr std::array<float, 3> kSpawnerX{-6.0f, 6.0f, 4.0f};
 constexpr float kSpawnerY = -6.6f;
 
 }  // namespace
 
 void AddMenuBackdrop(World& world) {
-  Object* stickman = world.FindTemplate(StickmanTemplates::kOrdinaryName);
+  Object* stickman = world.FindTemplate(kMenuStickmanName);
+  if (!stickman) stickman = world.FindTemplate(StickmanTemplates::kOrdinaryName);
   for (size_t i = 0; i < kSpawnerX.size(); ++i) {
     Object* o = world.CreateObject("SpawnerMenu_" + std::to_string(i));
     o->SetPosition(Vec2{kSpawnerX[i], kSpawnerY});

@@ -77,7 +77,7 @@ constexpr float kDiskSpin = 240;     ///< degrees per second
 constexpr int kDiskOrder = 9;        ///< under the stickmen it cuts
 /// Where the probe stands: over the middle of the field, looking down at the lose zone.
 constexpr Vec3 kRayerAt{0, 4.5f, 0};
-constexpr float kSawBloodScale = 1.6f;
+constexpr float kSawBloodScale = 0.9f;
 constexpr int kSawBloodOrder = 15;
 
 /// The saw disk prop, turning on its own.
