@@ -5,6 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace hm {
 namespace {
 
@@ -128,7 +132,15 @@ const OptionSpec* FindOption(std::string_view name) {
 
 Options::Size Options::ResolvedSize() const {
     if (sizeGiven) return {width, height};
-    return headless ? kHeadlessSize : kWindowSize;
+    if (headless) return kHeadlessSize;
+#if defined(__EMSCRIPTEN__)
+    // In a page the window is the page: start at its size (SDL follows later
+    // resizes and rotations of a resizable window by itself).
+    const int pageWidth = EM_ASM_INT({ return window.innerWidth; });
+    const int pageHeight = EM_ASM_INT({ return window.innerHeight; });
+    if (pageWidth >= kMinSide && pageHeight >= kMinSide) return {pageWidth, pageHeight};
+#endif
+    return kWindowSize;
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
