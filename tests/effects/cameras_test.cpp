@@ -11,7 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -191,4 +191,4 @@ TEST_F(CameraTest, SmothCamBringsThePointAboveItsTargetToTheLowerLeftCorner) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -16,7 +16,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/TextCache.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -695,4 +695,4 @@ TEST_F(TextTest, MissingFontDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -19,7 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 std::string Show(const Rect& r) {
@@ -624,4 +624,4 @@ TEST_F(UiDrawTest, ScrollViewClipsItsContent) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "career_fixture.h"
+#include "support/career_fixture.h"
 #include "missions/Missions.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
 #include "screens/Menu.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 using Keys = std::set<std::string>;
 
-class SavesTest : public testing::CareerTest {
+class SavesTest : public CareerTest {
  protected:
   /// Every key of the store, each with a value that differs from both the
   /// start values and the values SetCareerInMemory() gives.
@@ -619,4 +619,4 @@ TEST_F(SavesTest, GameOverKilledAtRandomHoldsOneWholeGame) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -20,8 +20,9 @@
 #include "screens/Menu.h"
 #include "screens/UI.h"
 #include "stickman/Blade.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 /// A blade that stays where it is: the HUD only hides and shows its object.
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                      (22.0f - 60.0f) / 530.0f, 22.0f / 530.0f},
         GameOverCase{"InsideALevelRussian", "ru", 200, 2, 30, "Уровень:2", false, "Опыт:30",
                      12.0f / 530.0f, 42.0f / 530.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------- pause, restart, menu
 
@@ -372,4 +373,4 @@ TEST_F(HudTest, EscapeOnTheMenuQuits) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test
