@@ -13,7 +13,6 @@
 #include "app/Options.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
-#include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -203,7 +202,7 @@ bool App::SetUp() {
   ui.screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
   render.afterWorld = [&ui] { ui.Draw(); };
   StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
-  content::SetBladeForTrials(opts.blade);
+  content::SetBladeForTrials(world, opts.blade);
   // A seeded run repeats exactly, its waves' shuffles included.
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
@@ -278,7 +277,6 @@ int App::TearDown() {
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;
-    content::ReleaseSprites();
   }
   if (r.mixer) AudioSource::mixer = nullptr;
   if (r.device) r.device->Close();

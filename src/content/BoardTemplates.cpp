@@ -39,7 +39,7 @@ constexpr Color kNoticeGold{1, 0.86f, 0.3f, 1};
 Object* BuildStake(World& world) {
   Object* t = world.CreateTemplate("PickCave");
   auto* sprite = t->AddComponent<SpriteRenderer>();
-  sprite->sprite = GetSprite("caveStake");
+  sprite->sprite = GetSprite(world, "caveStake");
   sprite->sortingOrder = kStakeOrder;
   auto* body = t->AddComponent<RigidBody>();
   body->useAutoMass = false;
@@ -56,7 +56,7 @@ Object* BuildNotice(World& world) {
   Object* coin = world.CreateTemplate("Coin", t);
   PlaceWidget(*coin, {.anchor = {0, 0.5f}, .size = {130, 130}, .pivot = {0, 0.5f}});
   auto* coinImage = coin->AddComponent<UiImage>();
-  coinImage->sprite = GetSprite("coin");
+  coinImage->sprite = GetSprite(world, "coin");
   coinImage->preserveAspect = true;
   Object* label = world.CreateTemplate("Text", t);
   PlaceWidget(*label, {.anchor = {1, 0.5f}, .size = {220, 150}, .pivot = {1, 0.5f}});
@@ -68,7 +68,7 @@ Object* BuildNotice(World& world) {
 template <class Board>
 Board* BuildBoard(World& world, const char* name, const char* picture) {
   Board* board = world.CreateTemplate(name)->AddComponent<Board>();
-  board->board = GetSprite(picture);
+  board->board = GetSprite(world, picture);
   return board;
 }
 

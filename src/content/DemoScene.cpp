@@ -105,11 +105,11 @@ void BuildRagdoll(World& world, Vec2 at, float tilt, Color tint) {
     sprite->color = tint;
     if (p.length == 0) {
       o->AddComponent<CircleCollider>()->radius = kHeadRadius;
-      sprite->sprite = HeadSprite(kHeadRadius);
+      sprite->sprite = HeadSprite(world, kHeadRadius);
       sprite->sortingOrder = 2;
     } else {
       o->AddComponent<BoxCollider>()->size = {kLimbWidth, p.length};
-      sprite->sprite = SegmentSprite(kLimbWidth, p.length + kLimbWidth * 0.5f);
+      sprite->sprite = SegmentSprite(world, kLimbWidth, p.length + kLimbWidth * 0.5f);
       sprite->sortingOrder = 1;
     }
     parts.push_back(o);
@@ -142,7 +142,7 @@ void BuildDemoScene(World& world) {
 
   Object* board = world.CreateObject("Board");
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite("board");
+  boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -10;
   board->SetPosition(Vec3{0, 0, 5});
   board->SetLocalScale({0.9f, 0.9f});
@@ -154,7 +154,7 @@ void BuildDemoScene(World& world) {
   // The white square is 0.08 units; the scale stretches picture and collider alike.
   floor->AddComponent<BoxCollider>()->size = {0.08f, 0.08f};
   auto* floorSprite = floor->AddComponent<SpriteRenderer>();
-  floorSprite->sprite = GetSprite("white");
+  floorSprite->sprite = GetSprite(world, "white");
   floorSprite->color = {0.12f, 0.08f, 0.05f, 1};
   floor->SetLocalScale({15 / 0.08f, 0.6f / 0.08f});
 
@@ -175,7 +175,7 @@ void BuildDemoScene(World& world) {
   Object* button = CreateWidget(world, canvasObject, "btn_Click",
                                 {.anchor = {1, 1}, .position = {-60, -200}, .size = {420, 140}, .pivot = {1, 1}});
   auto* buttonImage = button->AddComponent<UiImage>();
-  buttonImage->sprite = GetSprite("button");
+  buttonImage->sprite = GetSprite(world, "button");
   buttonImage->type = ImageType::Sliced;
   buttonImage->color = {1, 0.8f, 0.2f, 1};
   buttonImage->raycastTarget = true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/Sprites.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace hm::pictures {
@@ -114,14 +114,6 @@ namespace hm::content {
 
 namespace {
 
-/// Holds the effect textures for as long as the world lives, so they are freed while its
-/// renderer still exists.
-class EffectSpriteStore final : public System {
- public:
-  explicit EffectSpriteStore(Renderer* renderer) : library(renderer) {}
-  SpriteLibrary library;
-};
-
 void Add(SpriteLibrary& library, const std::string& name, Image image, float pixelsPerUnit) {
   SpriteOptions options;
   options.pixelsPerUnit = pixelsPerUnit;
@@ -131,19 +123,13 @@ void Add(SpriteLibrary& library, const std::string& name, Image image, float pix
 }  // namespace
 
 void RegisterEffectSprites(World& world) {
-  if (world.GetSystem<EffectSpriteStore>()) return;
-  RenderSystem* render = world.GetSystem<RenderSystem>();
-  SpriteLibrary& library = world.AddSystem<EffectSpriteStore>(render ? render->renderer : nullptr).library;
+  SpriteLibrary& library = SpritesOf(world);
+  if (library.Find("puff")) return;  // drawn for this world already
   using namespace pictures;
   for (int i = 0; i < kDecalShapes; ++i) Add(library, "decal" + std::to_string(i), BloodDecal(i), kDecalPixelsPerUnit);
   for (int i = 0; i < kSprayFrames; ++i) Add(library, "spray" + std::to_string(i), SprayBurst(i), kSprayPixelsPerUnit);
   for (int i = 0; i < kFlashFrames; ++i) Add(library, "flash" + std::to_string(i), BladeFlash(i), kFlashPixelsPerUnit);
   Add(library, "puff", DefilementPuff(), kPuffPixelsPerUnit);
-}
-
-std::shared_ptr<const Sprite> EffectSprite(World& world, const std::string& name) {
-  auto* store = world.GetSystem<EffectSpriteStore>();
-  return store ? store->library.Find(name) : nullptr;
 }
 
 }  // namespace hm::content

@@ -35,10 +35,8 @@ Image DefilementPuff();
 
 namespace hm::content {
 
-/// Draws the effect pictures once per world and uploads them to its renderer, if it has one.
+/// Draws the effect pictures ("decal0".., "spray0".., "flash0".., "puff") once per world among
+/// its pictures (GetSprite in Sprites.h), uploaded to its renderer if it has one.
 void RegisterEffectSprites(World& world);
-/// An effect picture by name ("decal0".., "spray0".., "flash0".., "puff"); null if unknown
-/// or not registered in this world.
-std::shared_ptr<const Sprite> EffectSprite(World& world, const std::string& name);
 
 }  // namespace hm::content

@@ -30,7 +30,7 @@ void BuildMenuScene(World& world) {
   Object* board = world.CreateObject("Board");
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite("board");
+  boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
 
@@ -47,7 +47,7 @@ void BuildMenuScene(World& world) {
 
   Object* play = CreateWidget(world, root, "Mode_1", {.position = {0, -120}, .size = kPlayButton});
   auto* face = play->AddComponent<UiImage>();
-  face->sprite = GetSprite("button");
+  face->sprite = GetSprite(world, "button");
   face->type = ImageType::Sliced;
   play->AddComponent<Button>()->AddListener([self] {
     if (Menu* m = self.Get()) m->Mode_1();

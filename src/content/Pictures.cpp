@@ -186,6 +186,49 @@ Image GlowRing() {
   return img;
 }
 
+Image GhostIcon() {
+  Image img(96, 96);
+  // A sheet-ghost: round head, wavy hem, two dark eyes; white so the panel can tint it.
+  std::vector<Vec2> body{{18, 44}};
+  for (int i = 0; i <= 20; ++i) {
+    float a = 180.0f + 180.0f * static_cast<float>(i) / 20;
+    body.push_back(Vec2{48, 44} + Vec2{1, 0}.Rotated(a) * 30);
+  }
+  body.push_back({78, 84});
+  for (int i = 1; i <= 5; ++i) {
+    float x = 78 - 12.0f * static_cast<float>(i);
+    body.push_back({x + 6, i % 2 ? 74.0f : 84.0f});
+    body.push_back({x, 84});
+  }
+  img.FillPolygon(body, Color::White());
+  img.FillEllipse(38, 40, 6, 8, 0, Color{0.1f, 0.1f, 0.14f, 1});
+  img.FillEllipse(58, 40, 6, 8, 0, Color{0.1f, 0.1f, 0.14f, 1});
+  return img;
+}
+
+Image SawBlade(int sizePx) {
+  Image img(sizePx, sizePx);
+  const float c = static_cast<float>(sizePx) / 2, r = c - 2;
+  // Hooked teeth: each rises steeply and falls back slowly, so the disk reads as turning.
+  std::vector<Vec2> teeth;
+  constexpr int kTeeth = 24;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float a = static_cast<float>(i) * 360.0f / kTeeth;
+    teeth.push_back(Vec2{c, c} + Vec2{1, 0}.Rotated(a) * (r * 0.8f));
+    teeth.push_back(Vec2{c, c} + Vec2{1, 0}.Rotated(a + 3) * r);
+  }
+  img.FillPolygon(teeth, Color{0.72f, 0.74f, 0.78f, 1});
+  img.FillCircle(c, c, r * 0.8f, Paint::Radial(c * 0.8f, c * 0.8f, r, Color{0.97f, 0.98f, 1, 1}, Color{0.5f, 0.52f, 0.58f, 1}));
+  img.DrawRing(c, c, r * 0.56f, r * 0.05f, Color{0.45f, 0.46f, 0.5f, 1});
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 slot = Vec2{c, c} + Vec2{1, 0}.Rotated(static_cast<float>(i) * 120) * (r * 0.36f);
+    img.FillCircle(slot.x, slot.y, r * 0.07f, Color{0.35f, 0.36f, 0.4f, 1});
+  }
+  img.FillCircle(c, c, r * 0.16f, Color{0.25f, 0.25f, 0.3f, 1});
+  img.FillCircle(c, c, r * 0.07f, Color{0.75f, 0.75f, 0.8f, 1});
+  return img;
+}
+
 Image PauseIcon() {
   Image img(96, 96);
   img.FillRoundedRect(22, 16, 18, 64, 6, Color::White());

@@ -35,6 +35,9 @@ Image ButtonFace();   ///< rounded light button for nine-slice
 Image Bar();          ///< a plain rounded bar for fills
 Image Heart();        ///< a life icon
 Image SawIcon();      ///< the circular-saw power-up
+/// The circular saw's disk with hooked teeth, in the world.
+Image SawBlade(int sizePx);
+Image GhostIcon();    ///< a sheet-ghost, white for tinting
 Image GlowRing();     ///< a white halo around a button, clear in the middle
 Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button

@@ -8,6 +8,7 @@
 
 #include "content/BladeTemplates.h"
 #include "content/EffectPictures.h"
+#include "content/Sprites.h"
 #include "effects/Blood2.h"
 #include "effects/PoolBlood.h"
 #include "effects/PoolEffects.h"
@@ -75,7 +76,7 @@ void AddScale(AnimationClip& clip, const AnimationCurve& curve) {
 
 std::vector<SpriteKey> Frames(World& world, const std::string& base, int count, float step) {
   std::vector<SpriteKey> keys;
-  for (int i = 0; i < count; ++i) keys.push_back(SpriteKey{step * i, EffectSprite(world, base + std::to_string(i))});
+  for (int i = 0; i < count; ++i) keys.push_back(SpriteKey{step * i, GetSprite(world, base + std::to_string(i))});
   return keys;
 }
 
@@ -96,7 +97,7 @@ SpriteRenderer* AddSprite(Object& o, std::shared_ptr<const Sprite> sprite, Color
 
 Object* DecalTemplate(World& world, int colour) {
   Object* t = world.CreateTemplate(kDecalName + std::to_string(colour));
-  AddSprite(*t, EffectSprite(world, "decal" + std::to_string(colour % pictures::kDecalShapes)),
+  AddSprite(*t, GetSprite(world, "decal" + std::to_string(colour % pictures::kDecalShapes)),
             BladeTemplates::kBloodColours[static_cast<size_t>(colour)], kDecalOrder);
   auto clip = Clip("BloodDecal", Blood2::kStickTime);
   AddScale(*clip, AnimationCurve{{0, kDecalStartScale, KeyInterpolation::Linear},
@@ -111,7 +112,7 @@ Object* DecalTemplate(World& world, int colour) {
 
 Object* SprayTemplate(World& world) {
   Object* t = world.CreateTemplate(kSprayName);
-  AddSprite(*t, EffectSprite(world, "spray0"), BladeTemplates::kBloodColours[0], kSprayOrder);
+  AddSprite(*t, GetSprite(world, "spray0"), BladeTemplates::kBloodColours[0], kSprayOrder);
   auto clip = Clip("Spray", Spray::kPlayTime);
   clip->AddSprites(Frames(world, "spray", pictures::kSprayFrames, Spray::kPlayTime / (pictures::kSprayFrames + 0.5f)));
   AddScale(*clip, AnimationCurve::EaseInOut(0, kSprayStartScale, Spray::kPlayTime, kSprayEndScale));
@@ -124,7 +125,7 @@ Object* SprayTemplate(World& world) {
 
 Object* BladeSprayTemplate(World& world) {
   Object* t = world.CreateTemplate(kBladeSprayName);
-  AddSprite(*t, EffectSprite(world, "flash0"), Color::White(), kSprayOrder);
+  AddSprite(*t, GetSprite(world, "flash0"), Color::White(), kSprayOrder);
   auto clip = Clip("SprayBalde", SprayBalde::kPlayTime);
   clip->AddSprites(Frames(world, "flash", pictures::kFlashFrames, SprayBalde::kPlayTime / pictures::kFlashFrames));
   AddScale(*clip, AnimationCurve::EaseInOut(0, kFlashStartScale, SprayBalde::kPlayTime, kFlashEndScale));
@@ -138,7 +139,7 @@ Object* BladeSprayTemplate(World& world) {
 Object* BoomTemplate(World& world) {
   Object* t = world.CreateTemplate(kBoomName);
   // Invisible until played: the copies wait at the origin in plain view.
-  AddSprite(*t, EffectSprite(world, "puff"), Color{1, 1, 1, 0}, kBoomOrder);
+  AddSprite(*t, GetSprite(world, "puff"), Color{1, 1, 1, 0}, kBoomOrder);
   auto clip = Clip("DefilementBoom", kBoomFadeTo);
   AddScale(*clip, AnimationCurve::EaseInOut(0, kBoomStartScale, kBoomFadeTo, kBoomEndScale));
   clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0.95f, kBoomFadeTo, 0));

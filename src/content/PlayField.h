@@ -44,6 +44,11 @@ struct PlayField {
   /// fourteen stickmen fill it edge to edge, and the side walls keep them in.
   static constexpr std::array<float, 7> kWaveSpawnerX{-6.0f, -4.0f, -2.0f, 0.0f, 2.0f, 4.0f, 6.0f};
   static constexpr float kWaveSpawnerY = -6.6f;
+
+  /// Just over the top edge, so a cut ghost's pieces are counted as they
+  /// float out of sight; wider than the widest screen.
+  static constexpr Vec2 kGhostDetectorCentre{0.0f, 6.4f};
+  static constexpr Vec2 kGhostDetectorSize{40.0f, 1.2f};
 };
 
 }  // namespace hm

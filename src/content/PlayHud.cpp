@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BladeTemplates.h"
+#include "content/GhostPanel.h"
 #include "content/Sprites.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
@@ -81,7 +82,7 @@ Object* FullScreen(World& world, Object* parent, const std::string& name, Color 
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(sprite);
+  image->sprite = GetSprite(*o->world(), sprite);
   image->type = type;
   image->preserveAspect = type == ImageType::Simple;
   return image;
@@ -304,6 +305,7 @@ void BuildPlayHud(World& world) {
   BuildTopBar(world, root, hud);
   BuildSawButton(world, root, hud);
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
+  BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);

@@ -4,15 +4,115 @@
 
 #include "content/PlayField.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/render/SpriteRenderer.h"
+#include "play/CircularSaw.h"
+#include "play/GhostDetecter.h"
+#include "play/WallsPosDetect.h"
+#include "screens/UI.h"
+#include "content/Sprites.h"
 #include "play/SpawnerWave.h"
 
 namespace hm::content {
+
+namespace {
+
+/// Tall enough to keep in anything launched or falling, thick enough that a
+/// fast part does not tunnel through in one step.
+constexpr Vec2 kWallSize{2.0f, 40.0f};
+constexpr int kSawOrder = 60;  ///< over the stickmen, their blood and the trail
+/// The camera's ease over its nine steps: slow out, fast through the middle,
+/// slow in; the steps add up to nearly the whole way, so the landing is gentle.
+constexpr float kCameraEase[CircularSaw::kCameraSteps] = {0.4f, 0.8f, 1.2f, 1.5f, 1.6f, 1.5f, 1.2f, 0.9f, 0.6f};
+
+/// A whirring saw: a buzzing tone that rises as it bites, over a hiss of grinding metal.
+std::shared_ptr<const AudioClip> SawClip() {
+  Synth::ToneShape motor;
+  motor.wave = Synth::Wave::Saw;
+  motor.startHz = 420;
+  motor.endHz = 620;
+  motor.vibratoHz = 28;
+  motor.vibratoDepth = 0.04f;
+  motor.amplitude = 0.8f;
+  constexpr float kSeconds = 2.0f;
+  Synth::Buffer whine = Synth::BandPass(Synth::Tone(motor, kSeconds), 900, 1600, 1.5f);
+  Synth::Buffer grind = Synth::BandPass(Synth::Noise(kSeconds, 907u), 3200, 4200, 2.0f);
+  Synth::Buffer b = Synth::Mix({{std::move(whine), 1.0f}, {std::move(grind), 0.45f}});
+  Synth::Adsr env;
+  env.attack = 0.05f;
+  env.decay = 0.2f;
+  env.sustain = 0.85f;
+  env.release = 0.05f;
+  b = Synth::Normalise(Synth::ApplyAdsr(std::move(b), env), 0.7f);
+  return Synth::ToClip("circularSaw", Synth::Fade(std::move(b), 0.01f));
+}
+
+Object* BuildWall(World& world, bool left) {
+  Object* wall = world.CreateObject(left ? "Wall_L" : "Wall_R");
+  wall->AddComponent<RigidBody>()->bodyType = BodyType::Static;
+  auto* box = wall->AddComponent<BoxCollider>();
+  box->size = kWallSize;
+  // The wall's inner face stands where the component puts the wall, just off screen.
+  box->offset = {left ? -kWallSize.x / 2 : kWallSize.x / 2, 0};
+  wall->AddComponent<WallsPosDetect>()->left = left;
+  return wall;
+}
+
+UI* SceneHud(World& world) {
+  for (Object* o : world.AllObjects())
+    if (auto* hud = o->GetComponent<UI>()) return hud;
+  return nullptr;
+}
+
+}  // namespace
 
 void BuildWaveSpawners(World& world, Object& stickman) {
   for (size_t i = 0; i < PlayField::kWaveSpawnerX.size(); ++i) {
     Object* o = world.CreateObject("SpawnerWave_" + std::to_string(i));
     o->SetPosition(Vec2{PlayField::kWaveSpawnerX[i], PlayField::kWaveSpawnerY});
     o->AddComponent<SpawnerWave>()->stickman = stickman.GetHandle();
+  }
+}
+
+void BuildGhostDetector(World& world) {
+  Object* o = world.CreateObject("GhostDetecter");
+  o->SetPosition(PlayField::kGhostDetectorCentre);
+  auto* body = o->AddComponent<RigidBody>();
+  body->bodyType = BodyType::Static;
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = PlayField::kGhostDetectorSize;
+  box->isTrigger = true;
+  o->AddComponent<GhostDetecter>();
+}
+
+void BuildCircularSaw(World& world) {
+  Object* left = BuildWall(world, true);
+  Object* right = BuildWall(world, false);
+
+  Object* o = world.CreateObject("CircularSaw");
+  o->SetPosition(CircularSaw::kParked);
+  Object* disk = world.CreateObject("Disk", o);
+  auto* sprite = disk->AddComponent<SpriteRenderer>();
+  sprite->sprite = GetSprite(world, "sawBlade");
+  sprite->sortingOrder = kSawOrder;
+  auto* audio = o->AddComponent<AudioSource>();
+  audio->clip = SawClip();
+  audio->loop = true;
+
+  auto* saw = o->AddComponent<CircularSaw>();
+  saw->walls = {left->GetHandle(), right->GetHandle()};
+  saw->originPosCamera = {0, 0, -10};
+  saw->originSizeCamera = PlayField::kViewHalfHeight;
+  for (int i = 0; i < CircularSaw::kCameraSteps; ++i)
+    saw->curve.AddKey({static_cast<float>(i), kCameraEase[i], KeyInterpolation::Linear});
+  saw->disk = disk->GetHandle();
+  if (UI* hud = SceneHud(world)) {
+    hud->circularSaw = saw->HandleOf<CircularSaw>();
+    if (Object* btn = hud->btn_Saw.Get())
+      if (Object* button = btn->GetChild(0)) saw->btn_CircularSaw = button->GetHandle();
   }
 }
 

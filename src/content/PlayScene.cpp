@@ -1,5 +1,6 @@
 #include "content/PlayScene.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +44,21 @@ constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
 
 /// Beyond the shop's four blades, for trying the variants that no shop sells.
 constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
-int g_trialBlade = -1;
+
+/// The play scene's templates in one world, and the blade its command line asked for; kept by
+/// the world, so a new world starts without them.
+class PlayTemplates final : public System {
+ public:
+  static PlayTemplates& Of(World& world) {
+    if (auto* t = world.GetSystem<PlayTemplates>()) return *t;
+    return world.AddSystem<PlayTemplates>();
+  }
+
+  /// By blade index: the shop's four, then kTrialBlade34 and kTrialBlade8.
+  std::array<Handle<Object>, 6> blades;
+  Handle<Object> ordinary, blue, ghost;
+  int trialBlade = -1;  ///< -1: the player's own blade, placed by the HUD
+};
 
 Color TintOf(StickmanKind kind) {
   switch (kind) {
@@ -59,24 +74,24 @@ void DressPart(Object& part, Stick kind, StickmanKind who) {
   sprite->color = TintOf(who);
   float width = 0.1f, length = 0.1f;
   if (auto* circle = part.GetComponent<CircleCollider>()) {
-    sprite->sprite = HeadSprite(circle->radius);
+    sprite->sprite = HeadSprite(*part.world(), circle->radius);
     sprite->sortingOrder = kHeadOrder;
     width = length = circle->radius * 2;
     if (Object* face = part.GetChild(0)) {
       auto* faceSprite = face->AddComponent<SpriteRenderer>();
-      faceSprite->sprite = FaceSprite(0, circle->radius);
+      faceSprite->sprite = FaceSprite(*part.world(), 0, circle->radius);
       faceSprite->sortingOrder = kFaceOrder;
     }
   } else if (auto* box = part.GetComponent<BoxCollider>()) {
     width = box->size.x;
     // A little longer than the collider so neighbouring segments overlap at the joints.
     length = box->size.y + box->size.x * 0.6f;
-    sprite->sprite = SegmentSprite(width, length);
+    sprite->sprite = SegmentSprite(*part.world(), width, length);
     sprite->sortingOrder = kind == Stick::body_1 || kind == Stick::body_2 ? kTorsoOrder : kLimbOrder;
   }
   if (Object* cut = part.Find("Sliced")) {
     auto* cutSprite = cut->AddComponent<SpriteRenderer>();
-    cutSprite->sprite = SlicedSprite(width, length);
+    cutSprite->sprite = SlicedSprite(*part.world(), width, length);
     cutSprite->color = kSlicedTint;
     cutSprite->sortingOrder = kCutOrder;
   }
@@ -92,41 +107,48 @@ void DressBlade(Object& blade, const std::string& variant) {
 }
 
 void DressBloodSlice(Object& slice, int colour) {
-  if (auto* sprite = slice.GetComponent<SpriteRenderer>()) sprite->sprite = GetSprite("splat" + std::to_string(colour % 4));
+  if (auto* sprite = slice.GetComponent<SpriteRenderer>())
+    sprite->sprite = GetSprite(*slice.world(), "splat" + std::to_string(colour % 4));
 }
 
-BladeTemplates::Set g_blades;
-StickmanTemplates::Set g_stickmen;
+Handle<Object> HandleTo(Object* o) { return o ? o->GetHandle() : Handle<Object>(); }
 
-Object* BladeTemplate() {
-  int pick = g_trialBlade >= 0 ? g_trialBlade : Game::usedBlade;
-  if (pick == kTrialBlade34) return g_blades.blade_34;
-  if (pick == kTrialBlade8) return g_blades.blade_8;
-  if (pick >= 0 && pick < static_cast<int>(g_blades.shop.size()) && g_blades.shop[static_cast<size_t>(pick)])
-    return g_blades.shop[static_cast<size_t>(pick)];
+Object* BladeTemplate(const PlayTemplates& t) {
+  const int pick = t.trialBlade >= 0 ? t.trialBlade : Game::usedBlade;
+  if (pick >= 0 && pick < static_cast<int>(t.blades.size()))
+    if (Object* blade = t.blades[static_cast<size_t>(pick)].Get()) return blade;
   std::fprintf(stderr, "play: blade %d is not built; using the first blade\n", pick);
-  return g_blades.shop[0];
+  return t.blades[0].Get();
 }
 
 }  // namespace
 
-void SetBladeForTrials(int blade) { g_trialBlade = blade; }
+void SetBladeForTrials(World& world, int blade) { PlayTemplates::Of(world).trialBlade = blade; }
 
 void BuildPlayTemplates(World& world) {
   BladeTemplatesDef bladeDef;
   bladeDef.dressBlade = DressBlade;
   bladeDef.dressBloodSlice = DressBloodSlice;
-  g_blades = BladeTemplates::Build(world, bladeDef);
+  const BladeTemplates::Set blades = BladeTemplates::Build(world, bladeDef);
 
   StickmanTemplatesDef stickDef;
   stickDef.dress = DressPart;
-  for (Object* slice : g_blades.bloodSlice)
+  for (Object* slice : blades.bloodSlice)
     if (slice) stickDef.bloodHit.push_back(slice->GetHandle());
-  for (int i = 0; i < 4; ++i) stickDef.ebals.push_back(FaceSprite(i, StickmanTemplates::kHeadRadius));
-  g_stickmen = StickmanTemplates::Build(world, stickDef);
+  for (int i = 0; i < 4; ++i) stickDef.ebals.push_back(FaceSprite(world, i, StickmanTemplates::kHeadRadius));
+  const StickmanTemplates::Set stickmen = StickmanTemplates::Build(world, stickDef);
+
+  PlayTemplates& t = PlayTemplates::Of(world);
+  for (size_t i = 0; i < blades.shop.size(); ++i) t.blades[i] = HandleTo(blades.shop[i]);
+  t.blades[kTrialBlade34] = HandleTo(blades.blade_34);
+  t.blades[kTrialBlade8] = HandleTo(blades.blade_8);
+  t.ordinary = HandleTo(stickmen.ordinary);
+  t.blue = HandleTo(stickmen.blue);
+  t.ghost = HandleTo(stickmen.ghost);
 }
 
 void BuildPlayScene(World& world) {
+  const PlayTemplates& templates = PlayTemplates::Of(world);
   Camera* camera = Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
   // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
   // moved it, the camera comes back to this view, the one the field is laid out for.
@@ -138,7 +160,7 @@ void BuildPlayScene(World& world) {
   board->tag = CuttingBoard::kBackdropTag;
   board->SetPosition(Vec3{0, 0, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite("board");
+  boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -100;
 
   Object* game = world.CreateObject("Game");
@@ -157,14 +179,15 @@ void BuildPlayScene(World& world) {
     Object* o = world.CreateObject("Spawner_" + std::to_string(i));
     o->SetPosition(Vec2{PlayField::kSpawnerX[i], PlayField::kSpawnerY});
     auto* spawner = o->AddComponent<Spawner>();
-    spawner->stickman = g_stickmen.ordinary->GetHandle();
-    spawner->stickmanPresageWave = g_stickmen.blue->GetHandle();
-    spawner->stickmanGhost = g_stickmen.ghost->GetHandle();
+    spawner->stickman = templates.ordinary;
+    spawner->stickmanPresageWave = templates.blue;
+    spawner->stickmanGhost = templates.ghost;
     spawner->delay = PlayField::kSpawnerDelay[i];
     ordinary.push_back(spawner->HandleOf<Spawner>());
   }
 
-  BuildWaveSpawners(world, *g_stickmen.ordinary);
+  if (Object* stickman = templates.ordinary.Get()) BuildWaveSpawners(world, *stickman);
+  BuildGhostDetector(world);
 
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);
@@ -177,13 +200,14 @@ void BuildPlayScene(World& world) {
   health->spawners = ordinary;
 
   // The HUD places the player's own blade; a blade asked for on the command line comes first.
-  if (g_trialBlade >= 0)
-    if (Object* blade = BladeTemplate()) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
+  if (templates.trialBlade >= 0)
+    if (Object* blade = BladeTemplate(templates)) world.Instantiate(*blade, Vec3{0, 0, 0}, 0);
   BladeTemplates::CreateBladeSound(world);
   BuildPlayEffects(world);
   BuildPlaySounds(world);
   BuildAdvertising(world);
   BuildPlayHud(world);
+  BuildCircularSaw(world);
 }
 
 }  // namespace hm::content

@@ -16,6 +16,6 @@ void BuildPlayTemplates(World& world);
 void BuildPlayScene(World& world);
 /// Overrides Game::usedBlade for the blade the play scene places: 0 to 3 as in the shop,
 /// 4 and 5 for the two blades no shop sells; -1 goes back to Game::usedBlade.
-void SetBladeForTrials(int blade);
+void SetBladeForTrials(World& world, int blade);
 
 }  // namespace hm::content

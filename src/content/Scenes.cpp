@@ -19,7 +19,7 @@ void PrintDemoAccount(World& world);
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
-  LoadSprites(renderer);
+  LoadSprites(world, renderer);
   // Every label of every scene, and of every template copied into one later, is translated
   // when it starts, whoever built it.
   world.AddSceneBuiltHook(Language::CoverWorld);

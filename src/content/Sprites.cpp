@@ -6,24 +6,29 @@
 
 #include "content/BoardPictures.h"
 #include "content/Pictures.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace hm::content {
 
 namespace {
 
-SpriteLibrary& Library() {
-  static SpriteLibrary library;
-  return library;
-}
+/// Holds a world's pictures for as long as the world lives; systems go after every object,
+/// so no sprite renderer outlives its texture.
+class SpriteStore final : public System {
+ public:
+  explicit SpriteStore(Renderer* renderer) : library(renderer) {}
+  SpriteLibrary library;
+};
 
-std::shared_ptr<const Sprite> Make(const std::string& name, const std::function<Image()>& draw,
+std::shared_ptr<const Sprite> Make(SpriteLibrary& library, const std::string& name, const std::function<Image()>& draw,
                                    float ppu = pictures::kPixelsPerUnit, NineSliceBorder border = {}) {
-  if (auto s = Library().Find(name)) return s;
+  if (auto s = library.Find(name)) return s;
   SpriteOptions options;
   options.pixelsPerUnit = ppu;
   options.border = border;
-  return Library().Create(name, draw(), options);
+  return library.Create(name, draw(), options);
 }
 
 std::string Key(const char* kind, float a, float b = 0) {
@@ -38,46 +43,53 @@ constexpr float kBoardPixelsPerUnit = kBoardWidth / 19.2f;
 
 }  // namespace
 
-std::shared_ptr<const Sprite> GetSprite(const std::string& name) { return Library().Find(name); }
-
-std::shared_ptr<const Sprite> SegmentSprite(float w, float l) {
-  return Make(Key("segment", w, l), [=] { return pictures::Segment(w, l); });
-}
-std::shared_ptr<const Sprite> SlicedSprite(float w, float l) {
-  return Make(Key("sliced", w, l), [=] { return pictures::SlicedOverlay(w, l); });
-}
-std::shared_ptr<const Sprite> HeadSprite(float r) {
-  return Make(Key("head", r), [=] { return pictures::Head(r); });
-}
-std::shared_ptr<const Sprite> FaceSprite(int variant, float r) {
-  return Make(Key("face", static_cast<float>(variant), r), [=] { return pictures::Face(variant, r); });
+SpriteLibrary& SpritesOf(World& world) {
+  if (auto* store = world.GetSystem<SpriteStore>()) return store->library;
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  return world.AddSystem<SpriteStore>(render ? render->renderer : nullptr).library;
 }
 
-void LoadSprites(Renderer* renderer) {
+std::shared_ptr<const Sprite> GetSprite(World& world, const std::string& name) { return SpritesOf(world).Find(name); }
+
+std::shared_ptr<const Sprite> SegmentSprite(World& world, float w, float l) {
+  return Make(SpritesOf(world), Key("segment", w, l), [=] { return pictures::Segment(w, l); });
+}
+std::shared_ptr<const Sprite> SlicedSprite(World& world, float w, float l) {
+  return Make(SpritesOf(world), Key("sliced", w, l), [=] { return pictures::SlicedOverlay(w, l); });
+}
+std::shared_ptr<const Sprite> HeadSprite(World& world, float r) {
+  return Make(SpritesOf(world), Key("head", r), [=] { return pictures::Head(r); });
+}
+std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float r) {
+  return Make(SpritesOf(world), Key("face", static_cast<float>(variant), r), [=] { return pictures::Face(variant, r); });
+}
+
+void LoadSprites(World& world, Renderer* renderer) {
   using namespace pictures;
+  SpriteLibrary& library = SpritesOf(world);
+  if (library.renderer() != renderer) library.SetRenderer(renderer);
   NineSliceBorder panelBorder{32, 32, 32, 32};
-  Make("droplet", Droplet, 100);
-  for (int i = 0; i < 4; ++i) Make("splat" + std::to_string(i), [i] { return Splat(i); }, 100);
-  Make("dot", [] { return SoftDot(64); }, 100);
-  Make("board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  Make(library, "droplet", Droplet, 100);
+  for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
+  Make(library, "dot", [] { return SoftDot(64); }, 100);
+  Make(library, "board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
-  Make("board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
+  Make(library, "board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
        NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
-  Make("board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
-  Make("caveStake", CaveStake);
-  Make("coin", [] { return Coin(128); }, 100);
-  Make("panel", Panel, 100, panelBorder);
-  Make("button", ButtonFace, 100, panelBorder);
-  Make("bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
-  Make("heart", Heart, 100);
-  Make("saw", SawIcon, 100);
-  Make("glowRing", GlowRing, 100);
-  Make("pause", PauseIcon, 100);
-  Make("drop", DropIcon, 100);
-  Make("white", White, 100);
-  if (Library().renderer() != renderer) Library().SetRenderer(renderer);
+  Make(library, "board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  Make(library, "caveStake", CaveStake);
+  Make(library, "coin", [] { return Coin(128); }, 100);
+  Make(library, "panel", Panel, 100, panelBorder);
+  Make(library, "button", ButtonFace, 100, panelBorder);
+  Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
+  Make(library, "heart", Heart, 100);
+  Make(library, "saw", SawIcon, 100);
+  Make(library, "glowRing", GlowRing, 100);
+  Make(library, "ghost", GhostIcon, 100);
+  Make(library, "sawBlade", [] { return SawBlade(256); }, 100);
+  Make(library, "pause", PauseIcon, 100);
+  Make(library, "drop", DropIcon, 100);
+  Make(library, "white", White, 100);
 }
-
-void ReleaseSprites() { Library().SetRenderer(nullptr); }
 
 }  // namespace hm::content

@@ -6,20 +6,23 @@
 
 namespace hm {
 class Renderer;
+class SpriteLibrary;
+class World;
 }
 
 namespace hm::content {
 
-/// The game's pictures by name, drawn once at start (see Pictures.h); null if unknown.
-std::shared_ptr<const Sprite> GetSprite(const std::string& name);
-/// A body segment picture of that size in world units, drawn the first time it is asked for.
-std::shared_ptr<const Sprite> SegmentSprite(float width, float length);
-std::shared_ptr<const Sprite> SlicedSprite(float width, float length);
-std::shared_ptr<const Sprite> HeadSprite(float radius);
-std::shared_ptr<const Sprite> FaceSprite(int variant, float radius);
-/// Draws every fixed picture; with a renderer they are uploaded as textures too.
-void LoadSprites(Renderer* renderer);
-/// Frees the textures; must run before the renderer goes.
-void ReleaseSprites();
+/// The world's pictures: made for that world, on the renderer of its RenderSystem (if any) until
+/// LoadSprites names one, and freed with the world, so they never outlive the renderer.
+SpriteLibrary& SpritesOf(World& world);
+/// The world's picture of that name (see Pictures.h and EffectPictures.h); null if unknown.
+std::shared_ptr<const Sprite> GetSprite(World& world, const std::string& name);
+/// A body segment picture of that size in world units, drawn the first time a world asks for it.
+std::shared_ptr<const Sprite> SegmentSprite(World& world, float width, float length);
+std::shared_ptr<const Sprite> SlicedSprite(World& world, float width, float length);
+std::shared_ptr<const Sprite> HeadSprite(World& world, float radius);
+std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float radius);
+/// Draws every fixed picture into the world; with a renderer they are uploaded as textures too.
+void LoadSprites(World& world, Renderer* renderer);
 
 }  // namespace hm::content

@@ -4,7 +4,9 @@
 
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
+#include "missions/MissionsSawUse.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
@@ -197,9 +199,17 @@ void UI::CircularSaw() {
   ConvertCountSaw();
 }
 
-void UI::RunCircularSaw() {}
+void UI::RunCircularSaw() {
+  if (hm::CircularSaw* saw = circularSaw.Get()) saw->Run();
+}
 
-void UI::CountSawUse() {}
+void UI::CountSawUse() {
+  // The counter runs only while a saw-use mission is live.
+  if (!world().FindObjectOfType<MissionsSawUse>()) return;
+  ++Missions::countSawUse;
+  Prefs().SetInt("countSawUse", Missions::countSawUse);
+  Prefs().Save();
+}
 
 void UI::AddSaw() {
   Game::StepSaw(true);

@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "play/CircularSaw.h"
 
 namespace hm {
 
@@ -36,7 +37,7 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   std::array<Handle<UiImage>, 3> healths;  ///< life icons; icon i darkens when i lives remain
   Handle<Object> p_Pause;
   Handle<Text> txt_CountSaw;    ///< saw stock; the saw also writes its messages here
-  // Not built yet: the handle of the saw sweep (circularSaw) joins these fields with its component.
+  Handle<hm::CircularSaw> circularSaw;  ///< the saw the button runs
   Handle<Object> btn_Saw;       ///< hidden until the first blue wave of the career
   Handle<UiImage> fillRect;     ///< progress in the level before this game
   Handle<UiImage> fillRect2;    ///< progress in the level with this game
@@ -81,9 +82,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   static void SaveStats();
 
  private:
-  /// Starts the saw sweep. Not built yet: the saw is spent and nothing sweeps.
+  /// Runs the saw; it gives the saw back itself when nothing is in range.
   void RunCircularSaw();
-  /// Counts a saw use while a saw mission is live. Not built yet: there is no saw mission.
+  /// Counts a saw use, stored at once, while a saw-use mission is live.
   void CountSawUse();
   void HandleDebugKeys();
   void LoadCareer();

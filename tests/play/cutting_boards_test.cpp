@@ -43,7 +43,7 @@ class BoardTest : public ::testing::Test {
     World::ResetStatics();
     StateReport::ClearSections();
     Prefs().OpenInMemory();
-    content::LoadSprites(nullptr);
+    content::LoadSprites(world, nullptr);
     PhysicsWorld::Of(world);
     UiSystem::Of(world).screenSize = {1920, 1080};
     content::BuildBoardTemplates(world);
@@ -57,7 +57,7 @@ class BoardTest : public ::testing::Test {
     Camera::CreateMain(w);
     Object* board = w.CreateObject("Board");
     board->tag = CuttingBoard::kBackdropTag;
-    board->AddComponent<SpriteRenderer>()->sprite = content::GetSprite("board");
+    board->AddComponent<SpriteRenderer>()->sprite = content::GetSprite(w, "board");
     w.CreateObject("Game")->AddComponent<Game>();
     w.CreateObject("Mode_1")->AddComponent<Mode_1>();
     zone = w.CreateObject("LoseZone")->AddComponent<LoseZone>()->HandleOf<LoseZone>();
