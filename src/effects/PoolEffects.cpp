@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Animation.h"
 
@@ -11,13 +12,7 @@ std::unordered_map<std::string, Handle<PoolEffects>> PoolEffects::effectsList;
 Handle<PoolEffects> PoolEffects::Effect::poolEffects;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] {
-    PoolEffects::effectsList.clear();
-    PoolEffects::Effect::poolEffects.Reset();
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(PoolEffects::effectsList, PoolEffects::Effect::poolEffects);
 
 bool Alive(const Object* o) { return o && !o->IsDestroyed(); }
 }  // namespace
