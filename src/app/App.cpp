@@ -28,6 +28,7 @@
 #include "platform/services/Config.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/AssetBundle.h"
 #include "play/SpawnerWave.h"
 #include "progression/Saves.h"
 
@@ -206,6 +207,7 @@ bool App::SetUp() {
   // A seeded run repeats exactly, its waves' shuffles included.
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
+  AssetBundle::SetRenderer(drawOn);
 
   std::string error;
   const int first = ResolveScene(world, opts.scene, error);
@@ -277,6 +279,7 @@ int App::TearDown() {
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;
+    AssetBundle::SetRenderer(nullptr);
   }
   if (r.mixer) AudioSource::mixer = nullptr;
   if (r.device) r.device->Close();

@@ -1,13 +1,22 @@
 #include "content/MenuScene.h"
 
-#include "content/AdsContent.h"
+#include <functional>
+#include <string>
 
+#include "content/AdsContent.h"
+#include "content/MenuPictures.h"
+#include "content/MissionTemplates.h"
 #include "content/Sprites.h"
+#include "missions/MngrMissions.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
 #include "screens/Menu.h"
@@ -16,10 +25,177 @@ namespace hm::content {
 
 namespace {
 
+// Layout in canvas units of the 1920 x 1080 reference; the canvas follows the screen height.
+constexpr float kMargin = 40;
+constexpr Vec2 kBigButton{520, 150};
+constexpr Vec2 kShopButton{400, 120};
+constexpr float kCornerButton = 120;
+constexpr Vec2 kPromoSize{480, 240};
+constexpr float kCardSpacing = 40;
+
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
 constexpr Color kTitle{0.95f, 0.16f, 0.14f, 1};
 constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
-constexpr Vec2 kPlayButton{420, 180};
+constexpr Color kShade{0, 0, 0, 0.65f};
+constexpr Color kOutline{0, 0, 0, 0.9f};
+constexpr Color kGold{1, 0.86f, 0.3f, 1};
+
+using Place = WidgetDef;
+
+Object* Widget(World& world, Object* parent, const std::string& name, const Place& p) {
+  return CreateWidget(world, parent, name, p);
+}
+
+Object* Panel(World& world, Object* parent, const std::string& name) {
+  return CreateWidget(world, parent, name, WidgetDef::Fill());
+}
+
+Text* Label(World& world, Object* parent, const std::string& name, const std::string& text, const Place& p,
+            float size, Color colour = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
+  return CreateLabel(world, parent, name, text, p,
+                     {.size = size, .colour = colour, .alignment = alignment, .outline = 4, .outlineColour = kOutline});
+}
+
+UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
+  auto* image = o->AddComponent<UiImage>();
+  image->sprite = GetSprite(*o->world(), sprite);
+  image->type = type;
+  image->preserveAspect = type == ImageType::Simple;
+  return image;
+}
+
+using MenuCall = void (Menu::*)();
+
+std::function<void()> Call(const Handle<Menu>& menu, MenuCall operation) {
+  return [menu, operation] {
+    if (Menu* m = menu.Get()) (m->*operation)();
+  };
+}
+
+/// A button with a face and a caption; English captions are translated with the scene.
+Button* TextButton(World& world, Object* parent, const std::string& name, const Place& p, const std::string& caption,
+                   std::function<void()> onClick) {
+  Object* o = Widget(world, parent, name, p);
+  Picture(o, "button", ImageType::Sliced);
+  auto* button = o->AddComponent<Button>();
+  button->AddListener(std::move(onClick));
+  CreateLabel(world, o, "Caption", caption, {{0.5f, 0.5f}, {0, 2}, p.size}, {.size = p.size.y * 0.42f, .colour = kGlyph});
+  return button;
+}
+
+void BuildTopBar(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  Object* coins = Widget(world, root, "Coins", {{0, 1}, {kMargin, -kMargin}, {500, 100}, {0, 1}});
+  Picture(Widget(world, coins, "Coin", {{0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}}), "coin");
+  menu.txt_Coins = Label(world, coins, "txt_Coins", "0", {{0, 0.5f}, {110, 0}, {400, 100}, {0, 0.5f}}, 72, kGold,
+                         TextAnchor::MiddleLeft)->HandleOf<Text>();
+  Object* level = Widget(world, root, "Level", {{0, 1}, {kMargin, -kMargin - 110}, {500, 100}, {0, 1}});
+  Label(world, level, "Badge", "\u2605", {{0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}}, 76, kGold);
+  menu.txt_Level = Label(world, level, "txt_Level", "1", {{0, 0.5f}, {110, 0}, {400, 100}, {0, 0.5f}}, 72,
+                         Color::White(), TextAnchor::MiddleLeft)->HandleOf<Text>();
+
+  Button* exit = TextButton(world, root, "Exit", {{1, 1}, {-kMargin, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
+                            "\u2715", [self] {
+                              if (Menu* m = self.Get()) m->AskExit(true);
+                            });
+  (void)exit;
+  Button* sound = TextButton(world, root, "Sound",
+                             {{1, 1}, {-kMargin * 2 - kCornerButton, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
+                             "\u266B", Call(self, &Menu::ToggleSound));
+  menu.txt_Sound = sound->object().Find("Caption")->GetComponent<Text>()->HandleOf<Text>();
+  Button* privacy = TextButton(world, root, "PrivacyPolicy",
+                               {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {420, kCornerButton}, {1, 1}},
+                               "Privacy Policy", Call(self, &Menu::PrivacyPolicy));
+  menu.btnPrivacy = privacy->object().GetHandle();
+}
+
+void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  TextButton(world, root, "OpenBlades", {{0, 0}, {kMargin, kMargin}, kShopButton, {0, 0}}, "Blades",
+             Call(self, &Menu::OpenBlades));
+  TextButton(world, root, "OpenBoards", {{0, 0}, {kMargin * 2 + kShopButton.x, kMargin}, kShopButton, {0, 0}},
+             "Meat Boards", Call(self, &Menu::OpenBoards));
+
+  Object* promo = Widget(world, root, "imageAd", {{1, 0}, {-kMargin, kMargin}, kPromoSize, {1, 0}});
+  UiImage* frame = promo->AddComponent<UiImage>();
+  frame->color = Color::White();
+  frame->preserveAspect = true;
+  menu.imageAd = frame->HandleOf<UiImage>();
+  // The whole picture is the link; hidden when no store page is configured.
+  Object* open = Widget(world, promo, "btnOpenAd", {{0.5f, 0.5f}, {}, kPromoSize});
+  auto* hit = open->AddComponent<UiImage>();
+  hit->color = Color::Clear();
+  hit->raycastTarget = true;
+  menu.btnOpenAd = open->AddComponent<Button>()->HandleOf<Button>();
+  Object* loading = Widget(world, promo, "loading", {{0.5f, 0.5f}, {}, kPromoSize});
+  loading->AddComponent<UiImage>()->color = kShade;
+  Label(world, loading, "txt_Loading", "\u231B", {{0.5f, 0.5f}, {}, kPromoSize}, 110);
+  menu.loading = loading->GetHandle();
+}
+
+void BuildModes(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  Object* modes = Panel(world, root, "p_Modes");
+  Text* title = Label(world, modes, "Title", "HACKMIRE", {{0.5f, 0.5f}, {0, 250}, {1600, 260}}, 200, kTitle);
+  title->outlineWidth = 10;
+  TextButton(world, modes, "OpenMode_1", {{0.5f, 0.5f}, {0, -20}, kBigButton}, "\u25B6", Call(self, &Menu::OpenMode_1));
+  TextButton(world, modes, "OpenMode_2", {{0.5f, 0.5f}, {0, -200}, kBigButton}, "Mode 2", Call(self, &Menu::OpenMode_2));
+  menu.p_Modes = modes->GetHandle();
+}
+
+void BuildMode_1(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  Object* panel = Panel(world, root, "p_Mode_1");
+  Object* grid = Widget(world, panel, "Missions", {{0.5f, 0.5f}, {0, 120}, {kCardWidth * 3 + kCardSpacing * 2, kCardHeight}});
+  auto* row = grid->AddComponent<HorizontalLayoutGroup>();
+  row->spacing = kCardSpacing;
+  row->childAlignment = TextAnchor::MiddleCenter;
+  row->childControlWidth = false;
+  grid->AddComponent<MngrMissions>()->missions = BuildMissionTemplates(world);
+  TextButton(world, panel, "Mode_1", {{0.5f, 0.5f}, {0, -150}, kBigButton}, "\u25B6", Call(self, &Menu::Mode_1));
+  TextButton(world, panel, "OpenModes", {{0.5f, 0.5f}, {0, -320}, {kCornerButton * 2, kCornerButton}}, "\u25C0",
+             Call(self, &Menu::OpenModes));
+  menu.p_Mode_1 = panel->GetHandle();
+}
+
+void BuildMode_2(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  Object* panel = Panel(world, root, "p_Mode_2");
+  CreateLabel(world, panel, "txt_Beta",
+        "This is a beta version v0.033 of our new game Hackmire. This is the first version of the game and we'll "
+        "improve it and create updates. The game will be added new blades, boards, task. Write reviews in your "
+        "wishes. Thank you for downloading! :)",
+        {{0.5f, 0.5f}, {0, 80}, {1200, 460}}, {.size = 48, .outline = 4, .outlineColour = kOutline, .wrap = true});
+  TextButton(world, panel, "OpenModes", {{0.5f, 0.5f}, {0, -300}, {kCornerButton * 2, kCornerButton}}, "\u25C0",
+             Call(self, &Menu::OpenModes));
+  menu.p_Mode_2 = panel->GetHandle();
+}
+
+void BuildNotices(World& world, Object* root, Menu& menu) {
+  const Handle<Menu> self = menu.HandleOf<Menu>();
+  Object* notice = Widget(world, root, "p_Reward", {{0.5f, 0.5f}, {0, 0}, {1100, 380}});
+  Picture(notice, "panel", ImageType::Sliced)->color = {0.2f, 0.2f, 0.26f, 0.96f};
+  Picture(Widget(world, notice, "Saw", {{0.5f, 0.5f}, {-400, 0}, {200, 200}}), "saw");
+  Label(world, notice, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {760, 320}}, 56);
+  menu.p_Reward = notice->GetHandle();
+
+  menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},
+                            {.size = 26, .colour = Color{1, 1, 1, 0.35f}, .alignment = TextAnchor::MiddleLeft})
+                    ->HandleOf<Text>();
+
+  Object* ask = Panel(world, root, "p_Exit");
+  auto* shade = ask->AddComponent<UiImage>();
+  shade->color = kShade;
+  shade->raycastTarget = true;  // nothing under the question takes presses
+  Object* box = Widget(world, ask, "Box", {{0.5f, 0.5f}, {}, {900, 460}});
+  Picture(box, "panel", ImageType::Sliced);
+  Label(world, box, "txt_Exit", "Quit the game?", {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
+  TextButton(world, box, "ExitYes", {{0.5f, 0.5f}, {-200, -100}, {320, 130}}, "\u2714", Call(self, &Menu::Exit));
+  TextButton(world, box, "ExitNo", {{0.5f, 0.5f}, {200, -100}, {320, 130}}, "\u2715", [self] {
+    if (Menu* m = self.Get()) m->AskExit(false);
+  });
+  menu.p_Exit = ask->GetHandle();
+}
 
 }  // namespace
 
@@ -40,19 +216,13 @@ void BuildMenuScene(World& world) {
   Object* root = world.CreateObject("Menu");
   root->AddComponent<Canvas>();
   Menu* menu = root->AddComponent<Menu>();
-  Handle<Menu> self = menu->HandleOf<Menu>();
-
-  CreateLabel(world, root, "Title", "HACKMIRE", {.position = {0, 220}, .size = {1600, 260}},
-              {.size = 200, .colour = kTitle, .outline = 10});
-
-  Object* play = CreateWidget(world, root, "Mode_1", {.position = {0, -120}, .size = kPlayButton});
-  auto* face = play->AddComponent<UiImage>();
-  face->sprite = GetSprite(world, "button");
-  face->type = ImageType::Sliced;
-  play->AddComponent<Button>()->AddListener([self] {
-    if (Menu* m = self.Get()) m->Mode_1();
-  });
-  CreateLabel(world, play, "Glyph", "\u25B6", {.position = {0, 4}, .size = kPlayButton}, {.size = 120, .colour = kGlyph});
+  BuildTopBar(world, root, *menu);
+  BuildModes(world, root, *menu);
+  // Built active so that the grid manager exists when cards come back; the menu hides it at start.
+  BuildMode_1(world, root, *menu);
+  BuildMode_2(world, root, *menu);
+  BuildShopsAndPromo(world, root, *menu);
+  BuildNotices(world, root, *menu);
 }
 
 }  // namespace hm::content

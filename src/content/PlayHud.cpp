@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
+#include "screens/SwipeHint.h"
 #include "play/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/Language.h"
@@ -166,6 +167,9 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
+  CreateLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, {{0.5f, 0.5f}, {0, -320}, {1600, 140}},
+              {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline})
+      ->object().AddComponent<SwipeHint>();
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {

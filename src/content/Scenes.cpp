@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "content/BoardTemplates.h"
+#include "content/MenuReport.h"
 #include "content/MenuScene.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
 #include "content/PowersReport.h"
+#include "content/ShopPlaceholders.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -32,6 +34,8 @@ void RegisterScenes(World& world, Renderer* renderer) {
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
+  AddMenuSections();
+  RegisterShopPlaceholders(world);
 }
 
 void PrintRunAccount(World& world) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/BoardPictures.h"
+#include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MisHeadSliceOfBlade_3 final : public ComponentOf<MisHeadSliceOfBlade_3, Missions> {};
+/// Cut heads off with the Slicer (blade 2) selected.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MisHeadSliceOfBlade_3 final : public ComponentOf<MisHeadSliceOfBlade_3, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MisHeadSliceOfBlade_3"; }
+  int32_t Requirement() const override { return requiredHeadSlice; }
+  void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
+ private:
+  int32_t requiredHeadSlice = 0;
+};
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionArmSlice final : public ComponentOf<MissionArmSlice, Missions> {};
+/// Cut arms off.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionArmSlice final : public ComponentOf<MissionArmSlice, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionArmSlice"; }
+  int32_t Requirement() const override { return requiredArmSlice; }
+  void SetRequirement(int32_t value) override { requiredArmSlice = value; }
+ private:
+  int32_t requiredArmSlice = 0;
+};
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionBlueSlice final : public ComponentOf<MissionBlueSlice, Missions> {};
+/// Cut blue stickmen; the count runs over the whole career.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionBlueSlice final : public ComponentOf<MissionBlueSlice, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionBlueSlice"; }
+  int32_t Requirement() const override { return requiredBlueSlice; }
+  void SetRequirement(int32_t value) override { requiredBlueSlice = value; }
+ private:
+  int32_t requiredBlueSlice = 0;
+};
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionCountOutlast final : public ComponentOf<MissionCountOutlast, Missions> {};
+/// Outlive blue or rain stickmen.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionCountOutlast final : public ComponentOf<MissionCountOutlast, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionCountOutlast"; }
+  int32_t Requirement() const override { return requiredOutlastWave; }
+  void SetRequirement(int32_t value) override { requiredOutlastWave = value; }
+ private:
+  int32_t requiredOutlastWave = 0;
+};
 
 }  // namespace hm

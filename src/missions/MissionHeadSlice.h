@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionHeadSlice final : public ComponentOf<MissionHeadSlice, Missions> {};
+/// Cut heads off with any blade.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionHeadSlice final : public ComponentOf<MissionHeadSlice, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionHeadSlice"; }
+  int32_t Requirement() const override { return requiredHeadSlice; }
+  void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
+ private:
+  int32_t requiredHeadSlice = 0;
+};
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionSaveLifeGhost final : public ComponentOf<MissionSaveLifeGhost, Missions> {};
+/// Let ghost stickmen through uncut.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionSaveLifeGhost final : public ComponentOf<MissionSaveLifeGhost, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionSaveLifeGhost"; }
+  int32_t Requirement() const override { return requiredSaveLiveGhost; }
+  void SetRequirement(int32_t value) override { requiredSaveLiveGhost = value; }
+ private:
+  int32_t requiredSaveLiveGhost = 0;
+};
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene its counter is kept.
-class MissionSaveLive final : public ComponentOf<MissionSaveLive, Missions> {};
+/// Let stickmen through uncut.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionSaveLive final : public ComponentOf<MissionSaveLive, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionSaveLive"; }
+  int32_t Requirement() const override { return requiredSaveLive; }
+  void SetRequirement(int32_t value) override { requiredSaveLive = value; }
+ private:
+  int32_t requiredSaveLive = 0;
+};
 
 }  // namespace hm

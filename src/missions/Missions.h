@@ -1,13 +1,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace hm {
 
-/// Base of every mission kind, and the career's mission counters, which
-/// accumulate over games (all 0 at the start).
+/// Base of every mission kind: a component on a mission card (child 0 holds the reward label,
+/// child 1 the description label). Cards wait in the menu's grid, travel with the player into
+/// the game, test their counter there every physics step and pay once. Also the career's mission
+/// counters, which accumulate over games (all 0 at the start).
 class Missions : public Component {
  public:
   static int32_t countAnnihilation;
@@ -29,6 +34,47 @@ class Missions : public Component {
   };
   /// Every counter with its name, for resets and reports.
   static const std::array<Counter, 12>& Counters();
+
+  /// Scaled seconds a completed card stays on the HUD.
+  static constexpr float kShowOnHud = 1.8f;
+
+  int32_t reward = 0;       ///< coins paid on completion
+  std::string description;  ///< the goal as the player reads it
+  bool helper = false;      ///< judged complete; never judged again
+  Vec2 sizeDelta;           ///< the card's size in the menu's grid, canvas units
+  Vec3 position;            ///< the card's centre in the menu's grid, canvas units
+
+  /// Fills the reward and description labels.
+  void Start() override;
+  /// Back in the menu: re-attaches to the live grid one frame later.
+  void OnSceneLoaded(int sceneIndex) override;
+
+  /// Keeps the card through scene loads; it must be a root object by then.
+  void DontDestr();
+  /// The card takes the size and centre it had in the menu's grid, under its present canvas.
+  void SetDeltaSize();
+  /// The routine that pays the reward; kinds with their own bookkeeping override it.
+  virtual Routine TakeReward();
+
+  /// The kind's class name, for the state account.
+  virtual const char* KindName() const = 0;
+  /// The requirement set on the template.
+  virtual int32_t Requirement() const = 0;
+  virtual void SetRequirement(int32_t value) = 0;
+
+ protected:
+  /// The per-physics-step completion step: in "Mode 1", with the condition met and not yet
+  /// judged, the card moves onto the HUD and its reward starts.
+  void TestCompletion(bool condition);
+  /// Shown at its menu place, paid, saved, destroyed 1.8 s later.
+  Routine DefaultReward();
+  /// The common start of every reward: placed on the HUD and paid.
+  void PlaceAndPay();
+  /// The common end: 1.8 s on the HUD, then gone.
+  Routine ShowThenVanish();
+
+ private:
+  Routine ReAttach();
 };
 
 }  // namespace hm

@@ -3,7 +3,17 @@
 
 namespace hm {
 
-/// A mission kind; while one is live in the scene the HUD counts the saws used.
-class MissionsSawUse final : public ComponentOf<MissionsSawUse, Missions> {};
+/// Use the circular saw.
+/// While one is live in the scene, the gameplay keeps its counter.
+class MissionsSawUse final : public ComponentOf<MissionsSawUse, Missions> {
+ public:
+  void FixedUpdate() override;
+  Routine TakeReward() override;
+  const char* KindName() const override { return "MissionsSawUse"; }
+  int32_t Requirement() const override { return requiredSawUse; }
+  void SetRequirement(int32_t value) override { requiredSawUse = value; }
+ private:
+  int32_t requiredSawUse = 0;
+};
 
 }  // namespace hm

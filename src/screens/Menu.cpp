@@ -1,11 +1,21 @@
 #include "screens/Menu.h"
 
+#include <cstdio>
+
+#include "missions/MngrMissions.h"
 #include "missions/Missions.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
+#include "platform/services/Config.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/web/AssetBundle.h"
+#include "platform/web/BundleRequest.h"
+#include "progression/Game.h"
 #include "progression/Saves.h"
+#include "screens/SoundSetting.h"
 
 namespace hm {
 
@@ -15,35 +25,238 @@ bool Menu::showReward = false;
 bool Menu::loaded = false;
 Handle<Object> Menu::reward;
 std::vector<std::shared_ptr<const Sprite>> Menu::sprites;
+std::optional<std::string> Menu::bundleError;
+BundleLimits Menu::bundleLimits;
 
 namespace {
 
-const bool registered =
-    ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded, Menu::reward, Menu::sprites);
+constexpr const char* kSoundOn = "\u266B";
+constexpr const char* kSoundOff = "\u2715";
+
+const bool registered = ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded,
+                                           Menu::reward, Menu::sprites, Menu::bundleError, Menu::bundleLimits);
+
+void SetActive(const Handle<Object>& o, bool on) {
+  if (Object* obj = o.Get()) obj->SetActive(on);
+}
+
+bool IsShown(const Handle<Object>& o) {
+  Object* obj = o.Get();
+  return obj && obj->ActiveInHierarchy();
+}
 
 }  // namespace
 
 void Menu::Start() {
+  SetActive(loading, false);
+  SetActive(p_Modes, true);
+  SetActive(p_Mode_1, false);
+  SetActive(p_Mode_2, false);
+  SetActive(p_Exit, false);
+  SetActive(p_Reward, false);
   if (showMode_1) {
     OpenMode_1();
     showMode_1 = false;
   }
+  reward = p_Reward;
+  RegisterVideoListener();
   LoadCareer();
+  SoundSetting::Load();
+  RefreshSoundGlyph();
+  ShowLinks();
+  if (loaded) StartRoutine(SpriteSwitch());
+  else StartRoutine(LoadBundle());
+}
+
+void Menu::OnSceneLoaded(int) { reward = p_Reward; }
+
+void Menu::RegisterVideoListener() {
+  AdService::Active().SetVideoListener(std::make_shared<MenuVideoListener>(HandleOf<Menu>()));
 }
 
 void Menu::LoadCareer() { Saves::LoadForMenu(); }
 
+void Menu::ShowLinks() {
+  const Config& config = Config::Active();
+  SetActive(btnPrivacy, !config.privacyPolicyUrl.empty());
+  if (Button* open = btnOpenAd.Get()) {
+    Handle<Menu> self = HandleOf<Menu>();
+    open->AddListener([self] {
+      if (Menu* m = self.Get()) m->OpenAd();
+    });
+    open->object().SetActive(!config.promotedGameUrl.empty());
+  }
+}
+
 void Menu::FixedUpdate() {
+  if (Text* coins = txt_Coins.Get()) coins->text = std::to_string(Game::coins);
+  if (Text* level = txt_Level.Get()) level->text = std::to_string(Game::lvl);
+  if (Text* flag = tsdsdg.Get()) flag->text = Saves::BoolText(showReward);
   // The values in memory stay as they are; only the store is emptied.
-  if (Application::debugKeys && world().input.GetKeyDown("D")) Prefs().DeleteAll();
+  if (Application::debugKeys && world().input.GetKeyDown("D") && debugKeyFrame != world().time.frameCount) {
+    debugKeyFrame = world().time.frameCount;
+    Prefs().DeleteAll();
+  }
 }
 
 void Menu::Update() {
-  if (world().input.GetKeyDown("Escape")) Exit();
+  const Input& in = world().input;
+  if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) AskExit(!IsShown(p_Exit));
 }
 
-void Menu::Mode_1() { world().LoadScene(kPlaySceneIndex); }
+void Menu::OpenMode_1() {
+  SetActive(p_Mode_1, true);
+  SetActive(p_Modes, false);
+}
+
+void Menu::OpenMode_2() {
+  SetActive(p_Mode_2, true);
+  SetActive(p_Modes, false);
+}
+
+void Menu::OpenModes() {
+  SetActive(p_Mode_2, false);
+  SetActive(p_Mode_1, false);
+  SetActive(p_Modes, true);
+}
+
+std::vector<Missions*> Menu::Cards() const {
+  // The grid's cards count even while their panel is hidden: a shop opened from the modes
+  // list must not leave them behind to be destroyed with the scene.
+  std::vector<Missions*> cards;
+  for (Object* o : world().AllObjects())
+    if (Missions* m = o->GetComponent<Missions>(); m && !o->IsDestroyed()) cards.push_back(m);
+  return cards;
+}
+
+void Menu::CarryCards(bool recordPlace) {
+  for (Missions* card : Cards()) {
+    Object& o = card->object();
+    if (recordPlace) {
+      // Taken while the card still sits in the grid: off the canvas it has no place to measure.
+      if (auto* rt = o.GetComponent<RectTransform>()) {
+        Rect r = rt->WorldRect();
+        card->sizeDelta = {r.width, r.height};
+        card->position = Vec3{r.x + r.width / 2, r.y + r.height / 2, 0};
+      }
+    }
+    o.SetParent(nullptr, recordPlace);
+    if (!o.ActiveSelf()) o.SetActive(true);
+    card->DontDestr();
+  }
+}
+
+void Menu::Mode_1() {
+  CarryCards(true);
+  world().LoadScene(kPlaySceneIndex);
+}
+
+void Menu::OpenBlades() {
+  CarryCards(false);
+  world().LoadScene("Blades");
+}
+
+void Menu::OpenBoards() {
+  CarryCards(false);
+  world().LoadScene("Boards");
+}
 
 void Menu::Exit() { Application::Quit(); }
+
+void Menu::AskExit(bool ask) { SetActive(p_Exit, ask); }
+
+void Menu::PrivacyPolicy() { Application::OpenURL(Config::Active().privacyPolicyUrl); }
+
+void Menu::OpenAd() { Application::OpenURL(Config::Active().promotedGameUrl); }
+
+void Menu::ToggleSound() {
+  SoundSetting::Set(!SoundSetting::On());
+  RefreshSoundGlyph();
+}
+
+void Menu::RefreshSoundGlyph() {
+  if (Text* glyph = txt_Sound.Get()) glyph->text = SoundSetting::On() ? kSoundOn : kSoundOff;
+}
+
+void Menu::AddSaw() {
+  Game::StepSaw(true);
+  Saves::SaveSaw();
+}
+
+void Menu::ShowReward() {
+  SetActive(reward, true);
+  StartRoutine(HideReward());
+}
+
+Routine Menu::HideReward() {
+  SetActive(reward, true);
+  co_await WaitSeconds(kRewardSeconds);
+  SetActive(reward, false);
+  showReward = false;
+}
+
+void MenuVideoListener::OnNonSkippableVideoClosed(bool) {
+  // Closing the video grants the saw whether or not it was watched to the end.
+  Menu::showReward = true;
+  Menu::AddSaw();
+  if (Menu* live = menu.Get(); live && live->IsActiveAndEnabled()) live->ShowReward();
+}
+
+std::string Menu::BundleAddress() {
+  const std::string& configured = Config::Active().promoBundleUrl;
+  return configured.empty() ? Application::FileAddressBeside(kDefaultBundleFile) : configured;
+}
+
+void Menu::BundleFailed(const std::string& error) {
+  bundleError = error;
+  std::fprintf(stderr, "menu: promotion bundle: %s\n", error.c_str());
+}
+
+Routine Menu::LoadBundle() {
+  SetActive(loading, true);
+  sprites.clear();
+  // Only the built-in default may be a file; a configured address was checked to be http(s).
+  const bool builtIn = Config::Active().promoBundleUrl.empty();
+  auto request = BundleRequest::Start(BundleAddress(), builtIn, bundleLimits);
+  co_await Await(request);
+  if (!request->Succeeded()) {
+    BundleFailed(request->Error());
+    co_return;
+  }
+  std::shared_ptr<AssetBundle> bundle = request->Bundle();
+  const std::string where = Config::LoggableAddress(BundleAddress());
+  for (const std::string& name : bundle->GetAllAssetNames()) {
+    co_await NextFrame();  // one picture per frame keeps every frame short
+    AssetBundle::Load load = bundle->LoadAsset(name);
+    if (load.sprite) {
+      sprites.push_back(load.sprite);
+      continue;
+    }
+    if (load.overBudget) {
+      sprites.clear();
+      BundleFailed(where + ": " + load.error);
+      co_return;
+    }
+    std::fprintf(stderr, "menu: promotion bundle: %s: skipped %s\n", where.c_str(), load.error.c_str());
+  }
+  SetActive(loading, false);
+  bundleError.reset();
+  StartRoutine(SpriteSwitch());
+  loaded = true;
+}
+
+Routine Menu::SpriteSwitch() {
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (UiImage* image = imageAd.Get()) image->sprite = sprites[i];
+    co_await WaitSeconds(kFrameSeconds);
+  }
+  if (!sprites.empty()) StartRoutine(SpriteSwitch());
+}
+
+std::string Menu::ActivePanel() const {
+  for (const Handle<Object>* panel : {&p_Exit, &p_Mode_1, &p_Mode_2, &p_Modes})
+    if (IsShown(*panel)) return (*panel)->name;
+  return "";
+}
 
 }  // namespace hm

@@ -1,20 +1,51 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/ads/AdVideoListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/web/BundleLimits.h"
 
 namespace hm {
 
-/// The main menu (scene 0). It starts games, loads the career and
-/// owns the class-wide flags through which the game and the shops steer the
-/// next menu start.
+class Missions;
+
+/// The main menu (scene 0): loads the career, switches panels, starts games carrying the
+/// mission cards, opens the shops and two outside pages, plays the downloaded promotion
+/// animation and grants a saw for a closed video. Owns the class-wide flags through which
+/// the game and the shops steer the next menu start.
 class Menu final : public ComponentOf<Menu> {
  public:
   static constexpr int kPlaySceneIndex = 1;
+  /// Scaled seconds the reward notice stays.
+  static constexpr float kRewardSeconds = 3.8f;
+  /// Scaled seconds each promotion frame is shown.
+  static constexpr float kFrameSeconds = 0.03f;
+  /// The built-in bundle, installed beside the game.
+  static constexpr const char* kDefaultBundleFile = "promo.zip";
+
+  Handle<Object> p_Modes;    ///< the list of modes
+  Handle<Object> p_Mode_1;   ///< the entry to a game, with the mission cards
+  Handle<Object> p_Mode_2;
+  Handle<Text> txt_Coins;
+  Handle<Text> txt_Level;
+  Handle<Object> p_Reward;   ///< the notice after a video
+  Handle<Text> tsdsdg;       ///< showReward as "True" or "False"
+  Handle<UiImage> imageAd;   ///< the promotion animation's current frame
+  Handle<Object> loading;    ///< shown while the promotion bundle downloads
+  Handle<Button> btnOpenAd;  ///< opens the promoted game's store page
+  Handle<Object> btnPrivacy; ///< hidden when no privacy-policy address is configured
+  Handle<Object> p_Exit;     ///< asks before quitting
+  Handle<Text> txt_Sound;    ///< the sound toggle's glyph
 
   /// When true at a menu start, the menu opens on its mode-1 panel and clears it.
   static bool showMode_1;
@@ -28,20 +59,66 @@ class Menu final : public ComponentOf<Menu> {
   static Handle<Object> reward;
   /// The promotion animation's frames, in the bundle's order.
   static std::vector<std::shared_ptr<const Sprite>> sprites;
+  /// The last download failure, for the state account; empty after a success.
+  static std::optional<std::string> bundleError;
+  /// What a download may cost; tests shorten the waits.
+  static BundleLimits bundleLimits;
 
   void Start() override;
+  void OnSceneLoaded(int sceneIndex) override;
   void FixedUpdate() override;
   void Update() override;
 
-  /// Starts a game: loads scene 1, "Mode 1".
+  void OpenMode_1();
+  void OpenMode_2();
+  void OpenModes();
+  /// Starts a game, carrying the mission cards into it.
   void Mode_1();
+  void OpenBlades();
+  void OpenBoards();
   /// Quits the application.
   void Exit();
-  /// Shows the mode-1 panel (the menu has no separate panels yet).
-  void OpenMode_1() {}
+  /// Shows or hides the quit question (Escape, or the phone's Back key).
+  void AskExit(bool ask);
+  void PrivacyPolicy();
+  void OpenAd();
+  /// Sound on or off for every sound, stored at once.
+  void ToggleSound();
+  /// Shows the reward notice for 3.8 s.
+  void ShowReward();
+  /// One saw more in the stock, saved at once.
+  static void AddSaw();
+
+  /// The bundle address: the configured one, else the built-in file beside the game.
+  static std::string BundleAddress();
+  /// Name of the panel the player sees, or empty.
+  std::string ActivePanel() const;
 
  private:
   void LoadCareer();
+  void RegisterVideoListener();
+  void ShowLinks();
+  void RefreshSoundGlyph();
+  /// Every mission card on offer or travelling, whether its panel is shown or not.
+  std::vector<Missions*> Cards() const;
+  void CarryCards(bool recordPlace);
+  Routine LoadBundle();
+  Routine SpriteSwitch();
+  Routine HideReward();
+  void BundleFailed(const std::string& error);
+
+  int64_t debugKeyFrame = -1;  ///< several physics steps in one frame see the same key
+};
+
+/// The menu's receiver of the video notifications. The ad service keeps it alive, so a video
+/// that closes while another scene is loaded still grants its saw.
+class MenuVideoListener final : public AdVideoListener {
+ public:
+  explicit MenuVideoListener(Handle<Menu> menu) : menu(std::move(menu)) {}
+  void OnNonSkippableVideoClosed(bool finished) override;
+
+ private:
+  Handle<Menu> menu;
 };
 
 }  // namespace hm

@@ -97,6 +97,20 @@ void UI::FixedUpdate() {
   HandleDebugKeys();
 }
 
+void UI::Update() {
+  const Input& in = world().input;
+  const bool back = in.GetKeyDown("Escape") || in.GetKeyDown("AC Back");
+  if (!back && !in.FocusLost()) return;
+  Object* pause = p_Pause.Get();
+  const bool paused = pause && pause->ActiveSelf();
+  Object* colours = panelColorBlood.Get();
+  // The result and the blood-colour panels have their own ways out; a pause over them would
+  // start time again when it closes.
+  if (gameOver || (colours && colours->ActiveSelf())) return;
+  if (back) Pause(!paused);
+  else if (!paused) Pause(true);
+}
+
 void UI::HandleDebugKeys() {
   if (!Application::debugKeys || !world().input.GetKeyDown("S")) return;
   if (debugKeyFrame == world().time.frameCount) return;

@@ -57,6 +57,8 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  /// Escape or the phone's Back key pauses and resumes; losing the focus pauses.
+  void Update() override;
 
   /// Darkens the icon whose index equals HealthManager::health (already lowered).
   void HealtChange();

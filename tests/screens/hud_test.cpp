@@ -365,11 +365,36 @@ TEST_F(HudTest, MenuDebugKeyDEmptiesTheStoreOnlyWithTheFlag) {
   }
 }
 
-TEST_F(HudTest, EscapeOnTheMenuQuits) {
-  Load("Menu");
+TEST_F(HudTest, BackKeysPauseAndResumeAndLosingTheFocusOnlyPauses) {
+  for (const char* key : {"Escape", "AC Back"}) {
+    Load("Mode 1");
+    world.input.PushKey(key);
+    Frame();
+    EXPECT_TRUE(Active("p_Pause")) << key;
+    ExpectTime(0, 0.05f, key);
+    world.input.PushKey(key);
+    Frame();
+    EXPECT_FALSE(Active("p_Pause")) << key;
+    ExpectTime(1, 0.02f, key);
+  }
+  for (int i = 0; i < 2; ++i) {  // a second focus loss leaves the game paused
+    world.input.PushFocusLost();
+    Frame();
+    EXPECT_TRUE(Active("p_Pause")) << "focus lost " << i + 1;
+  }
+}
+
+TEST_F(HudTest, BackDoesNotPauseOverTheResultOrTheColourPanel) {
+  Load("Mode 1");
+  Hud().OpenPanelColorBlood();
   world.input.PushKey("Escape");
   Frame();
-  EXPECT_TRUE(Application::quitRequested());
+  EXPECT_FALSE(Active("p_Pause")) << "over the colour panel";
+  Load("Mode 1");
+  UI::gameOver = true;
+  world.input.PushFocusLost();
+  Frame();
+  EXPECT_FALSE(Active("p_Pause")) << "after game over";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void Input::PushTouchMove(int id, Vec2 p) { queue_.push_back({Event::Kind::Touch
 void Input::PushTouchUp(int id) { queue_.push_back({Event::Kind::TouchUp, {}, id}); }
 void Input::PushKey(const std::string& name) { queue_.push_back({Event::Kind::Key, {}, 0, name}); }
 void Input::PushReleaseAll() { queue_.push_back({Event::Kind::ReleaseAll, {}}); }
+void Input::PushFocusLost() { queue_.push_back({Event::Kind::ReleaseAll, {}, 0, "focus"}); }
 
 void Input::Reset() { *this = Input{}; }
 
@@ -20,6 +21,7 @@ void Input::Sample() {
   pressed_ = released_ = false;
   capturedAtRelease_ = false;
   keys_.clear();
+  focusLost_ = false;
   previousPosition_ = position_;
   auto press = [&](Vec2 p) {
     if (held_) return;
@@ -66,6 +68,7 @@ void Input::Sample() {
       }
       case Event::Kind::Key: keys_.push_back(e.name); break;
       case Event::Kind::ReleaseAll:
+        if (!e.name.empty()) focusLost_ = true;
         release();
         touches_.clear();
         break;

@@ -27,6 +27,8 @@ class Input {
   void PushKey(const std::string& name);
   /// Drops every held pointer and touch (lost focus, lost finger-ups).
   void PushReleaseAll();
+  /// The window lost its focus or the app went to the background: releases everything too.
+  void PushFocusLost();
 
   /// Applies the queued events; the engine calls this once per frame.
   void Sample();
@@ -43,6 +45,8 @@ class Input {
   const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   bool GetKeyDown(const std::string& name) const;
   const std::vector<std::string>& KeysDown() const { return keys_; }
+  /// The window lost its focus (or the app went to the background) since the last frame.
+  bool FocusLost() const { return focusLost_; }
 
   // --- for the widget layer
   bool RawHeld() const { return held_; }
@@ -68,6 +72,7 @@ class Input {
   bool havePosition_ = false;
   std::vector<Touch> touches_;
   std::vector<std::string> keys_;
+  bool focusLost_ = false;
 };
 
 }  // namespace hm

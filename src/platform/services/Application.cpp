@@ -69,6 +69,30 @@ bool Application::OpenURL(const std::string& address) {
 
 const std::string& Application::lastOpenedURL() { return lastURL_; }
 
+std::string Application::BaseDirectory() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "./";
+  std::string dir = base;
+  SDL_free(base);
+  return dir;
+}
+
+std::string Application::FileAddressBeside(const std::string& fileName) {
+  std::string path = BaseDirectory() + fileName;
+  std::string address = "file://";
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += hex[c >> 4];
+      address += hex[c & 15];
+    }
+  }
+  return address;
+}
+
 void Application::Reset() {
   quitRequested_ = false;
   lastURL_.clear();

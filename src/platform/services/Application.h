@@ -22,6 +22,11 @@ class Application {
   /// When false, addresses are only recorded, never opened (headless runs, tests).
   static bool openForReal;
 
+  /// The folder that holds the game's executable, ending in '/'; "./" when unknown.
+  static std::string BaseDirectory();
+  /// A file beside the game as a file:// address, its path percent-encoded where needed.
+  static std::string FileAddressBeside(const std::string& fileName);
+
   /// The debug keys work only when the command line asked for them.
   static bool debugKeys;
 

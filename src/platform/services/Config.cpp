@@ -1,5 +1,8 @@
 #include "platform/services/Config.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/services/TextFile.h"
@@ -16,6 +19,26 @@ namespace {
 constexpr size_t kMaxConfigBytes = 1u << 20;
 }  // namespace
 
+bool Config::IsWebAddress(const std::string& address) {
+  std::string lower(address.size(), '\0');
+  std::transform(address.begin(), address.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  size_t hostStart = 0;
+  if (lower.rfind("https://", 0) == 0) hostStart = 8;
+  else if (lower.rfind("http://", 0) == 0) hostStart = 7;
+  else return false;
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7f) return false;
+  size_t hostEnd = address.find_first_of("/?#", hostStart);
+  std::string host = address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  return !host.empty() && host[0] != ':';
+}
+
+std::string Config::LoggableAddress(const std::string& address) {
+  return address.substr(0, address.find_first_of("?#"));
+}
+
 bool Config::Load(const std::string& path, std::string& error) {
   // Read first and parse a text: a stream over a folder or a failing device
   // throws from deep inside the parser instead of reporting.
@@ -27,11 +50,11 @@ bool Config::Load(const std::string& path, std::string& error) {
     return false;
   }
   Config next = *this;
-  struct Field { const char* key; std::string Config::*member; };
-  const Field fields[] = {{"privacyPolicyUrl", &Config::privacyPolicyUrl},
-                          {"promotedGameUrl", &Config::promotedGameUrl},
-                          {"promotionBundleUrl", &Config::promotionBundleUrl},
-                          {"adAppKey", &Config::adAppKey}};
+  struct Field { const char* key; std::string Config::*member; bool address; };
+  const Field fields[] = {{"privacyPolicyUrl", &Config::privacyPolicyUrl, true},
+                          {"promotedGameUrl", &Config::promotedGameUrl, true},
+                          {"promoBundleUrl", &Config::promoBundleUrl, true},
+                          {"adAppKey", &Config::adAppKey, false}};
   for (auto& [key, value] : j.items()) {
     const Field* f = nullptr;
     for (auto& candidate : fields)
@@ -44,7 +67,13 @@ bool Config::Load(const std::string& path, std::string& error) {
       error = path + ": \"" + key + "\" must be a text";
       return false;
     }
-    next.*(f->member) = value.get<std::string>();
+    std::string address = value.get<std::string>();
+    // Only web pages and downloads may come from outside; the built-in bundle is the one file.
+    if (f->address && !IsWebAddress(address)) {
+      error = path + ": \"" + key + "\" must be an http or https address, not \"" + LoggableAddress(address) + "\"";
+      return false;
+    }
+    next.*(f->member) = std::move(address);
   }
   *this = next;
   return true;

@@ -6,13 +6,19 @@ namespace hm {
 /// Values that differ between builds and are not tuning: addresses and the ad key.
 /// The host loads them from a JSON file before the first frame; every key is optional.
 struct Config {
-  std::string privacyPolicyUrl;  ///< "privacyPolicyUrl"
-  std::string promotedGameUrl;   ///< "promotedGameUrl": the store page of another game of ours
-  std::string promotionBundleUrl;///< "promotionBundleUrl": http, https or file address of the bundle
+  std::string privacyPolicyUrl;  ///< "privacyPolicyUrl": http or https; empty hides its button
+  std::string promotedGameUrl;   ///< "promotedGameUrl": store page of another game of ours; http or https
+  std::string promoBundleUrl;    ///< "promoBundleUrl": the promotion bundle, http or https; empty uses the built-in one
   std::string adAppKey;          ///< "adAppKey": 48 lowercase hexadecimal characters
 
-  /// False with a message naming the file and the problem; the config is unchanged then.
+  /// False with a message naming the file, the key and the problem; the config is unchanged then.
   bool Load(const std::string& path, std::string& error);
+
+  /// True for an absolute http or https address with a host and no white space or control
+  /// characters; the only schemes an address from outside may use.
+  static bool IsWebAddress(const std::string& address);
+  /// The address without its query string or fragment, for logs (queries may carry tokens).
+  static std::string LoggableAddress(const std::string& address);
 
   /// The configuration the game runs with.
   static Config& Active();

@@ -34,9 +34,13 @@ bool SdlEvents::Pump(Input& input, SDL_Window* window) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.PushReleaseAll();
+          input.PushFocusLost();
           haveFinger_ = false;
         }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        input.PushFocusLost();
+        haveFinger_ = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -1,0 +1,57 @@
+#include "content/ShopPlaceholders.h"
+
+#include <string>
+
+#include "content/Sprites.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/Menu.h"
+
+namespace hm::content {
+
+namespace {
+
+constexpr int kBladesSceneIndex = 2;
+constexpr int kBoardsSceneIndex = 3;
+
+void BuildPlaceholder(World& world, const std::string& title) {
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, Color{0.08f, 0.08f, 0.1f, 1});
+  Object* root = world.CreateObject("Shop");
+  root->AddComponent<Canvas>();
+  Object* caption = world.CreateObject("Title", root);
+  auto* rt = caption->AddComponent<RectTransform>();
+  rt->anchoredPosition = {0, 200};
+  rt->sizeDelta = {1200, 200};
+  auto* label = caption->AddComponent<Text>();
+  label->text = title;
+  label->fontSize = 120;
+  label->bold = true;
+  label->alignment = TextAnchor::MiddleCenter;
+  Object* back = world.CreateObject("OpenMenu", root);
+  auto* brt = back->AddComponent<RectTransform>();
+  brt->anchoredPosition = {0, -150};
+  brt->sizeDelta = {300, 140};
+  auto* face = back->AddComponent<UiImage>();
+  face->sprite = GetSprite(world, "button");
+  face->type = ImageType::Sliced;
+  back->AddComponent<Button>()->AddListener([&world] {
+    Menu::showMode_1 = true;
+    world.LoadScene(0);
+  });
+}
+
+}  // namespace
+
+void RegisterShopPlaceholders(World& world) {
+  if (world.SceneIndexOf("Blades") < 0)
+    world.RegisterScene(kBladesSceneIndex, "Blades", [](World& w) { BuildPlaceholder(w, "Blades"); });
+  if (world.SceneIndexOf("Boards") < 0)
+    world.RegisterScene(kBoardsSceneIndex, "Boards", [](World& w) { BuildPlaceholder(w, "Meat Boards"); });
+}
+
+}  // namespace hm::content

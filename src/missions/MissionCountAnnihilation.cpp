@@ -1,0 +1,14 @@
+#include "missions/MissionCountAnnihilation.h"
+
+#include "platform/core/World.h"
+
+namespace hm {
+
+void MissionCountAnnihilation::OnSceneLoaded(int sceneIndex) {
+  Missions::OnSceneLoaded(sceneIndex);
+  if (world().ActiveSceneName() == "Mode 1") countAnnihilation = requiredAnnihilation + Missions::countAnnihilation;
+}
+
+void MissionCountAnnihilation::FixedUpdate() { TestCompletion(Missions::countAnnihilation >= countAnnihilation); }
+
+}  // namespace hm

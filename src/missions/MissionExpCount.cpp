@@ -1,0 +1,10 @@
+#include "missions/MissionExpCount.h"
+
+#include "play/Mode_1.h"
+#include "progression/Game.h"
+
+namespace hm {
+
+void MissionExpCount::FixedUpdate() { TestCompletion(static_cast<int64_t>(Game::exp) + Mode_1::score >= requiredExp); }
+
+}  // namespace hm

@@ -1,0 +1,9 @@
+#include "missions/MissionsCountScore.h"
+
+#include "play/Mode_1.h"
+
+namespace hm {
+
+void MissionsCountScore::FixedUpdate() { TestCompletion(Mode_1::score >= requiredScore); }
+
+}  // namespace hm

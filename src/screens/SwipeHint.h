@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+namespace hm {
+
+/// The first game of a fresh career tells the player what to do, on the label of its own
+/// object, until the first cut; every later game hides it at once.
+class SwipeHint final : public ComponentOf<SwipeHint> {
+ public:
+  static constexpr const char* kEnglish = "Swipe to slice!";
+  static constexpr const char* kRussian = "Проведи пальцем, чтобы резать!";
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  /// A career that has never cut a stickman nor finished a game.
+  static bool FreshCareer();
+  void Hide();
+
+  int32_t cutsAtStart = 0;
+};
+
+}  // namespace hm

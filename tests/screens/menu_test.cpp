@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/MenuScene.h"
+#include "content/MissionTemplates.h"
+#include "content/PlayHud.h"
+#include "content/ShopPlaceholders.h"
+#include "content/Sprites.h"
+#include "missions/MngrMissions.h"
+#include "missions/Missions.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/AdType.h"
+#include "platform/ads/FakeAdService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Application.h"
+#include "platform/services/Config.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Game.h"
+#include "screens/Menu.h"
+#include "screens/SoundSetting.h"
+#include "screens/UI.h"
+#include "support/bundle_zip.h"
+#include "support/http_server.h"
+
+namespace hm {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// The real menu scene, a play scene with the HUD, and the shops' stand-ins.
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::ResetStatics();
+    Prefs().OpenInMemory();
+    Config::Active() = Config{};
+    ads = std::make_shared<FakeAdService>();
+    AdService::Install(ads);
+    content::LoadSprites(world, nullptr);
+    ui.screenSize = {1920, 1080};
+    world.RegisterScene(0, "Menu", content::BuildMenuScene);
+    world.RegisterScene(1, "Mode 1", [](World& w) {
+      w.CreateObject("Game")->AddComponent<Game>();
+      content::BuildPlayHud(w);
+    });
+    content::RegisterShopPlaceholders(world);
+  }
+  void TearDown() override {
+    AdService::Install(nullptr);
+    Config::Active() = Config{};
+  }
+
+  void Load(int scene) {
+    ASSERT_TRUE(world.LoadScene(scene));
+    Frame();
+  }
+  void Frame(float dt = kFrame) { world.RunFrame(dt); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Click(const std::string& name) {
+    auto centre = ui.WidgetCentreOnScreen(name);
+    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
+    world.input.PushPointerMove(*centre);
+    world.input.PushPointerDown(*centre);
+    Frame();
+    world.input.PushPointerUp();
+    Frame();
+  }
+  /// Frames until the bundle download has settled; the server answers in real time.
+  void FramesUntilTheBundleSettles() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Menu::loaded && !Menu::bundleError && std::chrono::steady_clock::now() < deadline) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frames(2);
+  }
+  bool Active(const std::string& name) const {
+    Object* o = world.FindObject(name);
+    return o && o->ActiveInHierarchy();
+  }
+  Menu& TheMenu() { return *world.FindObjectOfType<Menu>(); }
+  Object& Grid() { return MngrMissions::instance->object(); }
+  std::vector<std::string> GridTexts() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < Grid().ChildCount(); ++i)
+      if (auto* m = Grid().GetChild(i)->GetComponent<Missions>()) texts.push_back(m->description);
+    return texts;
+  }
+  static std::vector<std::string> ListTexts(size_t from, size_t count) {
+    std::vector<std::string> texts;
+    for (size_t i = from; i < from + count; ++i) texts.push_back(content::MissionList()[i].text);
+    return texts;
+  }
+  /// Opens the mode-1 panel and lets the grid fill.
+  void OpenGrid() {
+    Click("OpenMode_1");
+    Frames(4);
+  }
+
+  World world;
+  UiSystem& ui = UiSystem::Of(world);
+  std::shared_ptr<FakeAdService> ads;
+};
+
+// ---------------------------------------------------------------- start and panels
+
+TEST_F(MenuTest, StartsOnTheModesListAndReturningFromAGameOpensModeOneOnce) {
+  Load(0);
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Modes");
+  EXPECT_FALSE(Active("p_Mode_1"));
+  EXPECT_FALSE(Active("p_Reward"));
+  Menu::showMode_1 = true;
+  Load(0);
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Mode_1");
+  EXPECT_FALSE(Menu::showMode_1);
+  Load(0);
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Modes");
+}
+
+TEST_F(MenuTest, PanelButtonsSwitchPanels) {
+  Load(0);
+  Click("OpenMode_2");
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Mode_2");
+  Click("OpenModes");
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Modes");
+  Click("OpenMode_1");
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Mode_1");
+}
+
+TEST_F(MenuTest, LabelsShowTheStoredCareerEveryPhysicsStep) {
+  Prefs().SetInt("coins", 345);
+  Prefs().SetInt("lvl", 4);
+  Prefs().SetInt("countSliceArm", 17);
+  Load(0);
+  Frame(0.03f);
+  EXPECT_EQ(TheMenu().txt_Coins->text, "345");
+  EXPECT_EQ(TheMenu().txt_Level->text, "4");
+  EXPECT_EQ(TheMenu().tsdsdg->text, "False");
+  EXPECT_EQ(Missions::countSliceArm, 17);
+}
+
+TEST_F(MenuTest, EscapeAndBackAskBeforeQuitting) {
+  for (const char* key : {"Escape", "AC Back"}) {
+    Load(0);
+    world.input.PushKey(key);
+    Frame();
+    EXPECT_FALSE(Application::quitRequested()) << key;
+    EXPECT_EQ(TheMenu().ActivePanel(), "p_Exit") << key;
+    world.input.PushKey(key);
+    Frame();
+    EXPECT_FALSE(Active("p_Exit")) << key << " again takes the question away";
+  }
+  world.input.PushKey("Escape");
+  Frame();
+  Click("ExitNo");
+  EXPECT_FALSE(Active("p_Exit"));
+  EXPECT_FALSE(Application::quitRequested());
+  world.input.PushKey("Escape");
+  Frame();
+  Click("ExitYes");
+  EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(MenuTest, LinksWithoutAnAddressAreHiddenAndConfiguredOnesOpen) {
+  Load(0);
+  EXPECT_FALSE(Active("PrivacyPolicy"));
+  EXPECT_FALSE(Active("btnOpenAd"));
+  Config::Active().privacyPolicyUrl = "https://example.com/privacy";
+  Config::Active().promotedGameUrl = "https://example.com/store";
+  Load(0);
+  Click("PrivacyPolicy");
+  EXPECT_EQ(Application::lastOpenedURL(), "https://example.com/privacy");
+  Click("btnOpenAd");
+  EXPECT_EQ(Application::lastOpenedURL(), "https://example.com/store");
+}
+
+TEST_F(MenuTest, TheSoundToggleIsStoredAndSilencesTheMixer) {
+  Mixer mixer;
+  AudioSource::mixer = &mixer;
+  Load(0);
+  Click("Sound");
+  EXPECT_EQ(Prefs().GetString("sound"), "False");
+  EXPECT_EQ(mixer.masterVolume.load(), 0.0f);
+  SoundSetting::Reset();
+  mixer.masterVolume = 1;
+  Load(0);  // a later start reads the choice back
+  EXPECT_EQ(mixer.masterVolume.load(), 0.0f);
+  Click("Sound");
+  EXPECT_EQ(Prefs().GetString("sound"), "True");
+  EXPECT_EQ(mixer.masterVolume.load(), 1.0f);
+  AudioSource::mixer = nullptr;
+}
+
+// ---------------------------------------------------------------- the grid
+
+TEST_F(MenuTest, AFreshCareerShowsTheFirstThreeMissionsOnePerFrame) {
+  Load(0);
+  Click("OpenMode_1");
+  std::vector<int> counts;
+  for (int i = 0; i < 5; ++i) {
+    counts.push_back(Grid().ChildCount());
+    Frame();
+  }
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 3}));
+  EXPECT_EQ(GridTexts(), ListTexts(0, 3));
+  EXPECT_EQ(MngrMissions::_missions.size(), content::MissionList().size() - 3);
+}
+
+TEST_F(MenuTest, AStoredCountOfFourStartsAtTheFifthMission) {
+  Prefs().SetInt("countMis", 4);
+  Load(0);
+  OpenGrid();
+  EXPECT_EQ(GridTexts(), ListTexts(4, 3));
+}
+
+TEST_F(MenuTest, OpeningAFullGridAgainAddsNothing) {
+  Load(0);
+  OpenGrid();
+  Click("OpenModes");
+  OpenGrid();
+  EXPECT_EQ(GridTexts(), ListTexts(0, 3));
+}
+
+TEST_F(MenuTest, MissionCardsShowTheirRewardAndGoal) {
+  Load(0);
+  OpenGrid();
+  Object* card = Grid().GetChild(0);
+  EXPECT_EQ(card->GetChild(0)->GetChild(0)->GetComponent<Text>()->text,
+            std::to_string(content::MissionList()[0].reward));
+  EXPECT_EQ(card->GetChild(1)->GetChild(0)->GetComponent<Text>()->text, content::MissionList()[0].text);
+}
+
+TEST_F(MenuTest, PlayingCarriesTheCardsAtTheirGridPlaceIntoTheGame) {
+  Load(0);
+  OpenGrid();
+  std::vector<Rect> places;
+  for (int i = 0; i < 3; ++i) places.push_back(Grid().GetChild(i)->GetComponent<RectTransform>()->WorldRect());
+  Click("Mode_1");
+  Frame();
+  ASSERT_EQ(world.ActiveSceneName(), "Mode 1");
+  std::vector<Missions*> cards = world.FindObjectsOfType<Missions>();
+  ASSERT_EQ(cards.size(), 3u);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->object().Parent(), nullptr);
+    EXPECT_TRUE(cards[i]->object().surviveLoads);
+    EXPECT_FLOAT_EQ(cards[i]->sizeDelta.x, places[i].width);
+    EXPECT_FLOAT_EQ(cards[i]->position.x, places[i].x + places[i].width / 2);
+    EXPECT_FLOAT_EQ(cards[i]->position.y, places[i].y + places[i].height / 2);
+  }
+}
+
+TEST_F(MenuTest, AMissionCompletedInTheGameIsPaidOnceAndTheGapIsFilledOnReturn) {
+  Missions::countMode_1 = 0;
+  Prefs().SetInt("countMode_1", 3);  // "Play 3 times" is met as soon as the game runs
+  Load(0);
+  OpenGrid();
+  Rect inGrid = Grid().GetChild(0)->GetComponent<RectTransform>()->WorldRect();
+  const int32_t reward = content::MissionList()[0].reward;
+  Click("Mode_1");
+  Frames(3);
+  Missions* done = nullptr;
+  for (Missions* m : world.FindObjectsOfType<Missions>())
+    if (m->helper) done = m;
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->object().Parent(), &UI::inst->object());
+  Rect onHud = done->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_NEAR(onHud.x, inGrid.x, 0.01f);
+  EXPECT_NEAR(onHud.y, inGrid.y, 0.01f);
+  EXPECT_EQ(Game::coins, reward);
+  EXPECT_EQ(Game::countCompleteMissions, 1);
+  EXPECT_EQ(Prefs().GetInt("coins"), reward);
+  EXPECT_EQ(Prefs().GetInt("countMis"), 1);
+  EXPECT_EQ(Missions::countMode_1, 0);
+  EXPECT_EQ(Prefs().GetInt("countMode_1"), 0);
+  Frames(30);
+  EXPECT_EQ(Game::coins, reward) << "paid once";
+  Frames(90);  // 1.8 s on the HUD
+  EXPECT_EQ(world.FindObjectsOfType<Missions>().size(), 2u);
+
+  UI::inst->OpenMenu();
+  Frames(6);
+  EXPECT_EQ(TheMenu().ActivePanel(), "p_Mode_1");
+  EXPECT_EQ(GridTexts(), (std::vector<std::string>{ListTexts(1, 1)[0], ListTexts(2, 1)[0], ListTexts(3, 1)[0]}));
+}
+
+TEST_F(MenuTest, AShopTripKeepsTheCardsAndTheirEarlierPlace) {
+  Load(0);
+  OpenGrid();
+  Click("Mode_1");
+  Frame();
+  std::vector<Vec3> placed;
+  for (Missions* m : world.FindObjectsOfType<Missions>()) placed.push_back(m->position);
+  UI::inst->OpenMenu();
+  Frames(6);
+  Click("OpenModes");  // the shop is opened from the modes list, with the grid hidden
+  Click("OpenBlades");
+  Frame();
+  ASSERT_EQ(world.ActiveSceneName(), "Blades");
+  std::vector<Missions*> cards = world.FindObjectsOfType<Missions>();
+  ASSERT_EQ(cards.size(), 3u);
+  for (size_t i = 0; i < cards.size(); ++i) EXPECT_FLOAT_EQ(cards[i]->position.x, placed[i].x) << "not recorded";
+  Click("OpenMenu");
+  Frames(6);
+  EXPECT_EQ(GridTexts(), ListTexts(0, 3));
+}
+
+TEST_F(MenuTest, AShortListLeavesASmallerGridAndAnEmptyQueue) {
+  world.RegisterScene(5, "Short", [](World& w) {
+    Object* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    Object* grid = w.CreateObject("Grid", canvas);
+    grid->AddComponent<RectTransform>();
+    auto all = content::BuildMissionTemplates(w);
+    grid->AddComponent<MngrMissions>()->missions = {all[0], all[1]};
+  });
+  Load(5);
+  Frames(4);
+  EXPECT_EQ(GridTexts(), ListTexts(0, 2));
+  EXPECT_TRUE(MngrMissions::_missions.empty());
+}
+
+// ---------------------------------------------------------------- video reward
+
+TEST_F(MenuTest, AddingASawCarriesIntoTheLeadingDigit) {
+  struct Case { const char* first; const char* second; const char* nextFirst; const char* nextSecond; };
+  for (const Case& c : {Case{"1", "0", "1", "1"}, Case{"", "9", "1", "0"}, Case{"", "5", "", "6"}}) {
+    Game::firstSaw = c.first;
+    Game::secondSaw = c.second;
+    Menu::AddSaw();
+    EXPECT_EQ(Game::firstSaw, c.nextFirst) << c.first << c.second;
+    EXPECT_EQ(Game::secondSaw, c.nextSecond) << c.first << c.second;
+    EXPECT_EQ(Prefs().GetString("secondSaw"), c.nextSecond);
+  }
+}
+
+TEST_F(MenuTest, AClosedVideoGrantsASawAndShowsTheNoticeFor3Point8Seconds) {
+  Load(0);
+  Game::firstSaw = "";
+  Game::secondSaw = "3";
+  ASSERT_NE(ads->VideoListener(), nullptr);
+  ads->VideoListener()->OnNonSkippableVideoShowFailed();
+  EXPECT_EQ(Game::secondSaw, "3") << "a failed show grants nothing";
+  ads->VideoListener()->OnNonSkippableVideoClosed(false);  // not watched to the end
+  EXPECT_EQ(Game::secondSaw, "4");
+  EXPECT_TRUE(Menu::showReward);
+  Frame(0.03f);
+  EXPECT_TRUE(Active("p_Reward"));
+  EXPECT_EQ(TheMenu().tsdsdg->text, "True");
+  Frames(3.7f / kFrame);
+  EXPECT_TRUE(Active("p_Reward"));
+  Frames(12);
+  EXPECT_FALSE(Active("p_Reward"));
+  EXPECT_FALSE(Menu::showReward);
+}
+
+TEST_F(MenuTest, AVideoClosedDuringAGameStillAddsAndSavesTheSaw) {
+  Load(0);
+  Load(1);
+  Game::firstSaw = "";
+  Game::secondSaw = "2";
+  ads->VideoListener()->OnNonSkippableVideoClosed(true);
+  EXPECT_EQ(Game::secondSaw, "3");
+  EXPECT_EQ(Prefs().GetString("secondSaw"), "3");
+  EXPECT_TRUE(Menu::showReward) << "no notice could hide it";
+}
+
+// ---------------------------------------------------------------- promotion animation
+
+TEST_F(MenuTest, TheBuiltInBundleLoadsOnceAndLaterStartsAnimateAtOnce) {
+  Load(0);
+  EXPECT_TRUE(Active("loading"));
+  FramesUntilTheBundleSettles();
+  ASSERT_TRUE(Menu::loaded) << Menu::bundleError.value_or("");
+  EXPECT_EQ(Menu::sprites.size(), 24u);
+  EXPECT_FALSE(Active("loading"));
+  Load(0);
+  EXPECT_FALSE(Active("loading"));
+  EXPECT_EQ(TheMenu().imageAd->sprite, Menu::sprites[0]) << "the animation starts with the menu";
+}
+
+TEST_F(MenuTest, TwentyFramesPlayInOrderAndStartOver) {
+  for (int i = 0; i < 20; ++i) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::to_string(i);
+    Menu::sprites.push_back(s);
+  }
+  Menu::loaded = true;
+  Load(0);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 44; ++i) {  // 0.03 s a frame is two frames at 60 per second
+    if (shown.empty() || shown.back() != TheMenu().imageAd->sprite->name) shown.push_back(TheMenu().imageAd->sprite->name);
+    Frame();
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 22; ++i) expected.push_back(std::to_string(i % 20));
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MenuTest, AFailedDownloadKeepsTheLoadingSignAndTheNextStartTriesAgain) {
+  testing::HttpServer server;
+  Config::Active().promoBundleUrl = server.Url("/missing.zip?key=secret");
+  Load(0);
+  FramesUntilTheBundleSettles();
+  EXPECT_FALSE(Menu::loaded);
+  EXPECT_TRUE(Active("loading"));
+  ASSERT_TRUE(Menu::bundleError.has_value());
+  EXPECT_EQ(Menu::bundleError->find("secret"), std::string::npos) << *Menu::bundleError;
+  server.Set("/missing.zip", {200, testing::FramesZip(3)});
+  Menu::bundleError.reset();
+  Load(0);
+  FramesUntilTheBundleSettles();
+  EXPECT_EQ(server.Hits("/missing.zip"), 2);
+  EXPECT_TRUE(Menu::loaded);
+  EXPECT_EQ(Menu::sprites.size(), 3u);
+  EXPECT_FALSE(Menu::bundleError.has_value());
+}
+
+TEST_F(MenuTest, ABundleOverThePixelBudgetIsRefusedWhole) {
+  testing::HttpServer server;
+  server.Set("/b.zip", {200, testing::FramesZip(3, 64)});
+  Config::Active().promoBundleUrl = server.Url("/b.zip");
+  Menu::bundleLimits.maxPixelBytes = 2 * 64 * 64 * 4;
+  Load(0);
+  FramesUntilTheBundleSettles();
+  EXPECT_FALSE(Menu::loaded);
+  EXPECT_TRUE(Menu::sprites.empty());
+  EXPECT_TRUE(Active("loading"));
+}
+
+TEST_F(MenuTest, AnEmptyBundleHidesTheSignAndPlaysNothing) {
+  testing::HttpServer server;
+  server.Set("/empty.zip", {200, testing::ZipBytes({{"folder/", ""}})});
+  Config::Active().promoBundleUrl = server.Url("/empty.zip");
+  Load(0);
+  FramesUntilTheBundleSettles();
+  EXPECT_TRUE(Menu::loaded);
+  EXPECT_FALSE(Active("loading"));
+  EXPECT_EQ(TheMenu().imageAd->sprite, nullptr);
+}
+
+TEST_F(MenuTest, DebugKeyDEmptiesTheStoreAndLeavesTheLabels) {
+  Application::debugKeys = true;
+  Prefs().SetInt("coins", 80);
+  Load(0);
+  Frame(0.03f);
+  world.input.PushKey("D");
+  Frame(0.03f);
+  EXPECT_FALSE(Prefs().HasKey("coins"));
+  EXPECT_EQ(TheMenu().txt_Coins->text, "80");
+}
+
+}  // namespace
+}  // namespace hm
