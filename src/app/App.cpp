@@ -179,6 +179,16 @@ bool App::SetUp() {
   r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
                             : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
   if (!r.drawing) std::fprintf(stderr, "hackmire: running without drawing\n");
+  if (r.drawing) {
+    // Every frame and full-screen picture is a texture of the screen's size.
+    const TextureSize largest = r.renderer->LargestTexture();
+    if (size.width > largest.width || size.height > largest.height) {
+      std::fprintf(stderr, "hackmire: --size %dx%d is larger than the renderer's largest texture, %dx%d\n",
+                   size.width, size.height, largest.width, largest.height);
+      r.exitCode = 2;
+      return false;
+    }
+  }
   Renderer* drawOn = r.drawing ? r.renderer.get() : nullptr;
 
   r.mixer = std::make_unique<Mixer>();

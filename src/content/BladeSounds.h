@@ -12,6 +12,11 @@ class BladeSounds {
   /// Four whoosh clips of 0.15 to 0.35 s, the same samples on every call and machine.
   /// Allocates: call once at load time and share the result.
   static std::vector<std::shared_ptr<const AudioClip>> Swings();
+  /// The defilement blade's swings: five farts of 0.2 to 0.6 s, short puffs to a low rumble,
+  /// kept soft (low-passed, peaks at 0.6) so a fast series at full volume never grates.
+  static std::vector<std::shared_ptr<const AudioClip>> Farts();
+  /// The loudest sample any fart reaches.
+  static constexpr float kFartPeak = 0.6f;
 };
 
 }  // namespace hm

@@ -13,6 +13,7 @@
 #include "stickman/Blade_2.h"
 #include "stickman/Blade_3.h"
 #include "stickman/Blade_34.h"
+#include "stickman/Blade_4.h"
 #include "stickman/Blade_8.h"
 #include "stickman/Circle.h"
 #include "stickman/Pusher.h"
@@ -76,7 +77,8 @@ BladeTemplates::Set BladeTemplates::Build(World& world, const BladeTemplatesDef&
   set.blade_3 = BuildBlade<Blade_3>(world, "Blade_3", set, def);
   set.blade_34 = BuildBlade<Blade_34>(world, "Blade_34", set, def);
   set.blade_8 = BuildBlade<Blade_8>(world, "Blade_8", set, def);
-  set.shop = {set.blade_1, set.blade_2, set.blade_3, nullptr};
+  set.blade_4 = BuildBlade<Blade_4>(world, "Blade_4", set, def);
+  set.shop = {set.blade_1, set.blade_2, set.blade_3, set.blade_4};
   return set;
 }
 

@@ -25,7 +25,7 @@ struct BladeTemplatesDef {
 
 /// The blade content: a template per blade variant with its trail marker, pusher and
 /// blood slices, and the scene object that plays the swing sounds.
-/// Template names: "Blade_1", "Blade_2", "Blade_3", "Blade_34", "Blade_8", "Circle",
+/// Template names: "Blade_1", "Blade_2", "Blade_3", "Blade_4", "Blade_34", "Blade_8", "Circle",
 /// "Pusher", "BloodSlice_0", "BloodSlice_1".
 class BladeTemplates {
  public:
@@ -54,9 +54,10 @@ class BladeTemplates {
     Object* blade_1 = nullptr;
     Object* blade_2 = nullptr;
     Object* blade_3 = nullptr;
+    Object* blade_4 = nullptr;
     Object* blade_34 = nullptr;
     Object* blade_8 = nullptr;
-    /// The shop's blades by Game::usedBlade; entry 3, the defilement blade, is added elsewhere.
+    /// The shop's blades by Game::usedBlade.
     std::array<Object*, 4> shop{};
   };
 

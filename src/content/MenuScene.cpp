@@ -173,10 +173,12 @@ void BuildMode_2(World& world, Object* root, Menu& menu) {
 
 void BuildNotices(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
-  Object* notice = Widget(world, root, "p_Reward", {{0.5f, 0.5f}, {0, 0}, {1100, 380}});
-  Picture(notice, "panel", ImageType::Sliced)->color = {0.2f, 0.2f, 0.26f, 0.96f};
-  Picture(Widget(world, notice, "Saw", {{0.5f, 0.5f}, {-400, 0}, {200, 200}}), "saw");
-  Label(world, notice, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {760, 320}}, 56);
+  Object* notice = Panel(world, root, "p_Reward");
+  notice->AddComponent<UiImage>()->color = kShade;
+  Object* card = Widget(world, notice, "Box", {{0.5f, 0.5f}, {0, 0}, {1300, 400}});
+  Picture(card, "panel", ImageType::Sliced);
+  Picture(Widget(world, card, "Saw", {{0.5f, 0.5f}, {-480, 0}, {220, 220}}), "saw");
+  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {960, 320}}, 60);
   menu.p_Reward = notice->GetHandle();
 
   menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},

@@ -37,6 +37,39 @@ Image Head(float radiusUnits) {
   return img;
 }
 
+namespace {
+constexpr Color kBoneFill{0.98f, 0.96f, 0.86f, 1};
+constexpr Color kBoneRim{0.35f, 0.33f, 0.26f, 1};
+constexpr Color kSocket{0.12f, 0.14f, 0.08f, 1};
+}  // namespace
+
+Image Bone(float widthUnits, float lengthUnits) {
+  int w = Px(widthUnits), h = Px(lengthUnits);
+  Image img(w, h);
+  const float c = w * 0.5f, knob = w * 0.22f, shaft = w * 0.13f;
+  for (auto [fill, grow] : {std::pair{kBoneRim, 2.0f}, std::pair{kBoneFill, 0.0f}}) {
+    img.FillCapsule(c, knob * 1.6f, c, h - knob * 1.6f, shaft + grow, fill);
+    for (float y : {knob * 1.3f, h - knob * 1.3f})
+      for (float dx : {-knob * 0.8f, knob * 0.8f}) img.FillCircle(c + dx, y, knob + grow, fill);
+  }
+  return img;
+}
+
+Image Skull(float radiusUnits) {
+  int s = Px(radiusUnits * 2);
+  Image img(s, s);
+  const float c = s * 0.5f, u = s / 20.0f;
+  // Rows run downwards: the cranium above, the jaw below it.
+  for (auto [fill, grow] : {std::pair{kBoneRim, 0.75f * u}, std::pair{kBoneFill, 0.0f}}) {
+    img.FillCircle(c, c - 1.0f * u, 6.2f * u + grow, fill);
+    img.FillRoundedRect(c - 3.6f * u - grow, c + 1.5f * u - grow, 7.2f * u + 2 * grow, 4.5f * u + 2 * grow, 1.5f * u, fill);
+  }
+  for (float dx : {-2.5f * u, 2.5f * u}) img.FillCircle(c + dx, c - 0.8f * u, 1.7f * u, kSocket);
+  img.FillPolygon({{c, c + 1.2f * u}, {c - 0.9f * u, c + 2.7f * u}, {c + 0.9f * u, c + 2.7f * u}}, kSocket);
+  for (int i = -1; i <= 1; ++i) img.FillRect(c + i * 1.6f * u - 0.25f * u, c + 4.0f * u, 0.5f * u, 1.5f * u, kSocket);
+  return img;
+}
+
 Image Face(int variant, float radiusUnits) {
   int s = Px(radiusUnits * 2);
   Image img(s, s);

@@ -16,6 +16,10 @@ Image Head(float radiusUnits);
 /// Big-head faces: wide eyes and a screaming mouth, a few expressions.
 inline constexpr int kFaceCount = 4;
 Image Face(int variant, float radiusUnits);
+/// The bone showing through an infected limb or torso segment: a shaft with knobbed ends.
+Image Bone(float widthUnits, float lengthUnits);
+/// The skull showing through an infected head: a cranium with dark eye holes and teeth.
+Image Skull(float radiusUnits);
 /// The red cut overlay shown on a part once it has been cut.
 Image SlicedOverlay(float widthUnits, float lengthUnits);
 

@@ -7,6 +7,7 @@
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
 #include "play/Spawner.h"
+#include "stickman/Blade_4.h"
 #include "stickman/ScriptManager.h"
 
 namespace hm::content {
@@ -27,6 +28,11 @@ void AddPlaySections() {
   StateReport::AddSection("health", [](World&) { return nlohmann::json(HealthManager::health); });
   StateReport::AddSection("spawnerPause", [](World&) { return nlohmann::json(Spawner::pause); });
   StateReport::AddSection("notBlueStickman", [](World&) { return nlohmann::json(Spawner::notBlueStickman); });
+  StateReport::AddSection("defilement", [](World& world) -> nlohmann::json {
+    const Blade_4* blade = world.FindObjectOfType<Blade_4>();
+    if (!blade) return nullptr;
+    return {{"infections", blade->infections}, {"bursts", blade->bursts}};
+  });
   StateReport::AddSection("stickmen", [](World& world) {
     nlohmann::json list = nlohmann::json::array();
     for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) {

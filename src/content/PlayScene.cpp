@@ -6,6 +6,7 @@
 
 #include "content/AdsContent.h"
 #include "content/BladeTemplates.h"
+#include "content/DefilementContent.h"
 #include "content/PlayEffects.h"
 #include "content/PlayField.h"
 #include "content/PlayHud.h"
@@ -95,6 +96,7 @@ void DressPart(Object& part, Stick kind, StickmanKind who) {
     cutSprite->color = kSlicedTint;
     cutSprite->sortingOrder = kCutOrder;
   }
+  AddDefilementBone(part);
 }
 
 void DressBlade(Object& blade, const std::string& variant) {
@@ -103,7 +105,9 @@ void DressBlade(Object& blade, const std::string& variant) {
     if (variant == "Blade_2") swoosh->color = {0.6f, 1.0f, 0.55f, 0.95f};
     if (variant == "Blade_3") swoosh->color = {1.0f, 0.85f, 0.45f, 0.95f};
     if (variant == "Blade_34" || variant == "Blade_8") swoosh->color = {1.0f, 0.5f, 0.5f, 0.95f};
+    if (variant == "Blade_4") swoosh->color = {0.7f, 0.85f, 0.35f, 0.95f};
   }
+  if (variant == "Blade_4") DressDefilementBlade(blade);
 }
 
 void DressBloodSlice(Object& slice, int colour) {

@@ -65,6 +65,13 @@ std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float r) {
   return Make(SpritesOf(world), Key("face", static_cast<float>(variant), r), [=] { return pictures::Face(variant, r); });
 }
 
+std::shared_ptr<const Sprite> BoneSprite(World& world, float w, float l) {
+  return Make(SpritesOf(world), Key("bone", w, l), [=] { return pictures::Bone(w, l); });
+}
+std::shared_ptr<const Sprite> SkullSprite(World& world, float r) {
+  return Make(SpritesOf(world), Key("skull", r), [=] { return pictures::Skull(r); });
+}
+
 void LoadSprites(World& world, Renderer* renderer) {
   using namespace pictures;
   SpriteLibrary& library = SpritesOf(world);

@@ -22,6 +22,8 @@ std::shared_ptr<const Sprite> SegmentSprite(World& world, float width, float len
 std::shared_ptr<const Sprite> SlicedSprite(World& world, float width, float length);
 std::shared_ptr<const Sprite> HeadSprite(World& world, float radius);
 std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float radius);
+std::shared_ptr<const Sprite> BoneSprite(World& world, float width, float length);
+std::shared_ptr<const Sprite> SkullSprite(World& world, float radius);
 /// Draws every fixed picture into the world; with a renderer they are uploaded as textures too.
 void LoadSprites(World& world, Renderer* renderer);
 

@@ -15,6 +15,8 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "play/Mode_1.h"
 #include "progression/Game.h"
 #include "stickman/ScriptManager.h"
@@ -23,6 +25,37 @@
 namespace hm {
 
 void StickPart::Start() { StartRoutine(Begin()); }
+
+namespace {
+
+/// Which of the defilement controllers a part of this kind plays; -1 for none.
+int DefilementIndex(Stick kind) {
+  switch (kind) {
+    case Stick::head: return 3;
+    case Stick::body_1:
+    case Stick::body_2: return 1;
+    case Stick::arm: return 0;
+    case Stick::leg: return 2;
+  }
+  return -1;
+}
+
+}  // namespace
+
+Routine StickPart::Defilement(std::vector<std::shared_ptr<const AnimatorController>> controllers, Color color) {
+  if (const Object* boneTemplate = bone.Get()) {
+    Object* overlay = world().Instantiate(*boneTemplate, &object());
+    overlay->SetLocalPosition(Vec3{0, 0, 1});
+  }
+  Animator* animator = object().AddComponent<Animator>();
+  Handle<Animator> animation = animator->HandleOf<Animator>();
+  if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = color;
+  co_await WaitSeconds(kDefilementDelay);
+  const int index = DefilementIndex(stick);
+  if (stick == Stick::body_2) object().SetLocalScale({1, -1});
+  if (Animator* a = animation.Get())
+    if (index >= 0 && static_cast<size_t>(index) < controllers.size()) a->SetController(controllers[static_cast<size_t>(index)]);
+}
 
 void StickPart::Update() {
   // A debug key only: a player pressing F must never fling the stickmen.

@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/render/AnimatorController.h"
 #include "stickman/Stick.h"
 
 namespace hm {
@@ -30,6 +34,12 @@ class StickPart final : public ComponentOf<StickPart> {
   void BloodOnOtherStick(int32_t sign);
   /// The part's mission counts, once per part. Called by TouchDetect::Damage.
   void DetectPartSlice();
+  /// One part's infection by the defilement blade, started on the blade: its bone overlay, an
+  /// animator and the colour at once, its animation by kind 0.3 s later (controllers 0 arm,
+  /// 1 torso, 2 leg, 3 head; the second torso segment is mirrored). Ends with the part.
+  Routine Defilement(std::vector<std::shared_ptr<const AnimatorController>> controllers, Color color);
+  /// Scaled seconds between an infection and its animation.
+  static constexpr float kDefilementDelay = 0.3f;
 
   Stick GetStick() const { return stick; }
   /// Template set-up only.

@@ -179,6 +179,7 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
       {"script from a device", "--headless --frames 5 --script /dev/zero", "/dev/zero"},
       {"config is a folder", "--headless --frames 5 --config " + dir.string(), dir.string()},
       {"config from a device", "--headless --frames 5 --config /dev/zero", "/dev/zero"},
+      {"screen taller than a texture", "--headless --frames 5 --size 16x16384", "largest texture, 8192x8192"},
   };
   for (const BadRun& c : cases) {
     fs::path state = dir / "never.json";
@@ -186,6 +187,16 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+}
+
+TEST_F(AppRunTest, TheLargestScreenDrawsItsMenu) {
+  for (const char* scene : {"0"}) {
+    fs::path shot = dir / ("big" + std::string(scene) + ".png");
+    RunResult r = Run("--headless --size 8192x8192 --frames 3 --scene " + std::string(scene) + " --screenshot " +
+                      shot.string() + "@2");
+    EXPECT_EQ(r.exitCode, 0) << scene << ": " << r.output;
+    EXPECT_TRUE(fs::exists(shot)) << scene;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/SoftwareTriangles.h"
 #include "platform/gfx/TextCache.h"
 
 namespace hm::test {
@@ -457,6 +458,67 @@ TEST_P(RendererTest, UpdateTextureReplacesThePixels) {
   ASSERT_TRUE(renderer.UpdateTexture(id, Image(4, 4, Color{0, 0, 1, 1})));
   ASSERT_TRUE(renderer.DrawTexture(id, 10, 10, 4, 4));
   ExpectNear(At(Frame(), 10, 10), {0, 0, 255, 255}, 0, "updated");
+}
+
+// SDL's software rasteriser wraps its texel position on triangles this large (a caption on a
+// big screen): it then drew texels from the wrong place, or crashed reading past the texture.
+TEST(SoftwareRasterTest, LargeTexturedTrianglesDrawTheirOwnTexels) {
+  Renderer renderer;
+  ASSERT_TRUE(renderer.CreateHeadless(1600, 700));
+  Image picture(1400, 600);
+  const Color left{1, 0, 0, 1}, right{0, 0, 1, 1};
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, x < 700 ? left : right);
+  const TextureId id = renderer.CreateTexture(picture, false);
+  ASSERT_NE(id, 0u);
+  renderer.Clear(Color{0, 0, 0, 1});
+  std::vector<Vertex> quad = {{100, 50, Color::White(), 0, 0},
+                              {100, 650, Color::White(), 0, 1},
+                              {1500, 50, Color::White(), 1, 0},
+                              {1500, 650, Color::White(), 1, 1}};
+  ASSERT_TRUE(renderer.DrawTriangleStrip(quad, id));
+  Image frame;
+  ASSERT_TRUE(renderer.ReadPixels(frame));
+  for (int y : {60, 350, 640}) {
+    for (int x : {110, 400, 780, 1090, 1490}) {
+      const bool red = x < 800;
+      ExpectNear(At(frame, x, y), red ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}, 0,
+                 "(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
+  }
+}
+
+TEST(SoftwareRasterTest, SplitPiecesAreSafeAndCoverTheTriangle) {
+  auto vertex = [](float x, float y, float u, float v) {
+    SDL_Vertex out{};
+    out.position = {x, y};
+    out.color = {255, 255, 255, 255};
+    out.tex_coord = {u, v};
+    return out;
+  };
+  const SDL_Vertex a = vertex(0, 0, 0, 0), b = vertex(0, 8000, 0, 1), c = vertex(8000, 0, 1, 0);
+  ASSERT_FALSE(SoftwareSafe(a, b, c, 2048, 2048));
+  std::vector<SDL_Vertex> pieces;
+  AppendSoftwareSafe(a, b, c, 2048, 2048, pieces);
+  ASSERT_EQ(pieces.size() % 3, 0u);
+  ASSERT_GT(pieces.size(), 3u);
+  double area = 0;
+  for (size_t i = 0; i < pieces.size(); i += 3) {
+    const SDL_Vertex &p = pieces[i], &q = pieces[i + 1], &r = pieces[i + 2];
+    EXPECT_TRUE(SoftwareSafe(p, q, r, 2048, 2048));
+    area += std::abs((q.position.x - p.position.x) * (r.position.y - p.position.y) -
+                     (r.position.x - p.position.x) * (q.position.y - p.position.y)) / 2.0;
+    // Texture coordinates follow the positions, as on the whole triangle.
+    for (const SDL_Vertex* v : {&p, &q, &r}) {
+      EXPECT_FLOAT_EQ(v->tex_coord.x, v->position.x / 8000);
+      EXPECT_FLOAT_EQ(v->tex_coord.y, v->position.y / 8000);
+    }
+  }
+  EXPECT_DOUBLE_EQ(area, 8000.0 * 8000.0 / 2);
+  // Small triangles go through as they are.
+  pieces.clear();
+  AppendSoftwareSafe(a, vertex(0, 10, 0, 1), vertex(10, 0, 1, 0), 2048, 2048, pieces);
+  EXPECT_EQ(pieces.size(), 3u);
 }
 
 TEST(RendererWindowTest, DrawableSizeFollowsTheWindow) {

@@ -209,6 +209,46 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseInsideTheSameInteractableButton) {
   }
 }
 
+/// Notes how many clicks the game's hooks see in the frame of the release.
+class ClickWatcher final : public ComponentOf<ClickWatcher> {
+ public:
+  const int* clicks = nullptr;
+  int seenInStep = -1, seenInUpdate = -1;
+  void FixedUpdate() override {
+    if (seenInStep < 0) seenInStep = *clicks;
+  }
+  void Update() override { seenInUpdate = *clicks; }
+};
+
+// Widgets act on a frame's input before the game's hooks of that frame, wherever their canvas
+// comes in creation order, and once however many canvases there are.
+TEST_F(UiTest, ClickActsBeforeTheHooksOfItsFrameAndOnce) {
+  int clicks = 0;
+  MakeButton("Early", {100, 100, 100, 100}, &clicks);
+  Press({150, 150});
+  auto* watcher = world.CreateObject("Watcher")->AddComponent<ClickWatcher>();
+  watcher->clicks = &clicks;
+  Object* later = world.CreateObject("Later canvas");
+  later->AddComponent<Canvas>();
+  int laterClicks = 0;
+  MakeButton("Late", {600, 600, 100, 100}, &laterClicks, later);
+  Frame();  // the watcher's first frame, before any release
+  watcher->seenInStep = -1;
+  world.input.PushPointerUp();
+  world.RunFrame(0.03f);  // one physics step
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(watcher->seenInStep, 1) << "the physics step ran before the click";
+  EXPECT_EQ(watcher->seenInUpdate, 1) << "the frame update ran before the click";
+
+  watcher->seenInStep = -1;
+  Press({650, 650});
+  world.input.PushPointerUp();
+  world.RunFrame(0.03f);
+  EXPECT_EQ(laterClicks, 1) << "a button on the later canvas";
+  EXPECT_EQ(watcher->seenInUpdate, 1);
+  EXPECT_EQ(clicks, 1) << "the early button was not touched";
+}
+
 TEST_F(UiTest, PressOnAButtonIsHiddenFromTheGame) {
   int clicks = 0;
   Button* b = MakeButton("Play", {100, 100, 200, 100}, &clicks);

@@ -18,6 +18,7 @@
 #include "progression/Game.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
+#include "screens/SwipeHint.h"
 #include "screens/UI.h"
 #include "stickman/Blade.h"
 #include "support/case_name.h"
@@ -395,6 +396,31 @@ TEST_F(HudTest, BackDoesNotPauseOverTheResultOrTheColourPanel) {
   world.input.PushFocusLost();
   Frame();
   EXPECT_FALSE(Active("p_Pause")) << "after game over";
+}
+
+}  // namespace
+}  // namespace hm::test
+
+namespace hm::test {
+namespace {
+
+TEST_F(HudTest, TheFirstGameOfAFreshCareerShowsTheHintUntilTheFirstCut) {
+  for (const char* lang : {"en", "ru"}) {
+    Application::OverrideLanguage(lang);
+    Load("Mode 1");
+    ASSERT_TRUE(Active("txtSwipeHint")) << lang;
+    EXPECT_EQ(world.FindObject("txtSwipeHint")->GetComponent<Text>()->text,
+              std::string(lang) == "ru" ? SwipeHint::kRussian : SwipeHint::kEnglish);
+    Frame();
+    EXPECT_TRUE(Active("txtSwipeHint"));
+    ++Missions::countAnnihilation;
+    Frame();
+    EXPECT_FALSE(Active("txtSwipeHint")) << "gone at the first cut";
+  }
+  Application::OverrideLanguage("");
+  Prefs().SetInt("exp", 12);  // a game was finished before
+  Load("Mode 1");
+  EXPECT_FALSE(Active("txtSwipeHint"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/gfx/Renderer.h"
 
+#include "platform/gfx/SoftwareTriangles.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -38,6 +40,8 @@ std::array<float, 2> RadialEdge(const RectF& r, float angle, bool reversed) {
 }
 
 }  // namespace
+
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() { Destroy(); }
 
@@ -114,6 +118,17 @@ void Renderer::Configure() {
     info.flags = SDL_RENDERER_SOFTWARE;
   }
   software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+TextureSize Renderer::LargestTexture() const {
+  if (!renderer) return {};
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) {
+    std::fprintf(stderr, "gfx: SDL_GetRendererInfo failed: %s\n", SDL_GetError());
+    info.max_texture_width = info.max_texture_height = 0;
+  }
+  return {info.max_texture_width > 0 ? info.max_texture_width : kSoftwareLargestSide,
+          info.max_texture_height > 0 ? info.max_texture_height : kSoftwareLargestSide};
 }
 
 void Renderer::Destroy() {
@@ -236,9 +251,16 @@ bool Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vert
   if (software && texture) {
     // SDL's software renderer turns two triangles that form an upright rectangle into a
     // plain copy that ignores rotation and UVs; one triangle per call can never pair.
-    // (Padding with empty triangles instead crashes it on large textures.)
+    // Large triangles are cut smaller first: its rasteriser overflows on them.
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    softwareTriangles.clear();
     for (int i = 0; i + 2 < indexCount; i += 3) {
-      if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices + i, 3) != 0) {
+      AppendSoftwareSafe(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], width, height,
+                         softwareTriangles);
+    }
+    for (size_t i = 0; i + 2 < softwareTriangles.size(); i += 3) {
+      if (SDL_RenderGeometry(renderer, texture, softwareTriangles.data() + i, 3, nullptr, 0) != 0) {
         std::fprintf(stderr, "gfx: SDL_RenderGeometry failed: %s\n", SDL_GetError());
         return false;
       }

@@ -64,7 +64,7 @@ enum class FillMethod {
 /// successful Create... logs one line and fails. Not copyable; one per process in practice.
 class Renderer {
  public:
-  Renderer() = default;
+  Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -86,6 +86,12 @@ class Renderer {
   int PixelHeight() const;
   /// Drawable pixels per window point (2 on a typical high-DPI screen, 1 headless).
   float PixelsPerPoint() const;
+  /// The largest texture the renderer takes, as it reports it; the software renderer reports
+  /// no limit and gets kSoftwareLargestSide on each side. 0 x 0 before creation.
+  TextureSize LargestTexture() const;
+  /// The software renderer's side limit: its frame, and the screen-sized pictures drawn on
+  /// it, stay within a few hundred megabytes.
+  static constexpr int kSoftwareLargestSide = 8192;
 
   /// Fills the whole frame, ignoring blending.
   void Clear(Color color);
@@ -162,6 +168,8 @@ class Renderer {
   bool software = false;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
+  /// The software path's triangles of one call, kept between calls so frames do not allocate.
+  std::vector<SDL_Vertex> softwareTriangles;
 };
 
 }  // namespace hm

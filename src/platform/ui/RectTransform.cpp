@@ -72,6 +72,12 @@ void RectTransform::MoveByPixels(Vec2 pixels) {
   anchoredPosition += Vec2{pixels.x / ppu.x, pixels.y / ppu.y};
 }
 
+void RectTransform::SetScreenPosition(Vec2 pixels) {
+  // The pivot stays put under any scale, so a rect scaled to nothing still has its place.
+  const Rect r = ScreenRect();
+  MoveByPixels(pixels - Vec2{r.x + r.width * pivot.x, r.y + r.height * pivot.y});
+}
+
 void RectTransform::Stretch() {
   anchorMin = {0, 0};
   anchorMax = {1, 1};

@@ -36,6 +36,8 @@ class RectTransform final : public ComponentOf<RectTransform> {
   Vec2 PixelsPerUnit() const;
   /// Moves the rect by a distance in screen pixels.
   void MoveByPixels(Vec2 pixels);
+  /// Moves the rect so that its pivot lands on a screen point (pixels, origin bottom-left).
+  void SetScreenPosition(Vec2 pixels);
   /// Anchors to the parent's corners with no margin, so the rect fills its parent.
   void Stretch();
 

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/bundle_zip.h"
+#include "support/http_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+  double seconds = 0;
+};
+
+/// Runs the game binary headless against a local web server, in a fresh folder.
+class MenuRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("hackmire_menu_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  RunResult Run(const std::string& args) {
+    std::string command = std::string(HACKMIRE_BINARY) + " --headless --prefs " + (dir / "prefs.sqlite").string() +
+                          " " + args + " 2>&1";
+    RunResult r;
+    auto start = std::chrono::steady_clock::now();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  nlohmann::json State() {
+    std::ifstream in(dir / "s.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str());
+  }
+  std::string StateOut() const { return " --state-out " + (dir / "s.json").string(); }
+
+  fs::path dir;
+  hm::testing::HttpServer server;
+};
+
+TEST_F(MenuRunTest, BadAddressesStopTheRunBeforeTheFirstFrame) {
+  struct Case { const char* key; const char* value; };
+  for (const Case& c : {Case{"promoBundleUrl", "ftp://example.com/b.zip"}, Case{"promoBundleUrl", "file:///etc/passwd"},
+                        Case{"privacyPolicyUrl", "javascript:alert(1)"}, Case{"promotedGameUrl", "example.com/game"},
+                        Case{"promoBundleUrl", "https://"}}) {
+    std::string config = Write("c.json", std::string("{\"") + c.key + "\": \"" + c.value + "\"}");
+    RunResult r = Run("--frames 5 --config " + config + StateOut());
+    EXPECT_EQ(r.exitCode, 2) << c.key << "=" << c.value << ": " << r.output;
+    EXPECT_NE(r.output.find(c.key), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "s.json")) << "no frame may run";
+  }
+}
+
+TEST_F(MenuRunTest, AConfiguredBundleIsDownloadedAndAnimated) {
+  server.Set("/promo.zip", {200, hm::testing::FramesZip(5)});
+  std::string config = Write("c.json", "{\"promoBundleUrl\": \"" + server.Url("/promo.zip?dl=1") + "\"}");
+  // Frames advance by a fixed step, the server in real time: enough frames for a slow machine.
+  RunResult r = Run("--frames 240 --config " + config + StateOut());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto menu = State()["menu"];
+  EXPECT_EQ(menu["loaded"], true) << menu.dump();
+  EXPECT_EQ(menu["sprites"], 5);
+  EXPECT_EQ(menu["loadingShown"], false);
+  EXPECT_TRUE(menu["bundleError"].is_null());
+}
+
+TEST_F(MenuRunTest, AFailedDownloadLogsOneLineWithoutTheQueryAndKeepsTheSign) {
+  std::string config = Write("c.json", "{\"promoBundleUrl\": \"" + server.Url("/gone.zip?token=secret") + "\"}");
+  RunResult r = Run("--frames 120 --config " + config + StateOut());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("/gone.zip"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("secret"), std::string::npos) << r.output;
+  auto menu = State()["menu"];
+  EXPECT_EQ(menu["loaded"], false);
+  EXPECT_EQ(menu["loadingShown"], true);
+  EXPECT_TRUE(menu["bundleError"].is_string());
+}
+
+TEST_F(MenuRunTest, QuittingDuringAStalledDownloadEndsAtOnce) {
+  server.Set("/stall.zip", {200, "", true});
+  std::string config = Write("c.json", "{\"promoBundleUrl\": \"" + server.Url("/stall.zip") + "\"}");
+  std::string script = Write("quit.txt", "30 quit\n");
+  RunResult r = Run("--config " + config + " --script " + script + StateOut());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_LT(r.seconds, 10.0) << "the transfer's own limits are 5 s to connect and 30 s in all";
+  EXPECT_EQ(State()["menu"]["loaded"], false);
+}
+
+TEST_F(MenuRunTest, AGameStartedFromTheMenuCarriesTheCards) {
+  std::string script = Write("play.txt", "5 click OpenMode_1\n20 click Mode_1\n");
+  RunResult r = Run("--frames 60 --script " + script + StateOut());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto state = State();
+  EXPECT_EQ(state["scene"], "Mode 1");
+  auto cards = state["missions"]["cards"];
+  ASSERT_EQ(cards.size(), 3u) << cards.dump();
+  for (const auto& card : cards) EXPECT_EQ(card["where"], "carried") << card.dump();
+  EXPECT_EQ(cards[0]["description"], "Play 3 times");
+}
+
+}  // namespace

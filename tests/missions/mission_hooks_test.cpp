@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/StickmanTemplates.h"
+#include "missions/MisHeadSliceOfBlade_3.h"
+#include "missions/MissionArmSlice.h"
+#include "missions/MissionBlueSlice.h"
+#include "missions/MissionCountOutlast.h"
+#include "missions/MissionHeadSlice.h"
+#include "play/HealthManager.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "progression/Game.h"
+#include "stickman/ScriptManager.h"
+#include "stickman/StickPart.h"
+#include "support/play_field.h"
+
+namespace hm {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// The gameplay raises a mission's counter only while a card of that kind is live.
+struct HookCase {
+  const char* name;
+  std::function<void(Object&)> addMission;  ///< puts the matching card in the scene
+  std::function<void(class HookTest&)> play; ///< the event
+  int32_t* counter;
+};
+
+class HookTest : public ::testing::TestWithParam<HookCase> {
+ public:
+  void SetUp() override {
+    World::ResetStatics();
+    world.random.Seed(3);
+    PhysicsWorld::Of(world);
+    templates = StickmanTemplates::Build(world, StickmanTemplatesDef{});
+    hm::testing::BuildTargets(world);
+  }
+  ScriptManager* Launch(Object* tmpl) {
+    return world.Instantiate(*tmpl, Vec3(Vec2{0, PlayField::kSpawnerY}), 0)->GetComponent<ScriptManager>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
+  }
+  void CutPart(int child) {
+    ScriptManager* sm = Launch(templates.ordinary);
+    Frames(1);
+    sm->object().GetChild(child)->GetComponent<StickPart>()->DetectPartSlice();
+  }
+  void CutBlue() {
+    ScriptManager* sm = Launch(templates.blue);
+    Frames(1);
+    sm->sliced = true;
+    Frames(2);
+  }
+  void OutliveBlue() {
+    Launch(templates.blue);
+    HealthManager::health = 3;
+    for (int i = 0; i < 9.2 / kFrame; ++i) world.RunFrame(kFrame);
+  }
+
+  World world;
+  StickmanTemplates::Set templates;
+};
+
+TEST_P(HookTest, CountsOnlyWhileItsMissionIsLive) {
+  const HookCase& c = GetParam();
+  c.play(*this);
+  EXPECT_EQ(*c.counter, 0) << "no " << c.name << " card";
+  c.addMission(*world.CreateObject("Card"));
+  c.play(*this);
+  EXPECT_EQ(*c.counter, 1) << "with a " << c.name << " card";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, HookTest,
+    ::testing::Values(
+        HookCase{"MissionHeadSlice", [](Object& o) { o.AddComponent<MissionHeadSlice>(); },
+                 [](HookTest& t) { t.CutPart(0); }, &Missions::countSliceHead},
+        HookCase{"MisHeadSliceOfBlade_3", [](Object& o) { o.AddComponent<MisHeadSliceOfBlade_3>(); },
+                 [](HookTest& t) { t.CutPart(0); }, &Missions::countSliceHead},
+        HookCase{"MissionArmSlice", [](Object& o) { o.AddComponent<MissionArmSlice>(); },
+                 [](HookTest& t) { t.CutPart(3); }, &Missions::countSliceArm},
+        HookCase{"MissionBlueSlice", [](Object& o) { o.AddComponent<MissionBlueSlice>(); },
+                 [](HookTest& t) { t.CutBlue(); }, &Missions::countBlueSlice},
+        HookCase{"MissionCountOutlast", [](Object& o) { o.AddComponent<MissionCountOutlast>(); },
+                 [](HookTest& t) { t.OutliveBlue(); }, &Missions::countOutlastWave}),
+    [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HookTest, AHeadCutUnderTheSlicerMissionWithTheFirstBladeCountsForTheFirstBlade) {
+  world.CreateObject("Card")->AddComponent<MisHeadSliceOfBlade_3>();
+  Game::usedBlade = 0;
+  CutPart(0);
+  EXPECT_EQ(Missions::countSliceHead, 1);
+  EXPECT_EQ(Missions::countSliceHeadOfBlade_1, 1);
+  EXPECT_EQ(Missions::countSliceHeadOfBlade_3, 0);
+}
+
+}  // namespace
+}  // namespace hm
