@@ -134,8 +134,9 @@ fi
 
 if ! built sdl2_image; then
   echo "web deps: SDL2_image"
+  # Linked in: the browser cannot load libpng at run time.
   cmake_lib sdl2_image "$(fetch libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SHARED=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
     -DPNG_LIBRARY="$prefix/lib/libpng.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
@@ -150,16 +151,37 @@ if ! built box2d; then
   touch "$(stamp box2d)"
 fi
 
+if ! built libzip; then
+  echo "web deps: libzip"
+  # Its type checks run test programs, which this node cannot start: give
+  # wasm32's sizes instead.
+  sizes=()
+  for t in INT8_T:1 UINT8_T:1 INT16_T:2 UINT16_T:2 INT32_T:4 UINT32_T:4 INT64_T:8 UINT64_T:8 \
+           SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+    sizes+=("-D${t%%:*}_LIBZIP_run_result=${t##*:}" "-D${t%%:*}_LIBZIP=${t##*:}" "-DHAVE_${t%%:*}_LIBZIP=TRUE")
+  done
+  sizes+=(-DSIZEOF_OFF_T_run_result=8 -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_OFF_T=TRUE
+          -DSIZEOF_SIZE_T_run_result=4 -DSIZEOF_SIZE_T=4 -DHAVE_SIZEOF_SIZE_T=TRUE)
+  rm -rf "$work/libzip"
+  cmake_lib libzip "$(fetch libzip)" "${sizes[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_DOC=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  touch "$(stamp libzip)"
+fi
+
 if ! built sqlite; then
   echo "web deps: SQLite"
   d=$(fetch sqlite3)
   # The source package has no amalgamation: generate sqlite3.c with the host's
-  # tools, then compile that one file for the browser. One thread only there.
+  # tools, then compile that one file for the browser. One thread only there,
+  # and no WAL: its shared-memory index needs mmap, which the browser's file
+  # system only imitates; a rollback journal needs nothing of the kind.
   rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
   (cd "$work/sqlite-host" && "$d/configure" >"$work/sqlite.log" 2>&1 &&
     make sqlite3.c >>"$work/sqlite.log" 2>&1) || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
   emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_WAL_SYNCHRONOUS=2 \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
     >>"$work/sqlite.log" 2>&1 || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"

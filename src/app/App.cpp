@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
@@ -83,6 +84,13 @@ bool ShotAt(const Options& options, int frame) {
   return false;
 }
 
+/// The bot's tally in the state account; zeros when nobody else plays.
+void AddAutoplaySection(const Autoplay* bot) {
+  StateReport::AddSection("autoplay", [bot](World&) {
+    return nlohmann::json{{"swipes", bot ? bot->swipes : 0}, {"cuts", bot ? bot->cuts : 0}};
+  });
+}
+
 }  // namespace
 
 /// Everything a run holds between its stages, in the order it is made; TearDown frees it in
@@ -100,6 +108,7 @@ struct App::Run {
   std::unique_ptr<Mixer> mixer;
   std::unique_ptr<AudioDevice> device;
   std::unique_ptr<World> world;
+  std::unique_ptr<Autoplay> bot;  ///< --autoplay: plays in the player's stead
   SdlEvents events;
   std::map<int, int> clickReleases;  ///< frame -> scripted clicks whose press ends then
   std::vector<float> scratch;        ///< mixing buffer while no audio device pulls samples
@@ -227,6 +236,8 @@ bool App::SetUp() {
     return false;
   }
   world.LoadScene(first);
+  if (opts.autoplay) r.bot = std::make_unique<Autoplay>(opts.seed);
+  AddAutoplaySection(r.bot.get());
   r.started = true;
   for (const Options::Screenshot& shot : opts.screenshots)
     if (opts.frames >= 0 && shot.frame >= opts.frames)
@@ -254,6 +265,7 @@ bool App::Step() {
     if (e.kind == ScriptEvent::Kind::Quit) quitAfter = true;
     ApplyScriptEvent(e, world, r.clickReleases, frame);
   }
+  if (r.bot) r.bot->Drive(world, UiSystem::Of(world));
   r.frameStart = SDL_GetPerformanceCounter();
   const float dt = opts.headless ? kHeadlessFrameTime : static_cast<float>((r.frameStart - r.last) / r.frequency);
   r.last = r.frameStart;
@@ -286,6 +298,7 @@ int App::TearDown() {
     if (!r.options.stateOut.empty() && !StateReport::Write(*r.world, r.options.stateOut)) r.exitCode = 1;
     if (r.options.headless) content::PrintRunAccount(*r.world);
   }
+  AddAutoplaySection(nullptr);
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;

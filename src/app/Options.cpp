@@ -5,6 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace hm {
 namespace {
 
@@ -97,6 +101,7 @@ const OptionSpec kOptions[] = {
     {"--headless", false, [](std::string_view, Options& o, std::string&) { o.headless = true; return true; }},
     {"--fullscreen", false, [](std::string_view, Options& o, std::string&) { o.fullscreen = true; return true; }},
     {"--debug-keys", false, [](std::string_view, Options& o, std::string&) { o.debugKeys = true; return true; }},
+    {"--autoplay", false, [](std::string_view, Options& o, std::string&) { o.autoplay = true; return true; }},
     {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
@@ -127,7 +132,15 @@ const OptionSpec* FindOption(std::string_view name) {
 
 Options::Size Options::ResolvedSize() const {
     if (sizeGiven) return {width, height};
-    return headless ? kHeadlessSize : kWindowSize;
+    if (headless) return kHeadlessSize;
+#if defined(__EMSCRIPTEN__)
+    // In a page the window is the page: start at its size (SDL follows later
+    // resizes and rotations of a resizable window by itself).
+    const int pageWidth = EM_ASM_INT({ return window.innerWidth; });
+    const int pageHeight = EM_ASM_INT({ return window.innerHeight; });
+    if (pageWidth >= kMinSide && pageHeight >= kMinSide) return {pageWidth, pageHeight};
+#endif
+    return kWindowSize;
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -185,6 +198,7 @@ std::string UsageText() {
            "  --screenshot FILE@N   save a screenshot after frame N (repeatable)\n"
            "  --state-out FILE      write the game state to FILE when the run ends\n"
            "  --blade N             equip blade N\n"
+           "  --autoplay            a bot plays: swipes, saws and menus\n"
            "  -h, --help            show this text\n"
            "Values may also be given as --option=value.\n";
 }

@@ -52,6 +52,8 @@ struct Options {
     std::string stateOut;
     /// --blade N: blade index to equip; -1 keeps the saved one.
     int blade = -1;
+    /// --autoplay: a bot plays the game, in a window or headless.
+    bool autoplay = false;
     /// --help / -h: print UsageText() and exit.
     bool help = false;
 

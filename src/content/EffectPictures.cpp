@@ -43,7 +43,9 @@ Image BloodDecal(int seed) {
   img.FillCapsule(dripX, cy, dripX, dripEnd, 5.5f, 3.0f, kBody);
   img.FillBlob(cx, cy, inner, turn, Paint::Radial(cx - 6, cy - 6, 30, Color::White(), kBody));
   for (int i = 0; i < 4; ++i) {
-    Vec2 d = Vec2{1, 0}.Rotated(rng.Range(0.0f, 360.0f)) * rng.Range(32.0f, 40.0f);
+    const float reach = rng.Range(32.0f, 40.0f);
+    const float angle = rng.Range(0.0f, 360.0f);
+    Vec2 d = Vec2{1, 0}.Rotated(angle) * reach;
     Droplet(img, Vec2{cx, cy} + d, rng.Range(2.0f, 3.5f));
   }
   return img;
@@ -71,7 +73,9 @@ Image SprayBurst(int frame) {
   }
   // A fine mist between the drops.
   for (int i = 0; i < 18; ++i) {
-    const Vec2 at = c + Vec2{1, 0}.Rotated(rng.Range(0.0f, 360.0f)) * ((10 + 60 * t) * rng.Range(0.4f, 1.0f));
+    const float reach = (10 + 60 * t) * rng.Range(0.4f, 1.0f);
+    const float angle = rng.Range(0.0f, 360.0f);
+    const Vec2 at = c + Vec2{1, 0}.Rotated(angle) * reach;
     img.FillCircle(at.x, at.y, rng.Range(1.0f, 2.2f), kBody);
   }
   return img;

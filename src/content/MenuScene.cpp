@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -64,6 +65,11 @@ UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageTyp
   return image;
 }
 
+/// Menu words that the game's text table does not carry are chosen here by the system language.
+std::string Words(const char* english, const char* russian) {
+  return Application::systemLanguage() == SystemLanguage::Russian ? russian : english;
+}
+
 using MenuCall = void (Menu::*)();
 
 std::function<void()> Call(const Handle<Menu>& menu, MenuCall operation) {
@@ -105,7 +111,7 @@ void BuildTopBar(World& world, Object* root, Menu& menu) {
   menu.txt_Sound = sound->object().Find("Caption")->GetComponent<Text>()->HandleOf<Text>();
   Button* privacy = TextButton(world, root, "PrivacyPolicy",
                                {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {420, kCornerButton}, {1, 1}},
-                               "Privacy Policy", Call(self, &Menu::PrivacyPolicy));
+                               Words("Privacy Policy", "Конфиденциальность"), Call(self, &Menu::PrivacyPolicy));
   menu.btnPrivacy = privacy->object().GetHandle();
 }
 
@@ -118,7 +124,7 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
 
   Object* promo = Widget(world, root, "imageAd", {{1, 0}, {-kMargin, kMargin}, kPromoSize, {1, 0}});
   UiImage* frame = promo->AddComponent<UiImage>();
-  frame->color = Color::White();
+  frame->color = Color::Clear();  // nothing to show until the first frame arrives
   frame->preserveAspect = true;
   menu.imageAd = frame->HandleOf<UiImage>();
   // The whole picture is the link; hidden when no store page is configured.
@@ -128,8 +134,8 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
   hit->raycastTarget = true;
   menu.btnOpenAd = open->AddComponent<Button>()->HandleOf<Button>();
   Object* loading = Widget(world, promo, "loading", {{0.5f, 0.5f}, {}, kPromoSize});
-  loading->AddComponent<UiImage>()->color = kShade;
-  Label(world, loading, "txt_Loading", "\u231B", {{0.5f, 0.5f}, {}, kPromoSize}, 110);
+  Picture(loading, "panel", ImageType::Sliced);
+  Label(world, loading, "txt_Loading", "\u2022 \u2022 \u2022", {{0.5f, 0.5f}, {}, kPromoSize}, 90);
   menu.loading = loading->GetHandle();
 }
 
@@ -139,7 +145,8 @@ void BuildModes(World& world, Object* root, Menu& menu) {
   Text* title = Label(world, modes, "Title", "HACKMIRE", {{0.5f, 0.5f}, {0, 250}, {1600, 260}}, 200, kTitle);
   title->outlineWidth = 10;
   TextButton(world, modes, "OpenMode_1", {{0.5f, 0.5f}, {0, -20}, kBigButton}, "\u25B6", Call(self, &Menu::OpenMode_1));
-  TextButton(world, modes, "OpenMode_2", {{0.5f, 0.5f}, {0, -200}, kBigButton}, "Mode 2", Call(self, &Menu::OpenMode_2));
+  TextButton(world, modes, "OpenMode_2", {{0.5f, 0.5f}, {0, -200}, kBigButton}, Words("Mode 2", "Режим 2"),
+             Call(self, &Menu::OpenMode_2));
   menu.p_Modes = modes->GetHandle();
 }
 
@@ -191,7 +198,7 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
   shade->raycastTarget = true;  // nothing under the question takes presses
   Object* box = Widget(world, ask, "Box", {{0.5f, 0.5f}, {}, {900, 460}});
   Picture(box, "panel", ImageType::Sliced);
-  Label(world, box, "txt_Exit", "Quit the game?", {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
+  Label(world, box, "txt_Exit", Words("Quit the game?", "Выйти из игры?"), {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
   TextButton(world, box, "ExitYes", {{0.5f, 0.5f}, {-200, -100}, {320, 130}}, "\u2714", Call(self, &Menu::Exit));
   TextButton(world, box, "ExitNo", {{0.5f, 0.5f}, {200, -100}, {320, 130}}, "\u2715", [self] {
     if (Menu* m = self.Get()) m->AskExit(false);
@@ -211,6 +218,8 @@ void BuildMenuScene(World& world) {
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
   boardSprite->sortingOrder = -100;
+  // Wider and taller than the view: nothing of the clear colour shows through.
+  boardSprite->backdrop = true;
 
   // The first scene a player sees initialises the ad service once per process.
   BuildAdvertising(world);

@@ -128,7 +128,9 @@ Image Splat(int seed) {
   for (int i = 0; i < 14; ++i) radii.push_back(rng.Range(30.0f, 46.0f));
   img.FillBlob(64, 64, radii, rng.Range(0.0f, 360.0f), Color::White());
   for (int i = 0; i < 7; ++i) {
-    Vec2 d = Vec2{1, 0}.Rotated(rng.Range(0.0f, 360.0f)) * rng.Range(44.0f, 58.0f);
+    const float reach = rng.Range(44.0f, 58.0f);
+    const float angle = rng.Range(0.0f, 360.0f);
+    Vec2 d = Vec2{1, 0}.Rotated(angle) * reach;
     img.FillCircle(64 + d.x, 64 + d.y, rng.Range(3.0f, 7.0f), Color::White());
   }
   return img;
@@ -161,7 +163,9 @@ Image Board(int widthPx, int heightPx) {
   // Knife marks.
   for (int k = 0; k < 18; ++k) {
     float x = rng.Range(0.0f, static_cast<float>(widthPx)), y = rng.Range(0.0f, static_cast<float>(heightPx));
-    Vec2 d = Vec2{1, 0}.Rotated(rng.Range(0.0f, 360.0f)) * rng.Range(30.0f, 90.0f);
+    const float length = rng.Range(30.0f, 90.0f);
+    const float angle = rng.Range(0.0f, 360.0f);
+    Vec2 d = Vec2{1, 0}.Rotated(angle) * length;
     img.FillCapsule(x, y, x + d.x, y + d.y, 1.0f, Color{0.9f, 0.8f, 0.65f, 0.25f});
   }
   return img;

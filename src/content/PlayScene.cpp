@@ -166,6 +166,8 @@ void BuildPlayScene(World& world) {
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -100;
+  // Wider and taller than the view: nothing of the clear colour shows through.
+  boardSprite->backdrop = true;
 
   Object* game = world.CreateObject("Game");
   game->AddComponent<Game>();

@@ -34,7 +34,7 @@ nlohmann::json Ghosts(World& world) {
   j["countGhost"] = panel ? panel->countGhost : 0;
   j["countSliceGhost"] = panel ? panel->countSliceGhost : 0;
   j["shake"] = panel && panel->shake;
-  j["rises"] = panel ? panel->rises : 0;
+  j["rises"] = MngrGhosts::rises;
   return j;
 }
 

@@ -8,7 +8,7 @@
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
 #include "content/PowersReport.h"
-#include "content/ShopPlaceholders.h"
+#include "content/ShopScenes.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -30,12 +30,14 @@ void RegisterScenes(World& world, Renderer* renderer) {
   BuildBoardTemplates(world);
   AddPlaySections();
   AddBoardSection();
+  AddShopSection();
   AddPowerSections();
   AddProgressionSections();
   world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
+  world.RegisterScene(kBladesSceneIndex, kBladesSceneName, BuildBladesScene);
+  world.RegisterScene(kBoardsSceneIndex, kBoardsSceneName, BuildBoardsScene);
   AddMenuSections();
-  RegisterShopPlaceholders(world);
 }
 
 void PrintRunAccount(World& world) {

@@ -1,5 +1,6 @@
 #include "content/Sprites.h"
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include "content/BoardPictures.h"
 #include "content/MenuPictures.h"
 #include "content/Pictures.h"
+#include "content/ShopPictures.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
@@ -41,6 +43,14 @@ std::string Key(const char* kind, float a, float b = 0) {
 // The boards cover a 16:9 view of the play field with some to spare, and a tall one's height.
 constexpr int kBoardWidth = 1024, kBoardHeight = 576;
 constexpr float kBoardPixelsPerUnit = kBoardWidth / 19.2f;
+
+// The shop's blades in shop order; the swooshes are the trails' colours in play.
+const std::array<pictures::BladeLook, 4> kShopBlades{{
+    {},
+    {{0.7f, 0.95f, 0.65f, 1}, {0.6f, 1.0f, 0.55f, 0.95f}, {0.1f, 0.3f, 0.12f, 1}, false, false},
+    {{0.95f, 0.85f, 0.55f, 1}, {1.0f, 0.85f, 0.45f, 0.95f}, {0.3f, 0.12f, 0.08f, 1}, true, false},
+    {{0.75f, 0.7f, 0.5f, 1}, {0.7f, 0.62f, 0.25f, 0.95f}, {0.35f, 0.25f, 0.1f, 1}, false, true},
+}};
 
 }  // namespace
 
@@ -87,6 +97,11 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   Make(library, "caveStake", CaveStake);
   Make(library, "coin", [] { return Coin(128); }, 100);
+  Make(library, "star", StarIcon, 100);
+  Make(library, "itemCard", ItemCard, 100,
+       NineSliceBorder{kItemCardBorder, kItemCardBorder, kItemCardBorder, kItemCardBorder});
+  for (size_t i = 0; i < kShopBlades.size(); ++i)
+    Make(library, "bladeIcon" + std::to_string(i), [i] { return BladeIcon(kShopBlades[i]); }, 100);
   Make(library, "panel", Panel, 100, panelBorder);
   Make(library, "button", ButtonFace, 100, panelBorder);
   Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});

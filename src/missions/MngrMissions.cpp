@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "progression/Game.h"
 #include "progression/Saves.h"
@@ -13,19 +14,14 @@ Handle<MngrMissions> MngrMissions::instance;
 bool MngrMissions::oneStart = false;
 
 struct MngrMissionsStatics {
-  static void Reset() {
-    MngrMissions::_missions.clear();
-    MngrMissions::instance.Reset();
-    MngrMissions::oneStart = false;
+  static bool Register() {
+    return ResetToStartValues(MngrMissions::_missions, MngrMissions::instance, MngrMissions::oneStart);
   }
 };
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset(MngrMissionsStatics::Reset);
-  return true;
-}();
+const bool registered = MngrMissionsStatics::Register();
 
 }  // namespace
 

@@ -12,7 +12,14 @@
 
 namespace hm {
 
+int32_t MngrGhosts::rises = 0;
+
 namespace {
+
+const bool registered = [] {
+  World::AddStaticReset([] { MngrGhosts::rises = 0; });
+  return true;
+}();
 
 constexpr int kRotationSteps = 18;  ///< a falling stickman turns by 20 degrees times a draw in 0..17
 constexpr float kRotationStep = 20.0f;

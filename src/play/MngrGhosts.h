@@ -45,8 +45,8 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   float rainSpread = 13;
   float rainHeight = 12;
 
-  /// Rises started in this game, for the state account.
-  int32_t rises = 0;
+  /// Rises started in this run, for the state account.
+  static int32_t rises;
 
   /// Counts one cut ghost: lights the next icon; the last one starts a rise.
   void AddGhost();

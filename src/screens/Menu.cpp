@@ -247,7 +247,10 @@ Routine Menu::LoadBundle() {
 
 Routine Menu::SpriteSwitch() {
   for (size_t i = 0; i < sprites.size(); ++i) {
-    if (UiImage* image = imageAd.Get()) image->sprite = sprites[i];
+    if (UiImage* image = imageAd.Get()) {
+      image->sprite = sprites[i];
+      image->color = Color::White();
+    }
     co_await WaitSeconds(kFrameSeconds);
   }
   if (!sprites.empty()) StartRoutine(SpriteSwitch());

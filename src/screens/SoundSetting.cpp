@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kKey = "sound";
 
 const bool registered = [] {
-  World::AddStaticReset(SoundSetting::Reset);
+  World::AddStaticReset(SoundSetting::Reset);  // on, as a fresh process starts
   return true;
 }();
 

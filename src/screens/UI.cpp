@@ -18,6 +18,7 @@
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
+#include "screens/SoundSetting.h"
 #include "stickman/Blade.h"
 
 namespace hm {
@@ -45,6 +46,7 @@ void UI::Awake() { inst = HandleOf<UI>(); }
 
 void UI::Start() {
   LoadCareer();
+  SoundSetting::Load();  // a game opened straight from the command line honours the choice too
   if (auto* warning = world().FindObjectOfType<TxtWarningWave>()) txtWarningWave = warning->object().GetHandle();
   SetActive(txtWarningWave, false);
   SetActive(p_GameOver, false);

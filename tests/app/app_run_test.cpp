@@ -120,6 +120,27 @@ TEST_F(AppRunTest, StateTellsTheLanguageTheCameraAndTheTranslatedPanels) {
   }
 }
 
+TEST_F(AppRunTest, TwoScriptedFingersPinchTheDemoView) {
+  // At 1920 x 1080 the view is 10 units high: the fingers spread from 200 to 400 pixels apart
+  // about (800, 400), so the size halves and the world point under them stays put.
+  std::string script = Write("pinch.txt",
+                             "10 touch 0 700 400\n10 touch 1 900 400\n"
+                             "11 touch 0 650 400\n11 touch 1 950 400\n"
+                             "12 touch 0 600 400\n12 touch 1 1000 400\n"
+                             "14 lift 0\n14 lift 1\n");
+  fs::path state = dir / "s.json";
+  RunResult r = Run("--headless --frames 20 --scene Demo --script " + script + " --state-out " + state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto j = nlohmann::json::parse(Read(state));
+  const float size = j["camera"]["size"].get<float>();
+  EXPECT_NEAR(size, 2.5f, 1e-4f);
+  // The world point under (800, 400) before: (-160, -140) pixels from the centre at 108 px a unit.
+  const float wx = -160.0f / 108, wy = -140.0f / 108;
+  const float ppu = 540.0f / size;
+  EXPECT_NEAR(j["camera"]["x"].get<float>() + (800 - 960) / ppu, wx, 1e-3f);
+  EXPECT_NEAR(j["camera"]["y"].get<float>() + (400 - 540) / ppu, wy, 1e-3f);
+}
+
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
   // With seed 7 the first stickman crosses the lower left of the field around frame 85: the two
   // swipes meet it there, so the runs have a cut to agree on, not only an untouched field.

@@ -460,6 +460,111 @@ TEST_P(RendererTest, UpdateTextureReplacesThePixels) {
   ExpectNear(At(Frame(), 10, 10), {0, 0, 255, 255}, 0, "updated");
 }
 
+/// A picture whose top-left texel differs from the rest: its other texels are one colour, the
+/// whole picture is not.
+Image AlmostFlat(Color rest, Color corner) {
+  Image picture(6, 6, rest);
+  picture.SetPixel(0, 0, corner);
+  return picture;
+}
+
+/// Half black, half white, so that blending shows over both.
+void TwoToneBackground(Renderer& renderer) {
+  renderer.Clear(Color{0, 0, 0, 1});
+  renderer.FillRect({32, 0, 32, 48}, Color{1, 1, 1, 1});
+}
+
+TEST_P(RendererTest, StretchedOneColourPartsBlendLikeAnyOtherPicture) {
+  const Color translucent{0.9f, 0.3f, 0.1f, 0.6f}, tint{1, 0.5f, 1, 0.8f};
+  // The one-coloured part of a small picture against a picture too large to be mapped for
+  // one-coloured parts, which SDL draws itself, both stretched over the two halves.
+  const TextureId flat = renderer.CreateTexture(AlmostFlat(translucent, Color{0, 0, 1, 1}), false);
+  const TextureId large = renderer.CreateTexture(Image(600, 500, translucent), false);
+  TwoToneBackground(renderer);
+  ASSERT_TRUE(renderer.DrawTextureRegion(flat, 1 / 6.0f, 1 / 6.0f, 1, 1, {4, 4, 56, 16}, tint));
+  ASSERT_TRUE(renderer.DrawTextureRegion(large, 0, 0, 1, 1, {4, 28, 56, 16}, tint));
+  const Image frame = Frame();
+  for (int x : {10, 50}) {
+    const std::string where = x < 32 ? "over black" : "over white";
+    ExpectNear(At(frame, x, 10), At(frame, x, 34), 0, where);
+    EXPECT_NE(At(frame, x, 10).g, At(frame, x, 2).g) << where << ": drawn at all";
+  }
+  // The part with the odd texel is not one colour: the corner shows.
+  renderer.Clear(Color{0, 0, 0, 1});
+  ASSERT_TRUE(renderer.DrawTextureRegion(flat, 0, 0, 1, 1, {0, 0, 60, 48}));
+  ExpectNear(At(Frame(), 4, 4), {0, 0, 255, 255}, 0, "the odd corner");
+}
+
+TEST_P(RendererTest, TranslucentFillBlendsOverWhatIsThere) {
+  TwoToneBackground(renderer);
+  ASSERT_TRUE(renderer.FillRect({8, 8, 48, 8}, Color{1, 0, 0, 0.5f}));
+  ASSERT_TRUE(renderer.FillRect({8.6f, 30, 0.4f, 0.4f}, Color{0, 1, 0, 1}));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 16, 12), {128, 0, 0, 255}, 2, "over black");
+  ExpectNear(At(frame, 48, 12), {255, 127, 127, 255}, 2, "over white");
+  ExpectNear(At(frame, 16, 4), {0, 0, 0, 255}, 0, "above the fill");
+  ExpectNear(At(frame, 16, 17), {0, 0, 0, 255}, 0, "below the fill");
+}
+
+TEST_P(RendererTest, RegionDrawsOnlyItsPartOfThePicture) {
+  Image halves(8, 4, Color{1, 0, 0, 1});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) halves.SetPixel(x, y, Color{0, 1, 0, 1});
+  const TextureId id = renderer.CreateTexture(halves, false);
+  ASSERT_TRUE(renderer.DrawTextureRegion(id, 0.5f, 0, 1, 1, {10, 10, 20, 20}));
+  const Image frame = Frame();
+  const Bounds b = Find(frame, NotBlack);
+  EXPECT_EQ(b.x0, 10);
+  EXPECT_EQ(b.y0, 10);
+  EXPECT_EQ(b.x1, 30);
+  EXPECT_EQ(b.y1, 30);
+  ExpectNear(At(frame, 11, 11), {0, 255, 0, 255}, 0, "only the right half");
+  EXPECT_TRUE(renderer.DrawTextureRegion(id, 0.5f, 0, 0.5f, 1, {40, 10, 4, 4})) << "an empty region draws nothing";
+  EXPECT_EQ(Find(Frame(), NotBlack).count, b.count);
+}
+
+TEST_P(RendererTest, BackdropMatchesAPlainDrawAndFollowsItsInputs) {
+  Image wood(16, 8, Color{0.6f, 0.4f, 0.2f, 1});
+  for (int x = 0; x < 16; x += 3) wood.SetPixel(x, 3, Color{0.2f, 0.1f, 0.05f, 0.5f});
+  const TextureId id = renderer.CreateTexture(wood, true);
+  auto plain = [&](Color under, Color tint) {
+    renderer.Clear(under);
+    renderer.DrawTexture(id, 30, 22, 70, 52, 0, tint);
+    return Frame();
+  };
+  auto backdrop = [&](Color under, Color tint) {
+    renderer.Clear(under);
+    EXPECT_TRUE(renderer.DrawBackdrop(id, 30, 22, 70, 52, tint));
+    return Frame();
+  };
+  struct Step {
+    const char* what;
+    Color under, tint;
+  };
+  const Step steps[] = {{"first", {0, 0, 0, 1}, Color::White()},
+                        {"again", {0, 0, 0, 1}, Color::White()},
+                        {"new clear colour", {0, 0, 1, 1}, Color::White()},
+                        {"new tint", {0, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 0.7f}}};
+  for (const Step& step : steps) {
+    const Image want = plain(step.under, step.tint), got = backdrop(step.under, step.tint);
+    for (auto [x, y] : {std::pair{1, 1}, {30, 22}, {3, 25}, {62, 46}})
+      ExpectNear(At(got, x, y), At(want, x, y), 1, step.what);
+  }
+  // Nine-slice: the frame's corners keep their size in the copy too.
+  const RectF dst{-3, -2, 70, 52};
+  const NineSliceBorder border{3, 3, 2, 2};
+  renderer.Clear(Color{0, 0, 0, 1});
+  renderer.DrawNineSlice(id, dst, border, 2, Color::White());
+  const Image want = Frame();
+  renderer.Clear(Color{0, 0, 0, 1});
+  ASSERT_TRUE(renderer.DrawNineSliceBackdrop(id, dst, border, 2, Color::White()));
+  const Image got = Frame();
+  for (auto [x, y] : {std::pair{1, 1}, {3, 2}, {30, 22}, {62, 46}})
+    ExpectNear(At(got, x, y), At(want, x, y), 1, "nine-slice");
+  ASSERT_TRUE(renderer.UpdateTexture(id, Image(16, 8, Color{0, 1, 0, 1})));
+  ExpectNear(At(backdrop({0, 0, 0, 1}, Color::White()), 30, 22), {0, 255, 0, 255}, 0, "updated picture");
+}
+
 // SDL's software rasteriser wraps its texel position on triangles this large (a caption on a
 // big screen): it then drew texels from the wrong place, or crashed reading past the texture.
 TEST(SoftwareRasterTest, LargeTexturedTrianglesDrawTheirOwnTexels) {

@@ -164,6 +164,71 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"mirrored_in_y", 1280, 720, 10, 40, {0.5f, 0.0f}, {1, 1}, 0, {1, -1}, {0.95f, 0.6f}, {1.05f, 1}}),
     CaseName());
 
+// ---------------------------------------------------------------- sprites at the screen's edge
+
+struct EdgeCase {
+  const char* name;
+  Vec2 position;  ///< world units; the view is 10 high and about 17.8 wide
+  float rotation;
+  int shown;  ///< pixels of the sprite expected on screen: 0, or at least this many
+};
+
+class SpriteEdgeTest : public RenderTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SpriteEdgeTest, PartlyVisibleSpritesDrawAndHiddenOnesDoNot) {
+  const EdgeCase& c = GetParam();
+  Open(1280, 720);
+  // A bar 2 units long and 0.2 wide, pivot in the middle.
+  SpriteRenderer* r = AddSprite(Solid("bar", 200, 20, kRed), {c.position, 0});
+  r->object().SetRotation(c.rotation);
+  const Bounds b = FindColor(Frame(), kRed);
+  if (c.shown == 0) {
+    EXPECT_EQ(b.count, 0) << c.name;
+  } else {
+    EXPECT_GE(b.count, c.shown) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SpriteEdgeTest,
+    ::testing::Values(
+        // Centre beyond the left edge (-8.9), its right end still in view.
+        EdgeCase{"CentreOffTheLeft", {-9.5f, 0}, 0, 100},
+        // Centre above the top (5): only the upright bar's lower half reaches in.
+        EdgeCase{"UprightOverTheTop", {0, 5.5f}, 90, 100},
+        // Turned 45 degrees with its centre past the corner, one end inside.
+        EdgeCase{"TurnedAcrossTheCorner", {9.3f, -5.3f}, -45, 10},
+        EdgeCase{"WhollyBelow", {0, -5.5f}, 0, 0},
+        EdgeCase{"WhollyRight", {10.2f, 0}, 0, 0},
+        // Its box would reach the view if it were not turned away from it.
+        EdgeCase{"TurnedAwayFromTheTop", {0, 5.3f}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
+  Open(320, 180);
+  Image stripes(40, 20, kBlue);
+  for (int x = 0; x < 40; x += 4)
+    for (int y = 0; y < 20; ++y) stripes.SetPixel(x, y, kYellow);
+  SpriteOptions options;
+  options.smooth = false;
+  options.pixelsPerUnit = 2;  // 20 x 10 units: more than the view
+  SpriteRenderer* board = AddSprite(library.Create("stripes", stripes, options), {0, 0, 10});
+  board->sortingOrder = -100;
+  AddSprite(Solid("red", 20, 20, kRed), {0, 0, 0});
+  for (Vec3 at : {Vec3{0, 0, -10}, Vec3{1.3f, 0, -10}}) {
+    camera->object().SetPosition(at);
+    board->backdrop = false;
+    const Image plain = Frame();
+    board->backdrop = true;
+    const Image drawn = Frame();
+    int differing = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+      for (int x = 0; x < plain.Width(); ++x)
+        if (!Near(plain.GetPixel(x, y), drawn.GetPixel(x, y), 0.01f)) ++differing;
+    EXPECT_EQ(differing, 0) << "camera at x " << at.x;
+  }
+}
+
 // ---------------------------------------------------------------- camera
 
 TEST_F(RenderTest, CameraConversionsRoundTripAndMatchItsSize) {

@@ -663,5 +663,27 @@ TEST_F(UiDrawTest, ScrollViewClipsItsContent) {
       << "content drawn outside the viewport";
 }
 
+TEST_F(UiDrawTest, ClippedPictureShowsTheMatchingPartOfItself) {
+  // Red over green; the view shows the middle fifth of the picture, across the boundary.
+  Image picture(4, 10, {1, 0, 0, 1});
+  picture.FillRect(0, 5, 4, 5, Color{0, 1, 0, 1}, 0.01f);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = renderer.CreateTexture(picture, false);
+  ASSERT_NE(sprite->texture, 0u);
+  sprite->width = 4;
+  sprite->height = 10;
+  Object* view = Box("View", canvasObject, {400, 400, 400, 200});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  Object* tall = Box("Tall", view, {0, -400, 400, 1000});
+  tall->AddComponent<UiImage>()->sprite = sprite;
+  scroll->content = tall->GetComponent<RectTransform>()->HandleOf<RectTransform>();
+  Image frame = DrawFrame();
+  // The view is (200, 200) to (400, 300) on screen; the boundary lies across its middle.
+  EXPECT_EQ(Red(frame, {300, 290}), 255) << "upper half: the lower end of the red part";
+  EXPECT_EQ(Red(frame, {300, 210}), 0) << "lower half: the upper end of the green part";
+  EXPECT_EQ(LitPixels(frame, {200, 200, 200, 100}), 200 * 50);
+  EXPECT_EQ(LitPixels(frame, {0, 0, 960, 540}), 200 * 50) << "drawn outside the viewport";
+}
+
 }  // namespace
 }  // namespace hm::test

@@ -127,7 +127,7 @@ TEST_F(GhostRiseTest, TheSeventhGhostRaisesTheRainAndTheNextRiseNeedsEight) {
   EXPECT_FALSE(panel->shake) << "eight are needed now";
   panel->AddGhost();
   EXPECT_TRUE(panel->shake);
-  EXPECT_EQ(panel->rises, 2);
+  EXPECT_EQ(MngrGhosts::rises, 2);
 }
 
 TEST_F(GhostRiseTest, GhostsCountedDuringARiseStartOneOnlyAfterTheShake) {
@@ -135,11 +135,11 @@ TEST_F(GhostRiseTest, GhostsCountedDuringARiseStartOneOnlyAfterTheShake) {
   Seconds(1.0f);
   panel->AddGhost();
   EXPECT_EQ(panel->countSliceGhost, 7) << "no icon left to light while it shakes";
-  EXPECT_EQ(panel->rises, 1);
+  EXPECT_EQ(MngrGhosts::rises, 1);
   Seconds(5.0f);  // 6 s in: the shake is over, the reset still to come
   ASSERT_FALSE(panel->shake);
   panel->AddGhost();
-  EXPECT_EQ(panel->rises, 2) << "a ghost between 5.6 s and 9.5 s starts a further rise";
+  EXPECT_EQ(MngrGhosts::rises, 2) << "a ghost between 5.6 s and 9.5 s starts a further rise";
 }
 
 TEST_F(GhostRiseTest, TheShakeStaysAroundItsAnchorAndStopsWhereItIs) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -203,6 +204,24 @@ TEST_F(GameScenesInRussian, NoStartedLabelShowsATableTextInEnglishAndTheRestWait
     }
   }
   EXPECT_GE(scenes, 2);
+}
+
+TEST_F(GameScenesInRussian, TheGameOverLevelLineKeepsClearOfItsBadge) {
+  ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+  world.RunFrame(kFrame);
+  Object* line = nullptr;
+  Object* badge = nullptr;
+  for (Object* o : world.AllObjects()) {
+    if (o->name == "txt_level") line = o;
+    if (o->name == "LevelBadge") badge = o;
+  }
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(badge, nullptr);
+  // The line draws inside its box (it shrinks to fit), so a gap between the boxes is a gap on screen.
+  EXPECT_TRUE(line->GetComponent<Text>()->shrinkToFit);
+  const Rect lineBox = line->GetComponent<RectTransform>()->WorldRect();
+  const Rect badgeBox = badge->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_GE(lineBox.x - badgeBox.xMax(), 20) << "canvas units between the badge and the line";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -41,8 +42,46 @@ std::array<float, 2> RadialEdge(const RectF& r, float angle, bool reversed) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+void Renderer::MapFlatAreas(TextureSlot& slot, const Image& image) {
+  slot.texels.clear();
+  slot.leftSteps.clear();
+  slot.upSteps.clear();
+  const int w = image.Width(), h = image.Height();
+  if (w <= 0 || h <= 0 || w * h > kFlatTableTexels) return;
+  const size_t stride = static_cast<size_t>(w + 1);
+  slot.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  std::memcpy(slot.texels.data(), image.Data(), slot.texels.size() * 4);
+  slot.leftSteps.assign(stride * static_cast<size_t>(h + 1), 0);
+  slot.upSteps.assign(stride * static_cast<size_t>(h + 1), 0);
+  auto texel = [&](int x, int y) { return slot.texels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  auto cell = [&](std::vector<std::uint32_t>& t, int x, int y) -> std::uint32_t& {
+    return t[static_cast<size_t>(y) * stride + static_cast<size_t>(x)];
+  };
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t left = 0, up = 0;
+    for (int x = 0; x < w; ++x) {
+      left += x > 0 && texel(x, y) != texel(x - 1, y) ? 1u : 0u;
+      up += y > 0 && texel(x, y) != texel(x, y - 1) ? 1u : 0u;
+      cell(slot.leftSteps, x + 1, y + 1) = cell(slot.leftSteps, x + 1, y) + left;
+      cell(slot.upSteps, x + 1, y + 1) = cell(slot.upSteps, x + 1, y) + up;
+    }
+  }
+}
 
+bool Renderer::TextureSlot::Flat(int x, int y, int w, int h, std::uint32_t& rgba) const {
+  if (texels.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width || y + h > height) return false;
+  const size_t stride = static_cast<size_t>(width + 1);
+  auto sum = [&](const std::vector<std::uint32_t>& t, int x0, int y0, int x1, int y1) {
+    auto at = [&](int cx, int cy) { return t[static_cast<size_t>(cy) * stride + static_cast<size_t>(cx)]; };
+    return at(x1, y1) + at(x0, y0) - at(x1, y0) - at(x0, y1);
+  };
+  // No step inside the rectangle, leftwards or upwards, means one colour throughout.
+  if (sum(leftSteps, x + 1, y, x + w, y + h) != 0 || sum(upSteps, x, y + 1, x + w, y + h) != 0) return false;
+  rgba = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  return true;
+}
+
+Renderer::Renderer() = default;
 Renderer::~Renderer() { Destroy(); }
 
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
@@ -112,12 +151,20 @@ bool Renderer::CreateHeadless(int width, int height) {
 
 void Renderer::Configure() {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0) {
     std::fprintf(stderr, "gfx: SDL_GetRendererInfo failed: %s\n", SDL_GetError());
     info.flags = SDL_RENDERER_SOFTWARE;
   }
   software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // One line per run, so that a report of a slow frame rate can say what drew it.
+  static bool told = false;
+  if (!told) {
+    told = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr, "gfx: renderer %s%s, video driver %s\n", info.name ? info.name : "unknown",
+                 target ? " (into memory)" : "", driver ? driver : "none");
+  }
 }
 
 TextureSize Renderer::LargestTexture() const {
@@ -134,6 +181,9 @@ TextureSize Renderer::LargestTexture() const {
 void Renderer::Destroy() {
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
+  if (backdrop) SDL_DestroyTexture(backdrop);
+  backdrop = nullptr;
+  backdropKey = {};
   if (renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
   if (target) SDL_FreeSurface(target);
@@ -171,6 +221,7 @@ float Renderer::PixelsPerPoint() const {
 
 void Renderer::Clear(Color color) {
   if (!Ready("Clear")) return;
+  clearColor = color;
   const SDL_Color c = ToSdl(color);
   if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
@@ -202,7 +253,9 @@ TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
     return 0;
   }
   const TextureId id = nextId++;
-  textures[id] = {texture, image.Width(), image.Height()};
+  TextureSlot& slot = textures[id];
+  slot = {texture, image.Width(), image.Height(), {}, {}, {}};
+  if (software) MapFlatAreas(slot, image);
   return id;
 }
 
@@ -219,6 +272,8 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
     std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
     return false;
   }
+  if (software) MapFlatAreas(textures[id], image);
+  if (backdropKey.id == id) backdropKey = {};
   return true;
 }
 
@@ -293,6 +348,16 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   if (x1 == x0 || y1 == y0 || dst.w <= 0.0f || dst.h <= 0.0f) return true;
   const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  // SDL's turned copy renders into a scratch surface first, even for no turn at all.
+  if (rotationDeg == 0.0 && !flipX) {
+    if (std::uint32_t rgba = 0; slot.Flat(src.x, src.y, src.w, src.h, rgba))
+      if (SDL_Surface* frame = SoftwareFrame()) return CopyFlat(frame, slot, rgba, dst);
+    if (SDL_RenderCopyF(renderer, slot.texture, &src, &to) != 0) {
+      std::fprintf(stderr, "gfx: SDL_RenderCopyF failed: %s\n", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
   const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
@@ -324,6 +389,120 @@ bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, f
                               corner(hw, hh, u1, 1.0f), corner(-hw, hh, u0, 1.0f)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   return Submit(slot->texture, quad, 4, indices, 6);
+}
+
+bool Renderer::DrawTextureRegion(TextureId id, float u0, float v0, float u1, float v1,
+                                 const RectF& dst, Color color) {
+  if (!Ready("DrawTextureRegion")) return false;
+  if (id == 0) return true;
+  const TextureSlot* slot = Find(id, "DrawTextureRegion");
+  if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
+  if (!(u1 > u0) || !(v1 > v0) || dst.w <= 0.0f || dst.h <= 0.0f) return true;
+  if (software) {
+    const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
+    return Copy(*slot, u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th, dst);
+  }
+  const SDL_Color tint = ToSdl(color);
+  const SDL_Vertex quad[4] = {MakeVertex(dst.x, dst.y, tint, u0, v0),
+                              MakeVertex(dst.x + dst.w, dst.y, tint, u1, v0),
+                              MakeVertex(dst.x + dst.w, dst.y + dst.h, tint, u1, v1),
+                              MakeVertex(dst.x, dst.y + dst.h, tint, u0, v1)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  return Submit(slot->texture, quad, 4, indices, 6);
+}
+
+bool Renderer::MakeBackdrop(const BackdropKey& key) {
+  if (backdrop) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(backdrop, nullptr, nullptr, &w, &h) != 0 || w != key.width || h != key.height) {
+      SDL_DestroyTexture(backdrop);
+      backdrop = nullptr;
+    }
+  }
+  if (!backdrop) {
+    // The frame's own opaque format, so that putting it down is a plain row copy.
+    backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, key.width,
+                                 key.height);
+    if (!backdrop || SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE) != 0) {
+      std::fprintf(stderr, "gfx: making the backdrop failed: %s\n", SDL_GetError());
+      if (backdrop) SDL_DestroyTexture(backdrop);
+      backdrop = nullptr;
+      return false;
+    }
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, backdrop) != 0) {
+    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
+    return false;
+  }
+  const Color under = clearColor;
+  Clear(key.under);
+  const bool drawn = DrawBackdropPicture(key);
+  clearColor = under;
+  if (SDL_SetRenderTarget(renderer, previous) != 0) {
+    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return drawn;
+}
+
+bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
+  if (key.sliced)
+    return DrawNineSlice(key.id, {key.cx - key.w * 0.5f, key.cy - key.h * 0.5f, key.w, key.h}, key.border,
+                         key.borderScale, key.color);
+  return DrawTexture(key.id, key.cx, key.cy, key.w, key.h, 0.0f, key.color);
+}
+
+bool Renderer::PutBackdrop(const BackdropKey& key) {
+  if (key.width <= 0 || key.height <= 0) return false;
+  if (!backdrop || !(key == backdropKey)) {
+    backdropKey = {};
+    if (!MakeBackdrop(key)) return DrawBackdropPicture(key);
+    backdropKey = key;
+  }
+  if (SDL_RenderCopy(renderer, backdrop, nullptr, nullptr) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderCopy failed: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {
+  if (!Ready("DrawBackdrop")) return false;
+  if (id == 0) return true;
+  if (!Find(id, "DrawBackdrop")) return false;
+  BackdropKey key;
+  key.id = id;
+  key.cx = cx;
+  key.cy = cy;
+  key.w = w;
+  key.h = h;
+  key.color = color;
+  key.under = clearColor;
+  key.width = PixelWidth();
+  key.height = PixelHeight();
+  return PutBackdrop(key);
+}
+
+bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                                     float borderScale, Color color) {
+  if (!Ready("DrawNineSliceBackdrop")) return false;
+  if (id == 0) return true;
+  if (!Find(id, "DrawNineSliceBackdrop")) return false;
+  BackdropKey key;
+  key.id = id;
+  key.cx = dst.x + dst.w * 0.5f;
+  key.cy = dst.y + dst.h * 0.5f;
+  key.w = dst.w;
+  key.h = dst.h;
+  key.color = color;
+  key.under = clearColor;
+  key.width = PixelWidth();
+  key.height = PixelHeight();
+  key.sliced = true;
+  key.border = border;
+  key.borderScale = borderScale;
+  return PutBackdrop(key);
 }
 
 bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
@@ -428,9 +607,65 @@ bool Renderer::DrawTexturePart(TextureId id, const RectF& dst, FillMethod method
                 static_cast<int>(indices.size()));
 }
 
+SDL_Surface* Renderer::SoftwareFrame() {
+  if (!software || SDL_GetRenderTarget(renderer)) return nullptr;
+  SDL_Surface* frame = target ? target : (window ? SDL_GetWindowSurface(window) : nullptr);
+  if (!frame || !frame->format || frame->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  return frame;
+}
+
+bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
+  // Where SDL's own fill of a float rectangle lands.
+  const int x0 = std::max(static_cast<int>(rect.x), 0), y0 = std::max(static_cast<int>(rect.y), 0);
+  const int x1 = std::min(static_cast<int>(rect.x) + std::max(static_cast<int>(rect.w), 1), frame->w);
+  const int y1 = std::min(static_cast<int>(rect.y) + std::max(static_cast<int>(rect.h), 1), frame->h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  // Everything queued so far must land first.
+  if (SDL_RenderFlush(renderer) != 0 || (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)) {
+    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    return false;
+  }
+  // One table per channel: the blended value for each of the 256 that can lie underneath.
+  const unsigned a = c.a, keep = 255u - a;
+  Uint32 red[256], green[256], blue[256];
+  for (unsigned v = 0; v < 256; ++v) {
+    const unsigned under = v * keep / 255u;
+    red[v] = (under + c.r * a / 255u) << 16;
+    green[v] = (under + c.g * a / 255u) << 8;
+    blue[v] = under + c.b * a / 255u;
+  }
+  for (int y = y0; y < y1; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const Uint32 p = row[x];
+      row[x] = red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
+    }
+  }
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
+}
+
+bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst) {
+  // SDL puts a copy down on whole pixels, cutting the fraction off.
+  if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0) return true;
+  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+  SDL_GetTextureColorMod(slot.texture, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(slot.texture, &ma);
+  // RGBA in memory order; the tint scales each channel as SDL's own copy does.
+  const Uint8* t = reinterpret_cast<const Uint8*>(&rgba);
+  const SDL_Color c{static_cast<Uint8>(t[0] * mr / 255), static_cast<Uint8>(t[1] * mg / 255),
+                    static_cast<Uint8>(t[2] * mb / 255), static_cast<Uint8>(t[3] * ma / 255)};
+  if (c.a == 0) return true;
+  return BlendFill(frame, dst, c);
+}
+
 bool Renderer::FillRect(const RectF& rect, Color color) {
   if (!Ready("FillRect")) return false;
   const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return true;
+  // SDL's software blend works a pixel at a time; a whole-screen dimmer costs milliseconds.
+  if (c.a < 255)
+    if (SDL_Surface* frame = SoftwareFrame()) return BlendFill(frame, rect, c);
   const SDL_Vertex quad[4] = {MakeVertex(rect.x, rect.y, c, 0, 0),
                               MakeVertex(rect.x + rect.w, rect.y, c, 0, 0),
                               MakeVertex(rect.x + rect.w, rect.y + rect.h, c, 0, 0),
@@ -462,12 +697,12 @@ bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId 
     texture = slot->texture;
   }
   if (vertices.size() < 3) return true;
-  std::vector<SDL_Vertex> converted;
-  converted.reserve(vertices.size());
+  std::vector<SDL_Vertex>& converted = stripVertices;
+  converted.clear();
   for (const Vertex& v : vertices)
     converted.push_back(MakeVertex(v.x, v.y, ToSdl(v.color), v.u, v.v));
-  std::vector<int> indices;
-  indices.reserve((vertices.size() - 2) * 3);
+  std::vector<int>& indices = stripIndices;
+  indices.clear();
   for (int i = 0; i + 2 < static_cast<int>(vertices.size()); ++i) {
     indices.insert(indices.end(), {i, i + 1, i + 2});
   }

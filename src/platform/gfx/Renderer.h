@@ -14,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace hm {
 
@@ -49,6 +50,7 @@ struct NineSliceBorder {
   float right = 0.0f;
   float top = 0.0f;
   float bottom = 0.0f;
+  bool operator==(const NineSliceBorder&) const = default;
 };
 
 /// How a partly filled picture grows with its amount.
@@ -111,6 +113,17 @@ class Renderer {
   /// screen about its centre, mirrored left-right when `flipX`. Id 0 draws nothing and succeeds.
   bool DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg = 0.0f,
                    Color color = Color::White(), bool flipX = false);
+  /// Draws the part of the texture between texture coordinates (u0, v0) and (u1, v1), 0..1 with
+  /// u0 < u1 and v0 < v1, over `dst` upright; a plain copy of a texel rectangle in software.
+  bool DrawTextureRegion(TextureId id, float u0, float v0, float u1, float v1, const RectF& dst,
+                         Color color = Color::White());
+  /// DrawTexture unturned for a picture that covers the whole frame from behind: drawn once over
+  /// the latest Clear colour into a frame-sized copy, which is then put down opaque, 1:1, each
+  /// time; the copy is made again when any argument, the clear colour or the frame size changes.
+  bool DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color = Color::White());
+  /// DrawNineSlice for such a picture, the same way.
+  bool DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,
+                             float borderScale = 1.0f, Color color = Color::White());
   /// Stretches the middle of the texture over `dst` while the corners keep their size (borders
   /// times `borderScale`); borders that do not fit are shrunk in proportion.
   bool DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
@@ -141,8 +154,17 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    /// For pictures up to kFlatTableTexels: the texels (RGBA) and summed-area tables of where a
+    /// texel differs from its left and from its upper neighbour, (width + 1) x (height + 1).
+    /// A stretched rectangle of one colour is then drawn as a fill, several times cheaper.
+    std::vector<std::uint32_t> texels, leftSteps, upSteps;
+    /// The one colour of every texel in the rectangle, if they all share it.
+    bool Flat(int x, int y, int w, int h, std::uint32_t& rgba) const;
   };
 
+  static constexpr int kFlatTableTexels = 512 * 512;
+  /// Fills in a slot's tables of flat rectangles from its picture.
+  static void MapFlatAreas(TextureSlot& slot, const Image& image);
   /// Settings every new renderer gets.
   void Configure();
   bool Ready(const char* operation) const;
@@ -156,8 +178,36 @@ class Renderer {
   bool Copy(const TextureSlot& slot, float sx, float sy, float sw, float sh, const RectF& dst,
             double rotationDeg = 0.0, bool flipX = false);
 
+  /// What the backdrop copy was made from.
+  struct BackdropKey {
+    TextureId id = 0;
+    float cx = 0, cy = 0, w = 0, h = 0;
+    Color color, under;
+    int width = 0, height = 0;
+    bool sliced = false;
+    NineSliceBorder border;
+    float borderScale = 1;
+    bool operator==(const BackdropKey&) const = default;
+  };
+  bool MakeBackdrop(const BackdropKey& key);
+  /// Makes the copy again if the key changed, then puts it down.
+  bool PutBackdrop(const BackdropKey& key);
+  /// Draws the picture a backdrop key describes, straight.
+  bool DrawBackdropPicture(const BackdropKey& key);
+  /// The software renderer's frame when it is ours to write into (32-bit RGB, no render
+  /// target); null otherwise.
+  SDL_Surface* SoftwareFrame();
+  /// A copy of a texel rectangle of one colour, as a fill of that colour.
+  bool CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst);
+  /// A translucent fill straight into the frame, in SDL's own arithmetic.
+  bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);
+
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  /// The colour of the latest Clear, under a backdrop.
+  Color clearColor = Color::Black();
+  SDL_Texture* backdrop = nullptr;
+  BackdropKey backdropKey;
   /// Headless frames land here.
   SDL_Surface* target = nullptr;
   bool videoInitialised = false;
@@ -168,6 +218,9 @@ class Renderer {
   bool software = false;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
+  /// Kept between strips so that drawing one does not allocate.
+  std::vector<SDL_Vertex> stripVertices;
+  std::vector<int> stripIndices;
   /// The software path's triangles of one call, kept between calls so frames do not allocate.
   std::vector<SDL_Vertex> softwareTriangles;
 };

@@ -1,5 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
+#include "platform/services/BrowserStorage.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -401,6 +403,9 @@ bool PrefStore::Prepare() {
 }
 
 std::string PrefStore::DefaultPath() {
+#if defined(__EMSCRIPTEN__)
+  return std::string(kBrowserSaveFolder) + "/prefs.sqlite";
+#endif
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are invalid for XDG and would follow the working folder.
   if (xdg && xdg[0] == '/') return (fs::path(xdg) / "hackmire" / "prefs.sqlite").string();
@@ -477,6 +482,7 @@ bool PrefStore::Save() {
   if (WritePending()) {
     pending_.clear();
     pendingClear_ = false;
+    PersistBrowserStorage();
     return true;
   }
   Log("could not save " + std::to_string(pending_.size()) + " changes to " + path_ + " (" +

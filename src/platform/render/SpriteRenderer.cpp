@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Object.h"
@@ -34,16 +35,38 @@ Placement Decompose(const Affine& m) {
 
 constexpr float kUpright = 1e-3f;  ///< degrees, and relative scale difference
 
+/// Whether any of the rectangle, placed by toWorld, reaches into the screen. A pixel of slack
+/// on every side keeps the edge texels that filtering spreads outwards.
+bool OnScreen(const View& view, const Affine& toWorld, const Rect2& e) {
+  const Vec2 corners[4] = {e.min, {e.max.x, e.min.y}, e.max, {e.min.x, e.max.y}};
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const Vec2& c : corners) {
+    const Vec2 p = view.WorldToPixels(toWorld.Apply(c));
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  constexpr float kSlack = 1.0f;
+  return hi.x >= -kSlack && hi.y >= -kSlack && lo.x <= static_cast<float>(view.width) + kSlack &&
+         lo.y <= static_cast<float>(view.height) + kSlack;
+}
+
 }  // namespace
+
+Rect2 SpriteRenderer::Extent() const {
+  if (!sprite || sprite->width <= 0 || sprite->height <= 0) return {};
+  const Vec2 extent = drawMode == SpriteDrawMode::Sliced ? size : sprite->WorldSize();
+  const Vec2 min{-sprite->pivot.x * extent.x, -sprite->pivot.y * extent.y};
+  return {min, min + extent};
+}
 
 QuadGrid SpriteRenderer::Grid() const {
   QuadGrid grid;
   if (!sprite || sprite->width <= 0 || sprite->height <= 0) return grid;
   const Sprite& s = *sprite;
   const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.0f;
-  const Vec2 extent = drawMode == SpriteDrawMode::Sliced ? size : s.WorldSize();
-  const float x0 = -s.pivot.x * extent.x, x1 = x0 + extent.x;
-  const float y0 = -s.pivot.y * extent.y, y1 = y0 + extent.y;
+  const Rect2 e = Extent();
+  const Vec2 extent = e.max - e.min;
+  const float x0 = e.min.x, x1 = e.max.x, y0 = e.min.y, y1 = e.max.y;
   if (drawMode == SpriteDrawMode::Simple) {
     grid.xs = {x0, x1};
     grid.us = {0.0f, 1.0f};
@@ -64,36 +87,41 @@ QuadGrid SpriteRenderer::Grid() const {
 void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   // A sprite without a texture would otherwise come out as a solid rectangle.
   if (!sprite || sprite->texture == 0) return;
+  const Rect2 e = Extent();
+  if (!(e.max.x > e.min.x) || !(e.max.y > e.min.y)) return;
   Affine toWorld = object().LocalToWorld();
   // Mirrored about the pivot, as a negative x scale would.
   if (flipX) toWorld = toWorld * Affine::Trs({0, 0}, 0, {-1, 1});
-  const QuadGrid grid = Grid();
-  if (grid.xs.size() < 2 || grid.ys.size() < 2) return;
-  const Vec2 centre = toWorld.Apply({(grid.xs.front() + grid.xs.back()) * 0.5f,
-                                     (grid.ys.front() + grid.ys.back()) * 0.5f});
+  if (!OnScreen(view, toWorld, e)) return;
+  const Vec2 centre = toWorld.Apply((e.min + e.max) * 0.5f);
   const Vec2 at = view.WorldToPixels(centre);
   const Placement p = Decompose(toWorld);
   const float k = view.PixelsPerUnit();
-  const float w = (grid.xs.back() - grid.xs.front()) * p.scaleX * k;
-  const float h = (grid.ys.back() - grid.ys.front()) * std::fabs(p.scaleY) * k;
+  const float w = (e.max.x - e.min.x) * p.scaleX * k;
+  const float h = (e.max.y - e.min.y) * std::fabs(p.scaleY) * k;
   // The Renderer's own picture calls place texels exactly on every backend; the grid of
   // triangles is kept for what they cannot do.
   if (drawMode == SpriteDrawMode::Simple) {
     // A vertical mirror is a horizontal one turned half a circle.
     const bool mirrored = p.scaleY < 0;
-    renderer.DrawTexture(sprite->texture, at.x, at.y, w, h, -(p.rotation + (mirrored ? 180.0f : 0.0f)),
-                         color, mirrored);
+    const float turn = -(p.rotation + (mirrored ? 180.0f : 0.0f));
+    if (backdrop && !mirrored && std::fabs(p.rotation) < kUpright) {
+      renderer.DrawBackdrop(sprite->texture, at.x, at.y, w, h, color);
+      return;
+    }
+    renderer.DrawTexture(sprite->texture, at.x, at.y, w, h, turn, color, mirrored);
     return;
   }
   const bool upright = std::fabs(p.rotation) < kUpright && p.scaleY > 0 &&
                        std::fabs(p.scaleX - p.scaleY) <= kUpright * p.scaleX;
   if (upright) {
     const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
-    renderer.DrawNineSlice(sprite->texture, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, sprite->border,
-                           k * p.scaleX / ppu, color);
+    const RectF dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+    if (backdrop) renderer.DrawNineSliceBackdrop(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
+    else renderer.DrawNineSlice(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
     return;
   }
-  grid.Draw(renderer, view, toWorld, color, sprite->texture);
+  Grid().Draw(renderer, view, toWorld, color, sprite->texture);
 }
 
 }  // namespace hm

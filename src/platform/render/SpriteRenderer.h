@@ -15,6 +15,13 @@ enum class SpriteDrawMode {
 };
 
 /// Shows a sprite at its object's world position, rotation and scale, about the sprite's pivot.
+/// Corners of an axis-aligned rectangle.
+struct Rect2 {
+  Vec2 min, max;
+};
+
+/// Shows a sprite at its object's world position, rotation and scale, about the sprite's pivot.
+/// Sprites lying wholly outside the screen are skipped before any drawing work.
 class SpriteRenderer final : public ComponentOf<SpriteRenderer, Renderable>, public PictureTarget {
  public:
   std::shared_ptr<const Sprite> sprite;  ///< none draws nothing
@@ -22,10 +29,16 @@ class SpriteRenderer final : public ComponentOf<SpriteRenderer, Renderable>, pub
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   Vec2 size{1, 1};                       ///< world units before scale; Sliced mode only
   bool flipX = false;                    ///< mirrors the picture left-right about the pivot
+  /// Lies behind everything else and covers the whole view: drawn opaque, 1:1, from a copy
+  /// made at the screen's size over the frame's clear colour (made again whenever the picture,
+  /// colour, placement or view changes). Unturned sprites only; turned ones draw as usual.
+  bool backdrop = false;
 
   /// The local-space grid Draw uses, before flipX: sprite pixels / pixelsPerUnit (or `size`)
   /// about the pivot.
   QuadGrid Grid() const;
+  /// The local-space rectangle Grid covers, before flipX: min x, min y, max x, max y.
+  Rect2 Extent() const;
   void Draw(Renderer& renderer, const View& view) const override;
 
   Color PictureColor() const override { return color; }

@@ -7,16 +7,13 @@ namespace hm {
 
 namespace {
 
-struct Corner {
-  Vec2 p;
-  Vec2 uv;
-};
+using Corner = UiPainter::Corner;
 
 /// Keeps the part of a convex polygon on the inner side of one clip edge (Sutherland–Hodgman),
-/// texture coordinates interpolated along cut edges.
+/// texture coordinates interpolated along cut edges; `out` is replaced.
 template <class Inside, class Cut>
-std::vector<Corner> ClipEdge(const std::vector<Corner>& in, Inside inside, Cut cut) {
-  std::vector<Corner> out;
+void ClipEdge(const std::vector<Corner>& in, std::vector<Corner>& out, Inside inside, Cut cut) {
+  out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     const Corner& a = in[i];
     const Corner& b = in[(i + 1) % in.size()];
@@ -27,20 +24,19 @@ std::vector<Corner> ClipEdge(const std::vector<Corner>& in, Inside inside, Cut c
       out.push_back({Vec2::Lerp(a.p, b.p, t), Vec2::Lerp(a.uv, b.uv, t)});
     }
   }
-  return out;
 }
 
-std::vector<Corner> ClipToRect(std::vector<Corner> poly, const Rect& r) {
+/// Clips `poly` in place, with `spare` as the second buffer.
+void ClipToRect(std::vector<Corner>& poly, std::vector<Corner>& spare, const Rect& r) {
   auto along = [](float a, float b, float edge) { return (edge - a) / (b - a); };
-  poly = ClipEdge(poly, [&](Vec2 p) { return p.x >= r.x; },
-                  [&](Vec2 a, Vec2 b) { return along(a.x, b.x, r.x); });
-  poly = ClipEdge(poly, [&](Vec2 p) { return p.x <= r.xMax(); },
-                  [&](Vec2 a, Vec2 b) { return along(a.x, b.x, r.xMax()); });
-  poly = ClipEdge(poly, [&](Vec2 p) { return p.y >= r.y; },
-                  [&](Vec2 a, Vec2 b) { return along(a.y, b.y, r.y); });
-  poly = ClipEdge(poly, [&](Vec2 p) { return p.y <= r.yMax(); },
-                  [&](Vec2 a, Vec2 b) { return along(a.y, b.y, r.yMax()); });
-  return poly;
+  ClipEdge(poly, spare, [&](Vec2 p) { return p.x >= r.x; },
+           [&](Vec2 a, Vec2 b) { return along(a.x, b.x, r.x); });
+  ClipEdge(spare, poly, [&](Vec2 p) { return p.x <= r.xMax(); },
+           [&](Vec2 a, Vec2 b) { return along(a.x, b.x, r.xMax()); });
+  ClipEdge(poly, spare, [&](Vec2 p) { return p.y >= r.y; },
+           [&](Vec2 a, Vec2 b) { return along(a.y, b.y, r.y); });
+  ClipEdge(spare, poly, [&](Vec2 p) { return p.y <= r.yMax(); },
+           [&](Vec2 a, Vec2 b) { return along(a.y, b.y, r.yMax()); });
 }
 
 }  // namespace
@@ -53,21 +49,44 @@ UiPainter::UiPainter(Renderer& renderer, TextCache* text) : renderer(renderer), 
 }
 
 void UiPainter::Quad(const Rect& r, const Uv& uv, Color color, TextureId texture) {
-  Polygon({{r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}, {r.x, r.y}},
-          {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}}, color, texture);
+  if (color.a <= 0) return;
+  const Map& m = maps.back();
+  if (m.scale.x <= 0 || m.scale.y <= 0 || !(uv.u0 < uv.u1) || !(uv.v0 < uv.v1)) {
+    // Mirrored: only triangles can show it.
+    Polygon({{r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}, {r.x, r.y}},
+            {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}}, color, texture);
+    return;
+  }
+  // Upright: clipping is an intersection, and the picture a copy of a texel rectangle.
+  const Vec2 a = m.Apply(r.Min()), b = m.Apply({r.xMax(), r.yMax()});
+  const Rect mapped{a.x, a.y, b.x - a.x, b.y - a.y};
+  if (mapped.Empty()) return;
+  const Rect shown = Rect::Intersect(mapped, clips.back());
+  if (shown.Empty()) return;
+  const RectF dst{shown.x, screenHeight - shown.yMax(), shown.width, shown.height};
+  if (texture == 0) {
+    renderer.FillRect(dst, color);
+    return;
+  }
+  const float du = uv.u1 - uv.u0, dv = uv.v1 - uv.v0;
+  // v runs from the top edge down.
+  const float left = (shown.x - mapped.x) / mapped.width, right = (shown.xMax() - mapped.x) / mapped.width;
+  const float top = (mapped.yMax() - shown.yMax()) / mapped.height;
+  const float bottom = (mapped.yMax() - shown.y) / mapped.height;
+  renderer.DrawTextureRegion(texture, uv.u0 + du * left, uv.v0 + dv * top, uv.u0 + du * right,
+                             uv.v0 + dv * bottom, dst, color);
 }
 
 void UiPainter::Polygon(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, Color color,
                         TextureId texture) {
   if (points.size() < 3 || uvs.size() != points.size() || color.a <= 0) return;
-  std::vector<Corner> poly;
-  poly.reserve(points.size());
+  std::vector<Corner>& poly = corners;
+  poly.clear();
   for (size_t i = 0; i < points.size(); ++i) poly.push_back({maps.back().Apply(points[i]), uvs[i]});
-  poly = ClipToRect(std::move(poly), clips.back());
+  ClipToRect(poly, spareCorners, clips.back());
   if (poly.size() < 3) return;
   // A convex polygon as one strip: zig-zag between the two ends of the corner list.
-  std::vector<Vertex> strip;
-  strip.reserve(poly.size());
+  strip.clear();
   size_t lo = 0, hi = poly.size() - 1;
   for (size_t n = 0; n < poly.size(); ++n) {
     const Corner& c = (n % 2 == 0) ? poly[lo++] : poly[hi--];

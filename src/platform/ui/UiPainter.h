@@ -10,8 +10,9 @@ namespace hm {
 class TextCache;
 
 /// Draws widget geometry in screen pixels (y up) onto a Renderer, clipped to a stack of rects
-/// and scaled by a stack of pressed-look scales. Clipping is done on the geometry itself, so it
-/// needs nothing from the renderer beyond triangle strips.
+/// and scaled by a stack of pressed-look scales. Upright quads become copies of texel
+/// rectangles (cropped by the clip); polygons and mirrored quads are clipped as geometry and
+/// drawn as triangle strips.
 class UiPainter {
  public:
   UiPainter(Renderer& renderer, TextCache* text);
@@ -37,6 +38,12 @@ class UiPainter {
   /// Null when there is no font to draw labels with.
   TextCache* Text() const { return text; }
 
+  /// A polygon corner while clipping: screen point and texture coordinates.
+  struct Corner {
+    Vec2 p;
+    Vec2 uv;
+  };
+
  private:
   struct Map {
     Vec2 scale{1, 1};
@@ -48,6 +55,9 @@ class UiPainter {
   float screenHeight = 0;
   std::vector<Rect> clips;
   std::vector<Map> maps;
+  // Kept between polygons so that drawing does not allocate each time.
+  std::vector<Corner> corners, spareCorners;
+  std::vector<Vertex> strip;
 };
 
 }  // namespace hm

@@ -1,0 +1,78 @@
+# The browser build's libraries, made by scripts/build-web-deps.sh from Debian's
+# source packages under build/web-deps/prefix. They are given the desktop
+# packages' target names here, so the rest of the build reads the same on both.
+set(HACKMIRE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+  "Where scripts/build-web-deps.sh installed the browser build's libraries")
+if(NOT EXISTS "${HACKMIRE_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "No browser libraries in ${HACKMIRE_WEB_PREFIX}: run scripts/build-web-deps.sh first")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${HACKMIRE_WEB_PREFIX}")
+
+set(SDL2_DIR "${HACKMIRE_WEB_PREFIX}/lib/cmake/SDL2")
+set(SDL2_ttf_DIR "${HACKMIRE_WEB_PREFIX}/lib/cmake/SDL2_ttf")
+set(SDL2_image_DIR "${HACKMIRE_WEB_PREFIX}/lib/cmake/SDL2_image")
+set(box2d_DIR "${HACKMIRE_WEB_PREFIX}/lib/cmake/box2d")
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+
+function(hackmire_web_target name)
+  cmake_parse_arguments(arg "" "" "LINK;INCLUDE" ${ARGN})
+  if(TARGET ${name})
+    return()
+  endif()
+  add_library(${name} INTERFACE IMPORTED)
+  if(arg_LINK)
+    target_link_libraries(${name} INTERFACE ${arg_LINK})
+  endif()
+  if(arg_INCLUDE)
+    target_include_directories(${name} INTERFACE ${arg_INCLUDE})
+  endif()
+endfunction()
+
+# The static exports carry "-static" names; SDL_ttf and SDL_image also need
+# FreeType, libpng and zlib named, since their exports leave them out.
+set(_p "${HACKMIRE_WEB_PREFIX}")
+hackmire_web_target(SDL2::SDL2 LINK SDL2::SDL2-static)
+hackmire_web_target(SDL2_ttf::SDL2_ttf LINK SDL2_ttf::SDL2_ttf-static ${_p}/lib/libfreetype.a ${_p}/lib/libz.a)
+hackmire_web_target(SDL2_image::SDL2_image LINK SDL2_image::SDL2_image-static ${_p}/lib/libpng16.a ${_p}/lib/libz.a)
+hackmire_web_target(SQLite::SQLite3 LINK ${_p}/lib/libsqlite3.a INCLUDE ${_p}/include)
+hackmire_web_target(nlohmann_json::nlohmann_json INCLUDE ${_p}/include)
+hackmire_web_target(PkgConfig::LIBZIP LINK ${_p}/lib/libzip.a ${_p}/lib/libz.a INCLUDE ${_p}/include)
+# One thread in the browser build: nothing to link.
+hackmire_web_target(Threads::Threads)
+
+# The page around the game: the shell, the files the game reads at start, and
+# the runtime settings the host in src/app/main.cpp relies on.
+function(hackmire_web_page target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set(font_dir /usr/share/fonts/truetype/dejavu)
+  set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}")
+  target_link_options(${target} PRIVATE
+    "--shell-file=${shell}"
+    # The fonts sit at the same paths as on a Debian desktop, so the code that
+    # opens them is the same.
+    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sTOTAL_STACK=1048576
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    # SDL 2.26 calls these from its JavaScript without declaring them. Read
+    # from a file: a "$" on the command line would meet the shell.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
+    # emcc's HTML minifier crashes on any optimised link of this version.
+    -sMINIFY_HTML=0)
+  foreach(extra ${ARGN})
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${extra}")
+  endforeach()
+endfunction()
+
+# clang 14 on the experimental coroutine header it alone has, and on routines
+# that start a fresh one of their kind at their end: that is no recursion,
+# each pass is a new coroutine started after the old one suspended.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the browser build and plays it in headless Chromium: the page's own
+# screenshot of a seeded, scripted run must match the desktop headless one,
+# the swipe must score, and a reload must keep the stored career.
+#
+# usage: scripts/web-smoke.sh [DESKTOP_BINARY]   (default: build/test/hackmire)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+desktop=${1:-build/test/hackmire}
+[ -x "$desktop" ] || { echo "web smoke: no desktop binary at $desktop" >&2; exit 1; }
+
+need=(chromium npm python3)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || command -v "$p" >/dev/null || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}; run: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+DESKTOP_BUILD=$(dirname "$desktop") scripts/build-web.sh >build/web-build.log 2>&1 || { tail -n 30 build/web-build.log >&2; exit 1; }
+
+# The driver, from npm once; the browser is the system's (none is downloaded).
+smoke=build/web-smoke
+mkdir -p "$smoke"
+if [ ! -d "$smoke/node_modules/puppeteer-core" ]; then
+  cp tests/web/package.json "$smoke/"
+  (cd "$smoke" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent) ||
+    { echo "web smoke: npm install of puppeteer-core failed" >&2; exit 1; }
+fi
+cp tests/web/smoke.mjs "$smoke/"
+
+out=$(mktemp -d)
+[ -n "${WEB_SMOKE_KEEP:-}" ] && echo "web smoke: files kept in $out"
+trap 'kill "$server" 2>/dev/null || true; [ -n "${WEB_SMOKE_KEEP:-}" ] || rm -rf "$out"' EXIT
+
+shot_frame=120
+args=(--headless --size 960x540 --frames 150 --seed 7 --scene 1)
+career=(--headless --size 960x540 --frames 700 --seed 7 --scene 1)
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" "${args[@]}" --prefs "$out/desktop.sqlite" \
+  --script tests/web/swipe.txt --screenshot "$out/desktop.png@$shot_frame" --state-out "$out/desktop.json" \
+  >"$out/desktop.log" 2>&1 || { cat "$out/desktop.log" >&2; exit 1; }
+
+# Files the page fetches over http, beside it.
+mkdir -p build/web/smoke-files
+cp "$(dirname "$desktop")/promo.zip" build/web/smoke-files/promo.zip
+
+# A free port on the loopback address, then the page's files served from it.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$out/http.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/hackmire.html')" 2>/dev/null && break
+  sleep 0.1
+done
+
+json() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
+WEB_SMOKE_OUT=$out WEB_SMOKE_ARGS=$(json "${args[@]}") WEB_SMOKE_SCRIPT=tests/web/swipe.txt \
+WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
+WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt \
+  timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire.html" "$out/desktop.png" "$out/desktop.json"

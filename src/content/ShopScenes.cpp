@@ -1,0 +1,371 @@
+#include "content/ShopScenes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/AdsContent.h"
+#include "content/Sprites.h"
+#include "platform/ads/AdService.h"
+#include "platform/automation/StateReport.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Game.h"
+#include "screens/Advertising.h"
+#include "screens/MngrBladesPanel.h"
+#include "screens/MngrCuttingBoards.h"
+
+namespace hm::content {
+
+namespace {
+
+// The shops follow the screen's width, so a row of items fills it in any orientation; on a
+// tall screen the items grow tall and the pictures with them.
+constexpr float kMatchWidth = 0;
+/// The built-in banner covers this share of the screen's top while a shop is open (its canvas
+/// follows the screen's height: 120 of 1080 units); nothing of the shop goes under it.
+constexpr float kBannerShare = 125.0f / 1080.0f;
+constexpr float kTopBarHeight = 150;
+constexpr float kSideMargin = 40;
+constexpr float kBottomMargin = 40;
+constexpr float kItemSpacing = 28;
+constexpr float kListEdge = 24;        ///< room left of the first item and right of the last
+constexpr float kBoardItemWidth = 560; ///< canvas units; the blade items are sized from the screen
+constexpr Vec2 kCornerButton{150, 130};
+constexpr float kScrollbarHeight = 16;
+/// On a tall screen the items stop growing here; the list sits under the top bar.
+constexpr float kTallestItem = 760;
+
+// Inside an item, from its bottom edge up; the picture takes what is left.
+constexpr float kItemInset = 20;
+constexpr float kRowHeight = 84;      ///< the price and the buy button
+constexpr float kLockBottom = 112, kLockHeight = 84;
+constexpr float kDescriptionBottom = 204, kDescriptionHeight = 120;
+constexpr float kPictureBottom = 334;
+constexpr float kNameTop = 16, kNameHeight = 64, kPictureTop = 92;
+
+constexpr Color kShade{0, 0, 0, 0.45f};
+constexpr Color kBuyableCard{0.22f, 0.24f, 0.3f, 1};  ///< an item not yet owned, as authored
+constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
+constexpr Color kName{1, 1, 1, 1};
+constexpr Color kDescription{0.86f, 0.86f, 0.9f, 1};
+constexpr Color kPrice{1, 0.86f, 0.3f, 1};
+constexpr Color kLock{1, 0.5f, 0.32f, 1};
+constexpr Color kOutline{0, 0, 0, 0.85f};
+constexpr Color kTrack{0, 0, 0, 0.35f};
+constexpr Color kHandle{1, 1, 1, 0.35f};
+
+constexpr const char* kHomeGlyph = "\u2302";
+constexpr const char* kPlayGlyph = "\u25B6";
+
+/// One thing a shop sells, as its item shows it.
+struct ShopItem {
+  const char* name;
+  const char* description;
+  const char* picture;
+};
+
+const std::array<ShopItem, 4> kBlades{{
+    {"The First Blade", "A simple blade. One slice - one part of stickman", "bladeIcon0"},
+    {"Green Double", "This blade gives a doubled scores", "bladeIcon1"},
+    {"Slicer", "With this blade you can cut off 3 part of stickman!", "bladeIcon2"},
+    {"Farter", "The blade infects a defilement stickman with a probability of 35%. +5 Points for infecting",
+     "bladeIcon3"},
+}};
+
+const std::array<ShopItem, 3> kBoards{{
+    {"Slicing Board", "Your first slicing Board", "board"},
+    {"Board Coins", "This Board gives +5 coins at the end of the game", "board_coins"},
+    {"Cave", "Here will fall the cave stakes on stickman. This Board will help you", "board_cave"},
+}};
+
+struct Place {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 position;
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+Place At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) { return {anchor, anchor, position, size, pivot}; }
+
+Object* Widget(World& world, Object* parent, const std::string& name, const Place& p) {
+  Object* o = world.CreateObject(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = p.anchorMin;
+  rt->anchorMax = p.anchorMax;
+  rt->pivot = p.pivot;
+  rt->anchoredPosition = p.position;
+  rt->sizeDelta = p.size;
+  return o;
+}
+
+UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
+  auto* image = o->AddComponent<UiImage>();
+  image->sprite = GetSprite(*o->world(), sprite);
+  image->type = type;
+  image->preserveAspect = type == ImageType::Simple;
+  return image;
+}
+
+Text* Label(Object* o, const std::string& text, float size, Color colour, TextAnchor alignment,
+            float outline = 0) {
+  auto* label = o->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = colour;
+  label->alignment = alignment;
+  label->bold = true;
+  label->wrap = false;
+  label->shrinkToFit = true;
+  label->outline = outline > 0;
+  label->outlineWidth = outline;
+  label->outlineColor = kOutline;
+  return label;
+}
+
+Button* MakeButton(World& world, Object* parent, const std::string& name, const Place& p, const char* glyph,
+                   std::function<void()> onClick) {
+  Object* o = Widget(world, parent, name, p);
+  Picture(o, "button", ImageType::Sliced);
+  auto* button = o->AddComponent<Button>();
+  button->AddListener(std::move(onClick));
+  Label(Widget(world, o, "Glyph", {{0, 0}, {1, 1}, {0, 4}, {0, 0}}), glyph, p.size.y * 0.6f, kGlyph,
+        TextAnchor::MiddleCenter);
+  return button;
+}
+
+/// A world backdrop like the menu's: the board, dimmed.
+void BuildBackdrop(World& world) {
+  Object* cam = world.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->SetPosition(Vec3{0, 0, -10});
+  cam->AddComponent<Camera>()->backgroundColor = {0.1f, 0.07f, 0.05f, 1};
+  Object* board = world.CreateObject("Board");
+  board->SetPosition(Vec3{0, 0, 10});
+  auto* sprite = board->AddComponent<SpriteRenderer>();
+  sprite->sprite = GetSprite(world, "board");
+  sprite->color = {0.55f, 0.5f, 0.48f, 1};
+  sprite->sortingOrder = -100;
+}
+
+/// The top bar under the banner: home, the title, coins, level and play.
+template <class Panel>
+void BuildTopBar(World& world, Object* root, const std::string& title, Panel& panel) {
+  Object* bar = Widget(world, root, "TopBar",
+                       {{0, 1 - kBannerShare}, {1, 1 - kBannerShare}, {0, -10}, {0, kTopBarHeight}, {0.5f, 1}});
+  const Handle<Panel> self = panel.template HandleOf<Panel>();
+  MakeButton(world, bar, "OpenMenu", At({0, 0.5f}, {kSideMargin, 0}, kCornerButton, {0, 0.5f}), kHomeGlyph, [self] {
+    if (Panel* p = self.Get()) p->OpenMenu();
+  });
+  Label(Widget(world, bar, "Title", At({0, 0.5f}, {kSideMargin + kCornerButton.x + 40, 0}, {620, 130}, {0, 0.5f})),
+        title, 84, Color::White(), TextAnchor::MiddleLeft, 6);
+  MakeButton(world, bar, "OpenMode_1", At({1, 0.5f}, {-kSideMargin, 0}, kCornerButton, {1, 0.5f}), kPlayGlyph, [self] {
+    if (Panel* p = self.Get()) p->OpenMode_1();
+  });
+  // Right to left: the level beside the play button, the coins before it.
+  const float levelRight = -kSideMargin - kCornerButton.x - 40;
+  Picture(Widget(world, bar, "LevelIcon", At({1, 0.5f}, {levelRight - 150, 0}, {96, 96}, {1, 0.5f})), "star");
+  panel.txt_Level = Label(Widget(world, bar, "txt_Level", At({1, 0.5f}, {levelRight, 0}, {140, 110}, {1, 0.5f})), "1",
+                          64, Color::White(), TextAnchor::MiddleLeft, 5)
+                        ->template HandleOf<Text>();
+  const float coinsRight = levelRight - 290;
+  Picture(Widget(world, bar, "CoinIcon", At({1, 0.5f}, {coinsRight - 240, 0}, {96, 96}, {1, 0.5f})), "coin");
+  panel.txt_Coins = Label(Widget(world, bar, "txt_Coins", At({1, 0.5f}, {coinsRight, 0}, {230, 110}, {1, 0.5f})), "0",
+                          64, kPrice, TextAnchor::MiddleLeft, 5)
+                        ->template HandleOf<Text>();
+}
+
+/// One item: background card (a button that selects), then children 0 picture, 1 name,
+/// 2 description, 3 price, 4 buy button, 5 level lock.
+template <class Panel>
+void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t index, const ShopItem& item,
+               const std::string& buyName, Vec2 size, int32_t price, int32_t level,
+               void (Panel::*buy)(int32_t)) {
+  Object* card = Widget(world, list, "Select_" + std::to_string(index), {});
+  Picture(card, "itemCard", ImageType::Sliced)->color = kBuyableCard;
+  auto* element = card->AddComponent<LayoutElement>();
+  element->preferredWidth = size.x;
+  element->preferredHeight = size.y;
+  card->AddComponent<Button>()->AddListener([panel, index] {
+    if (Panel* p = panel.Get()) p->Select(index);
+  });
+
+  Picture(Widget(world, card, "Picture",
+                 {{0, 0}, {1, 1}, {0, (kPictureBottom - kPictureTop) / 2}, {-2 * kItemInset, -(kPictureBottom + kPictureTop)}}),
+          item.picture);
+  Label(Widget(world, card, "Name", {{0, 1}, {1, 1}, {0, -kNameTop}, {-2 * kItemInset, kNameHeight}, {0.5f, 1}}),
+        item.name, 44, kName, TextAnchor::MiddleCenter, 4);
+  Text* description = Label(
+      Widget(world, card, "Description", {{0, 0}, {1, 0}, {0, kDescriptionBottom}, {-2 * kItemInset, kDescriptionHeight}, {0.5f, 0}}),
+      item.description, 27, kDescription, TextAnchor::MiddleCenter);
+  description->wrap = true;
+
+  Object* priceRow = Widget(world, card, "Price", At({0, 0}, {kItemInset, kItemInset}, {190, kRowHeight}, {0, 0}));
+  Picture(Widget(world, priceRow, "Coin", At({0, 0.5f}, {}, {64, 64}, {0, 0.5f})), "coin");
+  Label(Widget(world, priceRow, "Amount", At({0, 0.5f}, {72, 0}, {118, kRowHeight}, {0, 0.5f})), std::to_string(price),
+        40, kPrice, TextAnchor::MiddleLeft, 3);
+
+  Object* buyButton = Widget(world, card, buyName + "_" + std::to_string(index),
+                             At({1, 0}, {-kItemInset, kItemInset}, {150, kRowHeight}, {1, 0}));
+  Picture(buyButton, "button", ImageType::Sliced)->color = ShopPanel::kGreyButton;
+  buyButton->AddComponent<Button>()->AddListener([panel, index, buy] {
+    if (Panel* p = panel.Get()) (p->*buy)(index);
+  });
+  Picture(Widget(world, buyButton, "Coin", At({0.5f, 0.5f}, {0, 2}, {62, 62}, {0.5f, 0.5f})), "coin");
+
+  Text* lock = Label(Widget(world, card, "Lock", {{0, 0}, {1, 0}, {0, kLockBottom}, {-2 * kItemInset, kLockHeight}, {0.5f, 0}}),
+                     "Required Level\n-= " + std::to_string(level) + " =-", 30, kLock, TextAnchor::MiddleCenter, 3);
+  lock->wrap = false;
+}
+
+constexpr float kViewTop = 10 + kTopBarHeight + 10;
+
+/// How tall the list and its items are on this screen: the list takes the room under the top
+/// bar, but no more than an item of kTallestItem needs with the padding the panel will give it.
+struct ListHeight {
+  float view = kTallestItem;
+  float item = kTallestItem;
+};
+
+ListHeight ListHeightFor(World& world) {
+  const Vec2 screen = UiSystem::Of(world).ScreenSize();
+  const float scale = Canvas::ScaleFor(screen, {1920, 1080}, kMatchWidth);
+  ListHeight h;
+  if (!(scale > 0) || !(screen.y > 0)) return h;
+  const float room = screen.y / scale * (1 - kBannerShare) - kViewTop - kBottomMargin;
+  const float padding = std::floor(screen.y / MngrBladesPanel::kPaddingDivisor) / scale;
+  h.view = std::max(1.0f, std::min(room, kTallestItem + 2 * padding));
+  h.item = std::max(1.0f, h.view - 2 * padding);
+  return h;
+}
+
+/// The scroll view: child 0 the list panel (whose last child is not an item), child 1 the
+/// horizontal scroll bar, inside the view below the items.
+Object* BuildScrollView(World& world, Object* root, float height, Object*& barOut) {
+  Object* view = Widget(world, root, "Scroll View",
+                        {{0, 1 - kBannerShare}, {1, 1 - kBannerShare}, {0, -kViewTop}, {-2 * kSideMargin, height}, {0.5f, 1}});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+
+  Object* list = Widget(world, view, "Panel", {{0, 0}, {0, 1}, {}, {0, 0}, {0, 0.5f}});
+  auto* layout = list->AddComponent<HorizontalLayoutGroup>();
+  layout->childControlWidth = true;
+  layout->childControlHeight = true;
+  layout->resizeToContent = true;
+  layout->spacing = kItemSpacing;
+  layout->childAlignment = TextAnchor::MiddleLeft;
+  layout->padding.left = layout->padding.right = kListEdge;
+  // The panel's padding is set from the screen; until then, a sensible one.
+  layout->padding.top = layout->padding.bottom = 40;
+  scroll->content = list->GetComponent<RectTransform>()->HandleOf<RectTransform>();
+
+  Object* bar = Widget(world, view, "Scrollbar Horizontal", {{0, 0}, {1, 0}, {0, 8}, {-2 * kListEdge, kScrollbarHeight}, {0.5f, 0}});
+  bar->AddComponent<UiImage>()->color = kTrack;
+  Object* area = Widget(world, bar, "Sliding Area", {{0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}});
+  Object* handle = Widget(world, area, "Handle", {});
+  handle->AddComponent<UiImage>()->color = kHandle;
+  auto* scrollbar = bar->AddComponent<Scrollbar>();
+  scrollbar->handleRect = handle->GetComponent<RectTransform>()->HandleOf<RectTransform>();
+  scrollbar->direction = ScrollbarDirection::LeftToRight;
+  scroll->horizontalScrollbar = scrollbar->HandleOf<Scrollbar>();
+  barOut = bar;
+  return list;
+}
+
+Object* BuildCanvas(World& world) {
+  BuildBackdrop(world);
+  BuildAdvertising(world);
+  Object* root = world.CreateObject("Shop");
+  root->AddComponent<Canvas>()->matchWidthOrHeight = kMatchWidth;
+  Object* shade = Widget(world, root, "Shade", {{0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}});
+  shade->AddComponent<UiImage>()->color = kShade;
+  return root;
+}
+
+/// The list's last child, which is not an item.
+void EndList(World& world, Object* list) {
+  Widget(world, list, "End", {})->AddComponent<LayoutElement>()->preferredWidth = 0;
+}
+
+const char* StateOf(const ShopPanel::Career& career, size_t i) {
+  if (career.owned[i]) return static_cast<int32_t>(i) == *career.used ? "selected" : "owned";
+  if (Game::lvl < career.level[i]) return "locked";
+  if (career.price[i] > Game::coins) return "expensive";
+  return "buyable";
+}
+
+bool ShownInScene(const Object* o) { return o && o->ActiveInHierarchy(); }
+
+nlohmann::json ShopSection(World& world) {
+  ShopPanel* panel = world.FindObjectOfType<ShopPanel>();
+  if (!panel) return nullptr;
+  const ShopPanel::Career career = panel->Items();
+  nlohmann::json items = nlohmann::json::array();
+  for (int i = 0; i < panel->ItemCount() && static_cast<size_t>(i) < career.count; ++i) {
+    Object* item = panel->Item(i);
+    Object* buy = item->GetChild(ShopPanel::kBuyButtonChild);
+    const Button* button = buy ? buy->GetComponent<Button>() : nullptr;
+    items.push_back({{"index", i},
+                     {"state", StateOf(career, static_cast<size_t>(i))},
+                     {"buyShown", ShownInScene(buy)},
+                     {"buyClickable", button && button->IsInteractable()},
+                     {"lockShown", ShownInScene(item->GetChild(ShopPanel::kLockLabelChild))}});
+  }
+  const bool banner = Advertising::AdsOn() && AdService::Active().IsShowing(AdType::kBannerTop);
+  return {{"scene", world.ActiveSceneName()}, {"coins", Game::coins}, {"level", Game::lvl}, {"items", items},
+          {"banner", banner}};
+}
+
+}  // namespace
+
+void BuildBladesScene(World& world) {
+  Object* root = BuildCanvas(world);
+  Object* bar = nullptr;
+  const ListHeight height = ListHeightFor(world);
+  Object* list = BuildScrollView(world, root, height.view, bar);
+  auto* panel = list->AddComponent<MngrBladesPanel>();
+  const Handle<MngrBladesPanel> self = panel->HandleOf<MngrBladesPanel>();
+  // The panel sets the widths from the screen at its start.
+  const Vec2 size{400, height.item};
+  for (size_t i = 0; i < kBlades.size(); ++i)
+    BuildItem(world, list, self, static_cast<int32_t>(i), kBlades[i], "BuyBlade", size, Game::priceBlades[i],
+              Game::levelBlades[i], &MngrBladesPanel::BuyBlade);
+  EndList(world, list);
+  BuildTopBar(world, root, "Blades", *panel);
+}
+
+void BuildBoardsScene(World& world) {
+  Object* root = BuildCanvas(world);
+  Object* bar = nullptr;
+  const ListHeight height = ListHeightFor(world);
+  Object* list = BuildScrollView(world, root, height.view, bar);
+  auto* panel = list->AddComponent<MngrCuttingBoards>();
+  const Handle<MngrCuttingBoards> self = panel->HandleOf<MngrCuttingBoards>();
+  const Vec2 size{kBoardItemWidth, height.item};
+  for (size_t i = 0; i < kBoards.size(); ++i)
+    BuildItem(world, list, self, static_cast<int32_t>(i), kBoards[i], "BuyBoard", size, Game::priceBoards[i],
+              Game::levelBoards[i], &MngrCuttingBoards::BuyBoard);
+  EndList(world, list);
+  BuildTopBar(world, root, "Meat Boards", *panel);
+}
+
+void AddShopSection() { StateReport::AddSection("shop", ShopSection); }
+
+}  // namespace hm::content

@@ -1,0 +1,116 @@
+#include "screens/ShopPanel.h"
+
+#include <cstdio>
+
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Game.h"
+#include "screens/Advertising.h"
+#include "screens/Menu.h"
+
+namespace hm {
+
+namespace {
+
+constexpr float kMenuTimeScale = 1, kMenuFixedStep = 0.02f;
+constexpr int kPlaySceneIndex = 1, kMenuSceneIndex = 0;
+
+void SetImageColour(Object& o, Color c) {
+  if (auto* image = o.GetComponent<UiImage>()) image->color = c;
+}
+
+}  // namespace
+
+int ShopPanel::ItemCount() const { return object().ChildCount() - 1; }
+
+Object* ShopPanel::Item(int index) const {
+  return index >= 0 && index < ItemCount() ? object().GetChild(index) : nullptr;
+}
+
+void ShopPanel::Update() {
+  if (Text* coins = txt_Coins.Get()) coins->text = std::to_string(Game::coins);
+  if (Text* level = txt_Level.Get()) level->text = std::to_string(Game::lvl);
+}
+
+void ShopPanel::Refresh() {
+  const Career career = Items();
+  for (int i = 0; i < ItemCount(); ++i) {
+    // A scene with more items than the career has entries leaves the extra ones alone.
+    if (static_cast<size_t>(i) >= career.count) break;
+    RefreshItem(*Item(i), career, static_cast<size_t>(i));
+  }
+}
+
+void ShopPanel::RefreshItem(Object& item, const Career& career, size_t i) {
+  PrepareItem(item);
+  Object* buy = item.GetChild(kBuyButtonChild);
+  Object* lock = item.GetChild(kLockLabelChild);
+  auto cannotBuy = [&] {
+    if (buy) {
+      SetImageColour(*buy, kGreyButton);
+      if (auto* button = buy->GetComponent<Button>()) button->interactable = false;
+    }
+    SetImageColour(item, kCannotBuyColour);
+  };
+  const bool owned = career.owned[i];
+  if (owned) SetImageColour(item, static_cast<int32_t>(i) == *career.used ? kSelectedColour : kOwnedColour);
+  if (!owned) {
+    if (career.price[i] > Game::coins) cannotBuy();
+    else if (buy) SetImageColour(*buy, kPayableButton);
+  }
+  if (Game::lvl < career.level[i]) cannotBuy();
+  else if (lock) lock->SetActive(false);
+  if (owned && buy) buy->SetActive(false);
+}
+
+void ShopPanel::Buy(int32_t index) {
+  const Career career = Items();
+  if (index < 0 || static_cast<size_t>(index) >= career.count) {
+    std::fprintf(stderr, "shop: no item %d to buy\n", index);
+    return;
+  }
+  const auto i = static_cast<size_t>(index);
+  career.owned[i] = true;
+  Game::AddCoins(-career.price[i]);
+  *career.used = index;
+  SavePurchase();
+  Refresh();
+}
+
+void ShopPanel::SelectItem(int32_t index) {
+  const Career career = Items();
+  if (index >= 0 && static_cast<size_t>(index) < career.count && career.owned[static_cast<size_t>(index)]) {
+    *career.used = index;
+    Refresh();
+  }
+  SaveSelection();
+}
+
+void ShopPanel::ShowBanner() { Advertising::ShowBanner(); }
+
+void ShopPanel::OpenMode_1() {
+  Advertising::HideBanner();
+  world().LoadScene(kPlaySceneIndex);
+}
+
+void ShopPanel::OpenMenu() {
+  world().SetTimeSettings(kMenuTimeScale, kMenuFixedStep);
+  Menu::showMode_1 = true;
+  Advertising::HideBanner();
+  world().LoadScene(kMenuSceneIndex);
+}
+
+Vec2 ShopPanel::ScreenPixels() const { return UiSystem::Of(world()).ScreenSize(); }
+
+float ShopPanel::UnitsPerPixel() const {
+  const auto* rt = GetComponent<RectTransform>();
+  const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  const float scale = canvas ? canvas->ScaleFactor() : 1;
+  return scale > 0 ? 1 / scale : 1;
+}
+
+}  // namespace hm

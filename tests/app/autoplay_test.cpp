@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs the game headless under the bot, each run on a store of its own, and reads its account.
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("hackmire_autoplay_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  nlohmann::json Play(const std::string& name, int seed, int frames) {
+    const fs::path state = dir / (name + ".json");
+    const std::string command = std::string(HACKMIRE_BINARY) + " --headless --autoplay --seed " +
+                                std::to_string(seed) + " --frames " + std::to_string(frames) + " --prefs " +
+                                (dir / (name + ".sqlite")).string() + " --state-out " + state.string() +
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(state);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, false);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AutoplayTest, StartsAGameFromTheMenuAndCutsTheSameWayForTheSameSeed) {
+  const nlohmann::json first = Play("first", 5, 1800);
+  const nlohmann::json again = Play("again", 5, 1800);
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["scene"], "Mode 1") << "the bot clicks its way into a game";
+  EXPECT_GT(first["autoplay"]["swipes"].get<int>(), 5);
+  EXPECT_GT(first["autoplay"]["cuts"].get<int>(), 0);
+  EXPECT_EQ(first["score"], again["score"]);
+  EXPECT_EQ(first["autoplay"], again["autoplay"]);
+  EXPECT_EQ(first["stickmen"], again["stickmen"]) << "one seed, one game";
+}
+
+}  // namespace

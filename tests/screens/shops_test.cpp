@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ShopScenes.h"
+#include "content/Sprites.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/FakeAdService.h"
+#include "platform/automation/StateReport.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Config.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Game.h"
+#include "screens/Menu.h"
+#include "screens/MngrBladesPanel.h"
+#include "screens/MngrCuttingBoards.h"
+
+namespace hm {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+const std::string kGoodKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
+/// The two shops with the menu and a stand-in game around them, a fake ad service whose top
+/// banner is loaded, and a fresh store.
+class ShopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::ResetStatics();
+    StateReport::ClearSections();
+    Prefs().OpenInMemory();
+    content::LoadSprites(world, nullptr);
+    savedKey = Config::Active().adAppKey;
+    Config::Active().adAppKey = kGoodKey;
+    fake->loaded = {AdType::kBannerTop};
+    AdService::Install(fake);
+    ui.screenSize = {1920, 1080};
+    world.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Menu")->AddComponent<Menu>(); });
+    world.RegisterScene(1, "Mode 1", [](World& w) { w.CreateObject("Game"); });
+    world.RegisterScene(content::kBladesSceneIndex, content::kBladesSceneName, content::BuildBladesScene);
+    world.RegisterScene(content::kBoardsSceneIndex, content::kBoardsSceneName, content::BuildBoardsScene);
+    content::AddShopSection();
+  }
+  void TearDown() override {
+    AdService::Install(nullptr);
+    Config::Active().adAppKey = savedKey;
+    StateReport::ClearSections();
+    World::ResetStatics();
+  }
+
+  void Open(const std::string& scene) {
+    ASSERT_TRUE(world.LoadScene(scene));
+    world.RunFrame(kFrame);
+    world.RunFrame(kFrame);
+  }
+  void Click(const std::string& name) {
+    auto centre = ui.WidgetCentreOnScreen(name);
+    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
+    world.input.PushPointerMove(*centre);
+    world.input.PushPointerDown(*centre);
+    world.RunFrame(kFrame);
+    world.input.PushPointerUp();
+    world.RunFrame(kFrame);
+  }
+  nlohmann::json Shop() { return StateReport::Build(world)["shop"]; }
+  ShopPanel& Panel() { return *world.FindObjectOfType<ShopPanel>(); }
+  Object& Item(int i) { return *Panel().Item(i); }
+  Color Background(int i) { return Item(i).GetComponent<UiImage>()->color; }
+  Object* BuyButton(int i) { return Item(i).GetChild(ShopPanel::kBuyButtonChild); }
+  Color BuyColour(int i) { return BuyButton(i)->GetComponent<UiImage>()->color; }
+  bool Clickable(int i) { return BuyButton(i)->GetComponent<Button>()->IsInteractable(); }
+  bool Shown(Object* o) { return o && o->ActiveInHierarchy(); }
+  bool LockShown(int i) { return Shown(Item(i).GetChild(ShopPanel::kLockLabelChild)); }
+
+  static bool Same(Color a, Color b) {
+    return std::abs(a.r - b.r) < 1e-5f && std::abs(a.g - b.g) < 1e-5f && std::abs(a.b - b.b) < 1e-5f &&
+           std::abs(a.a - b.a) < 1e-5f;
+  }
+
+  World world;
+  UiSystem& ui = UiSystem::Of(world);
+  std::shared_ptr<FakeAdService> fake = std::make_shared<FakeAdService>();
+  std::string savedKey;
+};
+
+// ---------------------------------------------------------------- how each item looks
+
+/// What one blade item shows after the shop opens.
+struct Look {
+  enum Card { kSelected, kOwned, kAsAuthored, kCannotBuy } card;
+  bool buyShown, clickable, lockShown;
+};
+
+struct LookCase {
+  const char* name;
+  int32_t coins, lvl;
+  std::array<bool, 4> owned;
+  int32_t used;
+  std::array<Look, 4> looks;
+};
+
+class ShopLookTest : public ShopTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ShopLookTest, ItemsAreColouredByTheirState) {
+  const LookCase& c = GetParam();
+  Game::coins = c.coins;
+  Game::lvl = c.lvl;
+  Game::blades = c.owned;
+  Game::usedBlade = c.used;
+  Open("Blades");
+  for (int i = 0; i < 4; ++i) {
+    const Look& look = c.looks[static_cast<size_t>(i)];
+    const std::string where = "blade " + std::to_string(i);
+    switch (look.card) {
+      case Look::kSelected: EXPECT_TRUE(Same(Background(i), ShopPanel::kSelectedColour)) << where; break;
+      case Look::kOwned: EXPECT_TRUE(Same(Background(i), ShopPanel::kOwnedColour)) << where; break;
+      case Look::kCannotBuy: EXPECT_TRUE(Same(Background(i), ShopPanel::kCannotBuyColour)) << where; break;
+      case Look::kAsAuthored:
+        for (Color set : {ShopPanel::kSelectedColour, ShopPanel::kOwnedColour, ShopPanel::kCannotBuyColour})
+          EXPECT_FALSE(Same(Background(i), set)) << where << " keeps the colour the scene gave it";
+        break;
+    }
+    EXPECT_EQ(Shown(BuyButton(i)), look.buyShown) << where;
+    if (look.buyShown) {
+      EXPECT_EQ(Clickable(i), look.clickable) << where;
+      EXPECT_TRUE(Same(BuyColour(i), look.clickable ? ShopPanel::kPayableButton : ShopPanel::kGreyButton)) << where;
+    }
+    EXPECT_EQ(LockShown(i), look.lockShown) << where;
+  }
+}
+
+constexpr Look kSel{Look::kSelected, false, false, false};
+constexpr Look kOwn{Look::kOwned, false, false, false};
+constexpr Look kGreen{Look::kAsAuthored, true, true, false};
+constexpr Look kDear{Look::kCannotBuy, true, false, false};
+constexpr Look kLocked{Look::kCannotBuy, true, false, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Blades, ShopLookTest,
+    ::testing::Values(
+        // 400 coins at level 2: the second blade (380, level 2) can be paid; the others wait for level 4.
+        LookCase{"PayableAtItsLevel", 400, 2, {true, false, false, false}, 0, {kSel, kGreen, kLocked, kLocked}},
+        LookCase{"TooDearAtItsLevel", 100, 4, {true, false, false, false}, 0, {kSel, kDear, kDear, kDear}},
+        LookCase{"LockedWhateverTheCoins", 5000, 1, {true, false, false, false}, 0, {kSel, kLocked, kLocked, kLocked}},
+        LookCase{"OwnedItemsShowNoBuyButton", 0, 4, {true, false, true, true}, 3, {kOwn, kDear, kOwn, kSel}}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- buying and selecting
+
+TEST_F(ShopTest, BuyingTheSecondBladeWithFourHundredCoins) {
+  Game::coins = 400;
+  Game::lvl = 2;
+  Open("Blades");
+  Click("BuyBlade_1");
+  EXPECT_EQ(Game::coins, 20);
+  EXPECT_TRUE(Game::blades[1]);
+  EXPECT_EQ(Game::usedBlade, 1) << "a bought blade is selected at once";
+  EXPECT_EQ(Prefs().GetInt("coins", -1), 20);
+  EXPECT_EQ(Prefs().GetString("blades"), "True;True;False;False;");
+  EXPECT_EQ(Prefs().GetInt("usedBlade", -1), 1);
+  EXPECT_TRUE(Same(Background(1), ShopPanel::kSelectedColour));
+  EXPECT_TRUE(Same(Background(0), ShopPanel::kOwnedColour));
+  EXPECT_FALSE(Shown(BuyButton(1)));
+  for (int i : {2, 3}) {
+    EXPECT_FALSE(Clickable(i)) << "blade " << i << " costs more than 20";
+    EXPECT_TRUE(Same(BuyColour(i), ShopPanel::kGreyButton)) << "blade " << i;
+  }
+  const nlohmann::json shop = Shop();
+  EXPECT_EQ(shop["coins"], 20);
+  EXPECT_EQ(shop["items"][1]["state"], "selected");
+  EXPECT_EQ(shop["items"][0]["state"], "owned");
+}
+
+TEST_F(ShopTest, ALockedBuyButtonDoesNothing) {
+  Game::coins = 400;
+  Game::lvl = 1;
+  Open("Blades");
+  Click("BuyBlade_1");
+  EXPECT_EQ(Game::coins, 400);
+  EXPECT_FALSE(Game::blades[1]);
+  EXPECT_EQ(Game::usedBlade, 0);
+  EXPECT_FALSE(Prefs().HasKey("coins"));
+  EXPECT_EQ(Shop()["items"][1]["state"], "locked");
+}
+
+TEST_F(ShopTest, ARefreshNeverEnablesOrShowsAgain) {
+  Game::coins = 400;
+  Game::lvl = 2;
+  Open("Blades");
+  auto& blades = static_cast<MngrBladesPanel&>(Panel());
+  ASSERT_TRUE(Clickable(1));
+  Game::coins = 0;
+  blades.HandleBlades();
+  EXPECT_FALSE(Clickable(1));
+  Game::coins = 400;
+  Game::lvl = 1;
+  blades.HandleBlades();
+  EXPECT_FALSE(Clickable(1)) << "coins came back, the button stays off";
+  EXPECT_FALSE(LockShown(1)) << "a hidden lock label stays hidden";
+}
+
+TEST_F(ShopTest, SelectingAnItemNotOwnedChangesNothingButSaves) {
+  Game::lvl = 4;
+  Game::blades = {true, false, true, false};
+  Open("Blades");
+  auto& blades = static_cast<MngrBladesPanel&>(Panel());
+  blades.Select(1);
+  EXPECT_EQ(Game::usedBlade, 0);
+  EXPECT_EQ(Prefs().GetString("blades"), "True;False;True;False;");
+  EXPECT_EQ(Prefs().GetInt("usedBlade", -1), 0);
+  Click("Select_2");
+  EXPECT_EQ(Game::usedBlade, 2);
+  EXPECT_EQ(Prefs().GetInt("usedBlade", -1), 2);
+  EXPECT_TRUE(Same(Background(2), ShopPanel::kSelectedColour));
+  EXPECT_TRUE(Same(Background(0), ShopPanel::kOwnedColour));
+  blades.Select(7);  // no such item: nothing but the save
+  blades.BuyBlade(-1);
+  EXPECT_EQ(Game::usedBlade, 2);
+}
+
+TEST_F(ShopTest, BuyingAndSelectingABoard) {
+  Game::coins = 600;
+  Game::lvl = 2;
+  Open("Boards");
+  Click("BuyBoard_1");
+  EXPECT_EQ(Game::coins, 100);
+  EXPECT_EQ(Game::usedBoard, 1);
+  EXPECT_EQ(Prefs().GetString("boards"), "True;True;False;");
+  EXPECT_EQ(Prefs().GetInt("usedBoard", -1), 1);
+  EXPECT_EQ(Prefs().GetInt("coins", -1), 100);
+  EXPECT_EQ(Shop()["items"][2]["state"], "locked");
+  Click("Select_0");
+  EXPECT_EQ(Game::usedBoard, 0);
+  EXPECT_EQ(Prefs().GetInt("usedBoard", -1), 0);
+}
+
+// ---------------------------------------------------------------- sizes from the screen
+
+TEST_F(ShopTest, ATallScreenGivesNarrowItemsAndItsOwnPadding) {
+  ui.screenSize = {1080, 1920};
+  Open("Blades");
+  auto& blades = static_cast<MngrBladesPanel&>(Panel());
+  EXPECT_EQ(blades.paddingVertical, 76);
+  EXPECT_EQ(blades.itemWidth, 240);
+  const float scale = blades.GetComponent<RectTransform>()->GetCanvas()->ScaleFactor();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(Item(i).GetComponent<LayoutElement>()->preferredWidth * scale, 240, 0.01f) << "blade " << i;
+  EXPECT_NEAR(blades.GetComponent<HorizontalLayoutGroup>()->padding.top * scale, 76, 0.01f);
+}
+
+TEST_F(ShopTest, TheBoardShopKeepsItsItemWidths) {
+  Open("Boards");
+  const float width = Item(0).GetComponent<LayoutElement>()->preferredWidth;
+  ui.screenSize = {1080, 1920};
+  static_cast<MngrCuttingBoards&>(Panel()).HandleBoards();
+  EXPECT_FLOAT_EQ(Item(0).GetComponent<LayoutElement>()->preferredWidth, width);
+}
+
+TEST_F(ShopTest, TheListOpensAtItsStart) {
+  Open("Blades");
+  Object* view = Panel().object().Parent();
+  ASSERT_NE(view, nullptr);
+  auto* bar = view->GetChild(1)->GetComponent<Scrollbar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->value, 0);
+}
+
+// ---------------------------------------------------------------- labels, banner, leaving
+
+TEST_F(ShopTest, AShopOpenedFirstShowsTheStoredCareer) {
+  Prefs().SetInt("coins", 123);
+  Prefs().SetInt("lvl", 3);
+  Prefs().SetInt("exp", 800);
+  for (const char* scene : {"Blades", "Boards"}) {
+    Open(scene);
+    EXPECT_EQ(Panel().txt_Coins.Get()->text, "123") << scene;
+    EXPECT_EQ(Panel().txt_Level.Get()->text, "3") << scene;
+    EXPECT_EQ(Shop()["level"], 3) << scene;
+    EXPECT_EQ(Shop()["scene"], scene);
+  }
+}
+
+TEST_F(ShopTest, TheBannerShowsWhileAShopIsOpen) {
+  Open("Blades");
+  EXPECT_TRUE(fake->IsShowing(AdType::kBannerTop));
+  EXPECT_EQ(Shop()["banner"], true);
+  Click("OpenMenu");
+  world.RunFrame(kFrame);
+  EXPECT_FALSE(fake->IsShowing(AdType::kBannerTop));
+  EXPECT_TRUE(Shop().is_null()) << "no shop in the menu";
+}
+
+TEST_F(ShopTest, NoBannerLoadedShowsNone) {
+  fake->loaded.clear();
+  Open("Boards");
+  EXPECT_FALSE(fake->IsShowing(AdType::kBannerTop));
+  EXPECT_EQ(Shop()["banner"], false);
+}
+
+TEST_F(ShopTest, LeavingForTheMenuRestoresTimeAndOpensItsModePanel) {
+  Open("Boards");
+  world.SetTimeSettings(0.3f, 0.005f);
+  Panel().OpenMenu();
+  EXPECT_TRUE(Menu::showMode_1);
+  world.RunFrame(kFrame);
+  EXPECT_EQ(world.ActiveSceneIndex(), 0);
+  EXPECT_FLOAT_EQ(world.time.timeScale, 1);
+  EXPECT_FLOAT_EQ(world.time.fixedDeltaTime, 0.02f);
+}
+
+TEST_F(ShopTest, PlayGoesStraightToTheGameLeavingTimeAlone) {
+  Open("Blades");
+  world.SetTimeSettings(0.3f, 0.005f);
+  Click("OpenMode_1");
+  world.RunFrame(kFrame);
+  EXPECT_EQ(world.ActiveSceneIndex(), 1);
+  EXPECT_FLOAT_EQ(world.time.timeScale, 0.3f);
+  EXPECT_FLOAT_EQ(world.time.fixedDeltaTime, 0.005f);
+  EXPECT_FALSE(Menu::showMode_1);
+  EXPECT_FALSE(fake->IsShowing(AdType::kBannerTop));
+}
+
+TEST_F(ShopTest, SurvivorsOfTheMenuTravelOnThroughAShop) {
+  Open("Menu");
+  Object* card = world.CreateObject("MissionCard");
+  card->surviveLoads = true;
+  Open("Blades");
+  Click("OpenMode_1");
+  world.RunFrame(kFrame);
+  EXPECT_EQ(world.FindObject("MissionCard"), card);
+}
+
+}  // namespace
+}  // namespace hm

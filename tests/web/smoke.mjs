@@ -1,0 +1,194 @@
+// Drives the browser build in headless Chromium: a seeded, scripted run whose
+// own screenshot must match the desktop's, a swipe that scores, and a reload
+// that keeps the stored career. Prints one line per check; exits 1 on a failure.
+//
+// usage: node smoke.mjs URL DESKTOP_SHOT.png DESKTOP_STATE.json
+import fs from 'node:fs';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [, , base, desktopShot, desktopState] = process.argv;
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const failures = [];
+const pageErrors = [];
+
+function check(name, ok, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures.push(name);
+}
+
+// Decodes an 8-bit RGB or RGBA PNG (what SDL writes) into raw pixels.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      const colour = data[9];
+      if (data[8] !== 8 || (colour !== 2 && colour !== 6)) throw new Error('unexpected PNG format');
+      channels = colour === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+function comparePngs(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return { same: false, why: `${a.width}x${a.height} vs ${b.width}x${b.height}` };
+  let total = 0, off = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    let d = 0;
+    for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(a.pixels[i * a.channels + k] - b.pixels[i * b.channels + k]));
+    total += d;
+    if (d > 16) off++;
+  }
+  return { mean: total / n, offShare: off / n };
+}
+
+function address(args, script, config) {
+  const q = new URLSearchParams();
+  for (const a of args) q.append('arg', a);
+  if (script !== undefined) q.set('script', script);
+  if (config !== undefined) q.set('config', JSON.stringify(config));
+  return `${base}?${q}`;
+}
+
+async function runToExit(page, url, timeoutMs = 120000) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: timeoutMs, polling: 100 });
+  // The last commit's copy to IndexedDB runs after the exit; let it finish.
+  await page.evaluate(() => new Promise((done) => FS.syncfs(false, () => done())));
+  return page.evaluate(() => window.hackmireExitCode);
+}
+
+async function readFile(page, path, binary) {
+  const data = await page.evaluate((p, bin) => {
+    try {
+      const bytes = FS.readFile(p);
+      return bin ? Array.from(bytes) : new TextDecoder().decode(bytes);
+    } catch (e) { return null; }
+  }, path, binary);
+  if (data === null) return null;
+  return binary ? Buffer.from(data) : data;
+}
+
+const browser = await puppeteer.launch({
+  defaultViewport: { width: 1280, height: 720 },
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+});
+try {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(m.text());
+    if (process.env.WEB_SMOKE_VERBOSE) console.log('  page: ' + m.text());
+  });
+  page.on('requestfailed', (r) => pageErrors.push('request failed: ' + r.url()));
+
+  const common = JSON.parse(process.env.WEB_SMOKE_ARGS);
+  const script = fs.readFileSync(process.env.WEB_SMOKE_SCRIPT, 'utf8');
+  const started = Date.now();
+  const code = await runToExit(page, address([...common, '--screenshot', '/tmp/shot.png@' + process.env.WEB_SMOKE_SHOT_FRAME, '--state-out', '/tmp/state.json'], script));
+  check('scripted run ends with exit code 0', code === 0, `exit ${code}, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+
+  const shot = await readFile(page, '/tmp/shot.png', true);
+  check('the run wrote its screenshot', shot !== null);
+  if (shot) {
+    fs.writeFileSync(process.env.WEB_SMOKE_OUT + '/web-shot.png', shot);
+    const r = comparePngs(decodePng(shot), decodePng(fs.readFileSync(desktopShot)));
+    const close = r.mean !== undefined && r.mean < 0.5 && r.offShare < 0.001;
+    check('screenshot matches the desktop one', close, r.why || `mean difference ${r.mean.toFixed(3)}, ${(r.offShare * 100).toFixed(3)} % of pixels off by more than 16`);
+  }
+  const stateText = await readFile(page, '/tmp/state.json', false);
+  const state = stateText ? JSON.parse(stateText) : null;
+  const desktop = JSON.parse(fs.readFileSync(desktopState, 'utf8'));
+  check('the scripted swipe scores', state && state.score > 0, state ? `score ${state.score}` : 'no state');
+  check('score and frame match the desktop run', state && state.score === desktop.score && state.frame === desktop.frame,
+        state ? `web ${state.score}@${state.frame}, desktop ${desktop.score}@${desktop.frame}` : 'no state');
+
+  // A game played to its end stores experience; a reload must still have it.
+  const playArgs = JSON.parse(process.env.WEB_SMOKE_CAREER_ARGS);
+  const careerScript = fs.readFileSync(process.env.WEB_SMOKE_CAREER_SCRIPT, 'utf8');
+  await runToExit(page, address([...playArgs, '--state-out', '/tmp/career.json'], careerScript));
+  const first = JSON.parse((await readFile(page, '/tmp/career.json', false)) || 'null');
+  const exp = first && first.game ? first.game.exp : undefined;
+  check('a game stores experience', exp > 0, `exp ${exp}`);
+  await runToExit(page, address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/again.json']));
+  const again = JSON.parse((await readFile(page, '/tmp/again.json', false)) || 'null');
+  const expAgain = again && again.game ? again.game.exp : undefined;
+  check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
+
+  // The menu plays the promotion bundle packed with the page.
+  await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/menu.json']));
+  const menu = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
+  const m = menu && menu.menu;
+  check('the menu loads the promotion bundle', m && m.loaded === true && m.sprites > 0 && !m.bundleError,
+        m ? `loaded ${m.loaded}, ${m.sprites} frames, error ${m.bundleError}` : 'no menu state');
+
+  // The same bundle over http through the browser's fetch, and a missing one:
+  // the menu keeps its loading sign, names the address, and nothing breaks.
+  const served = base.replace(/[^/]*$/, '') + 'smoke-files/';
+  const menuArgs = ['--headless', '--size', '960x540', '--frames', '120', '--state-out', '/tmp/menu.json'];
+  await runToExit(page, address(menuArgs, undefined, { promoBundleUrl: served + 'promo.zip' }));
+  const fetched = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
+  const f = fetched && fetched.menu;
+  check('the menu fetches a bundle over http', f && f.loaded === true && f.sprites > 0,
+        f ? `loaded ${f.loaded}, ${f.sprites} frames, error ${f.bundleError}` : 'no menu state');
+  const missingPage = await browser.newPage();
+  await runToExit(missingPage, address(menuArgs, undefined, { promoBundleUrl: served + 'missing.zip?token=secret' }));
+  const missing = JSON.parse((await readFile(missingPage, '/tmp/menu.json', false)) || 'null');
+  const g = missing && missing.menu;
+  check('a missing bundle fails cleanly', g && g.loaded === false && g.loadingShown === true &&
+        typeof g.bundleError === 'string' && !g.bundleError.includes('secret'),
+        g ? `loaded ${g.loaded}, sign ${g.loadingShown}, error ${g.bundleError}` : 'no menu state');
+  await missingPage.close();
+
+  // Figures, not checks: the start to the first frame, and the frame rate of
+  // busy play drawn in the page's WebGL canvas.
+  const busy = fs.readFileSync(process.env.WEB_SMOKE_BUSY_SCRIPT, 'utf8');
+  await page.goto(address(['--size', '1280x720', '--frames', '600', '--seed', '3', '--scene', '1'], busy), { waitUntil: 'load' });
+  await page.waitForFunction('Module.hackmireFrames > 400', { timeout: 120000, polling: 50 });
+  await page.screenshot({ path: process.env.WEB_SMOKE_OUT + '/web-page.png' });
+  await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 120000, polling: 100 });
+  const figures = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const firstFrame = Module.hackmireFirstFrameAt - nav.startTime;
+    const seconds = (window.hackmireExitAt - Module.hackmireFirstFrameAt) / 1000;
+    return { firstFrame, fps: (Module.hackmireFrames - 1) / seconds };
+  });
+  console.log(`web figures: first frame ${figures.firstFrame.toFixed(0)} ms after navigation; busy play ${figures.fps.toFixed(1)} frames/s at 1280x720`);
+
+  check('the page logged no error', pageErrors.length === 0, pageErrors.slice(0, 5).join(' | '));
+} finally {
+  await browser.close();
+}
+console.log(`web smoke: ${failures.length ? 'failed: ' + failures.join(', ') : 'all checks passed'}`);
+process.exit(failures.length ? 1 : 0);
