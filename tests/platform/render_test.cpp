@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"WhollyRight", {10.2f, 0}, 0, 0},
         // Its box would reach the view if it were not turned away from it.
         EdgeCase{"TurnedAwayFromTheTop", {0, 5.3f}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
   Open(320, 180);
