@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. As root it installs what is
-# missing; otherwise it names the command to run and stops.
+# missing; otherwise it names the command to run and stops. With --fuzz it also
+# brings clang and its libFuzzer runtime, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -97,7 +97,7 @@ Image CaveBoard(int widthPx, int heightPx) {
 }
 
 Image CaveStake() {
-  // 0.6 x 1.8 world units at kPixelsPerUnit; the spike's tip is at the bottom.
+  // 120 x 360 pixels; the spike's tip is at the bottom.
   const int w = 120, h = 360;
   Image shadow(w, h);
   const std::vector<Vec2> spike{{20, 18}, {50, 4}, {86, 10}, {102, 30}, {78, 170}, {64, 300}, {54, 348},

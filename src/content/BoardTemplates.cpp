@@ -26,7 +26,7 @@ namespace {
 // The stake: heavy enough to plough through 1.5 kg body parts instead of bouncing off them,
 // its box a little narrower than the picture so only the stone itself hits.
 constexpr float kStakeMass = 14;
-constexpr Vec2 kStakeCollider{0.32f, 1.5f};
+constexpr Vec2 kStakeCollider{0.46f, 2.1f};
 /// Over the stickmen (10 to 14), under the blood smears and the blade's swoosh.
 constexpr int kStakeOrder = 30;
 

@@ -12,6 +12,7 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "play/Bone.h"
 #include "stickman/Blade_4.h"
 #include "stickman/StickPart.h"
 
@@ -150,6 +151,8 @@ void AddDefilementBone(Object& part) {
     // Narrower than the part, so the sick flesh still shows on both sides of the bone.
     sprite->sprite = BoneSprite(*part.world(), box->size.x * 0.75f, box->size.y + box->size.x * 0.6f);
   }
+  // The bones stand out at first, then fade back into the sick flesh.
+  bone->AddComponent<Bone>();
   sp->SetBone(bone->GetHandle());
 }
 

@@ -24,7 +24,7 @@ constexpr float kPadding = 14;
 constexpr Vec2 kPanelAt{40, -190};
 constexpr Color kPanelColour{0, 0, 0, 0.45f};
 constexpr Color kLitGhost{0.72f, 0.95f, 1.0f, 1};  ///< the pale blue of the ghosts on the field
-constexpr float kWarningSize = 110;
+constexpr float kWarningSize = 84;
 /// The rain falls this far inside the side walls, so no one drops behind them.
 constexpr float kRainInset = 1.2f;
 constexpr float kSmallestRainSpread = 3;

@@ -6,6 +6,7 @@
 #include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "play/SpawnerMenu.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
 #include "screens/UI.h"
@@ -53,6 +54,7 @@ void AddMenuSections() {
     j["loadingShown"] = loading && loading->ActiveInHierarchy();
     j["showReward"] = Menu::showReward;
     j["hideSaw"] = Menu::hideSaw;
+    j["backdropLaunches"] = SpawnerMenu::launches;
     j["bundleError"] = Menu::bundleError ? nlohmann::json(*Menu::bundleError) : nlohmann::json(nullptr);
     j["sound"] = SoundSetting::On();
     return j;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/AdsContent.h"
+#include "content/MenuBackdrop.h"
 #include "content/MenuPictures.h"
 #include "content/MissionTemplates.h"
 #include "content/Sprites.h"
@@ -220,6 +221,8 @@ void BuildMenuScene(World& world) {
   boardSprite->sortingOrder = -100;
   // Wider and taller than the view: nothing of the clear colour shows through.
   boardSprite->backdrop = true;
+
+  AddMenuBackdrop(world);
 
   // The first scene a player sees initialises the ad service once per process.
   BuildAdvertising(world);

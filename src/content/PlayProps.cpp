@@ -9,7 +9,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/render/SpriteRenderer.h"
+#include "content/BladeTemplates.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/render/Animation.h"
+#include "platform/render/AnimationClip.h"
+#include "play/Blood.h"
 #include "play/CircularSaw.h"
+#include "play/Disk.h"
+#include "play/Rayer.h"
 #include "play/GhostDetecter.h"
 #include "play/WallsPosDetect.h"
 #include "screens/UI.h"
@@ -61,6 +68,59 @@ Object* BuildWall(World& world, bool left) {
   return wall;
 }
 
+/// The saw disk sits half out of the left wall, a little below the middle:
+/// stickmen that drift to that edge are cut by it.
+constexpr Vec3 kDiskOnWall{0, -2.2f, 0};
+constexpr float kDiskScale = 0.6f;
+constexpr float kDiskRadius = 1.2f;  ///< before the scale, as the picture's teeth reach
+constexpr float kDiskSpin = 240;     ///< degrees per second
+constexpr int kDiskOrder = 9;        ///< under the stickmen it cuts
+/// Where the probe stands: over the middle of the field, looking down at the lose zone.
+constexpr Vec3 kRayerAt{0, 4.5f, 0};
+constexpr float kSawBloodScale = 0.9f;
+constexpr int kSawBloodOrder = 15;
+
+/// The saw disk prop, turning on its own.
+void AddDisk(World& world, Object& wall) {
+  Object* disk = world.CreateObject("Disk", &wall);
+  disk->SetLocalPosition(kDiskOnWall);
+  disk->SetLocalScale({kDiskScale, kDiskScale});
+  disk->AddComponent<RigidBody>()->bodyType = BodyType::Static;
+  disk->AddComponent<CircleCollider>()->radius = kDiskRadius;
+  disk->AddComponent<Disk>();
+  // Only the picture turns: the collider stays a plain circle.
+  Object* teeth = world.CreateObject("Teeth", disk);
+  auto* sprite = teeth->AddComponent<SpriteRenderer>();
+  sprite->sprite = GetSprite(world, "sawBlade");
+  sprite->sortingOrder = kDiskOrder;
+  auto spin = std::make_shared<AnimationClip>();
+  spin->name = "DiskSpin";
+  spin->length = 360 / kDiskSpin;
+  spin->wrapMode = WrapMode::Loop;
+  spin->AddCurve(AnimatedProperty::RotationZ, AnimationCurve::Linear(0, 0, spin->length, -360));
+  teeth->AddComponent<Animation>()->clip = spin;
+}
+
+/// The splash a sawn stickman leaves, one per blood colour; it goes by itself.
+std::vector<Handle<Object>> SawBloods(World& world) {
+  std::vector<Handle<Object>> out;
+  for (size_t c = 0; c < BladeTemplates::kBloodColours.size(); ++c) {
+    const std::string name = "SawBlood_" + std::to_string(c);
+    Object* t = world.FindTemplate(name);
+    if (!t) {
+      t = world.CreateTemplate(name);
+      t->SetLocalScale({kSawBloodScale, kSawBloodScale});
+      auto* sprite = t->AddComponent<SpriteRenderer>();
+      sprite->sprite = GetSprite(world, "splat" + std::to_string(c % 4));
+      sprite->color = BladeTemplates::kBloodColours[c];
+      sprite->sortingOrder = kSawBloodOrder;
+      t->AddComponent<Blood>();
+    }
+    out.push_back(t->GetHandle());
+  }
+  return out;
+}
+
 UI* SceneHud(World& world) {
   for (Object* o : world.AllObjects())
     if (auto* hud = o->GetComponent<UI>()) return hud;
@@ -91,6 +151,10 @@ void BuildGhostDetector(World& world) {
 void BuildCircularSaw(World& world) {
   Object* left = BuildWall(world, true);
   Object* right = BuildWall(world, false);
+  AddDisk(world, *left);
+  Object* rayer = world.CreateObject("Rayer");
+  rayer->SetPosition(kRayerAt);
+  rayer->AddComponent<Rayer>();
 
   Object* o = world.CreateObject("CircularSaw");
   o->SetPosition(CircularSaw::kParked);
@@ -109,6 +173,7 @@ void BuildCircularSaw(World& world) {
   for (int i = 0; i < CircularSaw::kCameraSteps; ++i)
     saw->curve.AddKey({static_cast<float>(i), kCameraEase[i], KeyInterpolation::Linear});
   saw->disk = disk->GetHandle();
+  saw->bloods = SawBloods(world);
   if (UI* hud = SceneHud(world)) {
     hud->circularSaw = saw->HandleOf<CircularSaw>();
     if (Object* btn = hud->btn_Saw.Get())

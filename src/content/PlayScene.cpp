@@ -28,6 +28,7 @@
 #include "play/Spawner.h"
 #include "progression/Game.h"
 #include "stickman/BladeSwoosh.h"
+#include "stickman/ScriptManager.h"
 
 namespace hm::content {
 
@@ -42,6 +43,8 @@ constexpr Color kSlicedTint{1, 1, 1, 1};
 // Heads over torsos over limbs, so a tumbling body still reads as a stickman.
 constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
+
+constexpr float kMenuStickmanDrag = 0.25f;
 
 /// Beyond the shop's four blades, for trying the variants that no shop sells.
 constexpr int kTrialBlade34 = 4, kTrialBlade8 = 5;
@@ -141,6 +144,10 @@ void BuildPlayTemplates(World& world) {
     if (slice) stickDef.bloodHit.push_back(slice->GetHandle());
   for (int i = 0; i < 4; ++i) stickDef.ebals.push_back(FaceSprite(world, i, StickmanTemplates::kHeadRadius));
   const StickmanTemplates::Set stickmen = StickmanTemplates::Build(world, stickDef);
+  // Behind the menu the stickmen aim at the screen, not at the play field's
+  // high targets: with less drag they still rise past the middle of the view.
+  Object* menuStickman = StickmanTemplates::BuildOne(world, kMenuStickmanName, StickmanKind::ordinary, stickDef);
+  menuStickman->GetComponent<ScriptManager>()->SetDrag(kMenuStickmanDrag);
 
   PlayTemplates& t = PlayTemplates::Of(world);
   for (size_t i = 0; i < blades.shop.size(); ++i) t.blades[i] = HandleTo(blades.shop[i]);

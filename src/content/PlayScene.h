@@ -9,6 +9,8 @@ namespace hm::content {
 inline constexpr int kMenuSceneIndex = 0;
 inline constexpr int kPlaySceneIndex = 1;
 inline constexpr const char* kPlaySceneName = "Mode 1";
+/// The stickman template the menu's backdrop launches.
+inline constexpr const char* kMenuStickmanName = "StickmanMenu";
 
 /// Builds the templates the play scene instances (stickmen, blades, effects); once per world.
 void BuildPlayTemplates(World& world);

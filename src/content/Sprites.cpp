@@ -95,7 +95,8 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
        NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
   Make(library, "board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
-  Make(library, "caveStake", CaveStake);
+  // A little coarser than the bodies: the stake reads as a big rock spike against them.
+  Make(library, "caveStake", CaveStake, kPixelsPerUnit * 0.7f);
   Make(library, "coin", [] { return Coin(128); }, 100);
   Make(library, "star", StarIcon, 100);
   Make(library, "itemCard", ItemCard, 100,

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
+#include "progression/Game.h"
 #include "screens/UI.h"
 #include "stickman/ScriptManager.h"
 
@@ -38,6 +39,14 @@ const bool registered = ResetToStartValues(CircularSaw::attacks);
 void CircularSaw::SetWalls(bool on) {
   for (size_t i = 0; i < 2 && i < walls.size(); ++i)
     if (Object* wall = walls[i].Get()) wall->SetActive(on);
+}
+
+void CircularSaw::Splash(Object& root) {
+  const size_t colour = static_cast<size_t>(Game::colorBlood);
+  Object* body = root.GetChild(2);
+  if (!body || Game::colorBlood < 0 || colour >= bloods.size()) return;
+  if (const Object* t = bloods[colour].Get())
+    world().Instantiate(*t, body->Position(), static_cast<float>(world().random.Range(0, 360)));
 }
 
 void CircularSaw::PlaySound(bool on) {
@@ -92,7 +101,10 @@ Routine CircularSaw::Attack() {
     object().SetPosition(at + kSawStart);
     StartRoutine(Move());
     co_await WaitSeconds(kPassTime);
-    if (ScriptManager* still = ControllerOf(root)) still->sliced = true;
+    if (ScriptManager* still = ControllerOf(root)) {
+      still->sliced = true;
+      Splash(*root);
+    }
   }
   for (const Handle<Object>& h : stickmans) {
     Object* root = h.Get();

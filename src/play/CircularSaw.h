@@ -52,6 +52,8 @@ class CircularSaw final : public ComponentOf<CircularSaw> {
   /// A visual child spun every frame while attacking, however slow time runs.
   Handle<Object> disk;
   float spinPerFrame = -24;  ///< degrees
+  /// A splash left on each stickman the saw passes, by Game::colorBlood; look only, no cut.
+  std::vector<Handle<Object>> bloods;
 
   /// Starts an attack, or gives the saw back with a message when nothing is in range.
   void Run();
@@ -69,6 +71,7 @@ class CircularSaw final : public ComponentOf<CircularSaw> {
   Routine SetText();
   void SetWalls(bool on);
   void PlaySound(bool on);
+  void Splash(Object& root);
 
   bool attacking = false;
 };

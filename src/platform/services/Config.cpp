@@ -44,6 +44,10 @@ bool Config::Load(const std::string& path, std::string& error) {
   // throws from deep inside the parser instead of reporting.
   std::string text;
   if (!ReadTextFile(path, "configuration", kMaxConfigBytes, text, error)) return false;
+  return Parse(text, path, error);
+}
+
+bool Config::Parse(const std::string& text, const std::string& path, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = path + ": not a JSON object";

@@ -13,6 +13,8 @@ struct Config {
 
   /// False with a message naming the file, the key and the problem; the config is unchanged then.
   bool Load(const std::string& path, std::string& error);
+  /// The same for the text of such a file; path only names it in messages.
+  bool Parse(const std::string& text, const std::string& path, std::string& error);
 
   /// True for an absolute http or https address with a host and no white space or control
   /// characters; the only schemes an address from outside may use.
