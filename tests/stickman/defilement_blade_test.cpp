@@ -101,7 +101,7 @@ class DefilementTest : public BladeField {
 
 TEST_F(DefilementTest, AboutFourCutsInElevenInfect) {
   int infected = 0, trials = 0;
-  for (uint64_t seed = 1; seed <= 330; ++seed, ++trials) {
+  for (uint64_t seed = 1; seed <= 1000; ++seed, ++trials) {
     const bool infects = CutOnce(seed);
     infected += infects;
     // A cut that infects keeps every joint for now; one that does not frees the part at once.
@@ -109,8 +109,8 @@ TEST_F(DefilementTest, AboutFourCutsInElevenInfect) {
     world.Destroy(man);
     Idle(1);
   }
-  // 4/11 of 330 is 120; three standard deviations are about 26.
-  EXPECT_NEAR(infected, 120, 26) << infected << " of " << trials;
+  // 4/11 of 1000 is 364, give or take 15; four of those either way still tell 3 or 5 in 11 apart.
+  EXPECT_NEAR(infected, 364, 60) << infected << " of " << trials;
 }
 
 TEST_F(DefilementTest, AnInfectionScoresSixAndBurstsOneSecondAfterTheCut) {
