@@ -26,8 +26,9 @@
 #include "play/Mode_1.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kOneStep = 0.03f;  ///< one physics step per frame at the normal fixed step
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 0, nullptr, 0},
         KindCase{"MissionsSawUse", EveryKindTest::Of<MissionsSawUse>(),
                  [](int32_t v) { SetCounter(Missions::countSawUse, v); }, "countSawUse", 0, &Missions::countSawUse, 0}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MissionKindTest, NothingIsJudgedOutsideTheGame) {
   Missions::countSliceArm = 99;
@@ -249,4 +250,4 @@ TEST(MissionListTest, EveryEntryNamesAKindAndRewardsGrowSoTheFirstBladeIsSoonAff
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "content/BladeSounds.h"
 #include "content/DefilementContent.h"
 #include "content/PlayEffects.h"
@@ -27,6 +27,7 @@
 #include "stickman/BladeSound.h"
 #include "stickman/Blade_4.h"
 #include "stickman/StickPart.h"
+#include "support/case_name.h"
 
 namespace hm::test {
 namespace {
@@ -100,7 +101,7 @@ class DefilementTest : public BladeField {
 
 TEST_F(DefilementTest, AboutFourCutsInElevenInfect) {
   int infected = 0, trials = 0;
-  for (uint64_t seed = 1; seed <= 330; ++seed, ++trials) {
+  for (uint64_t seed = 1; seed <= 1000; ++seed, ++trials) {
     const bool infects = CutOnce(seed);
     infected += infects;
     // A cut that infects keeps every joint for now; one that does not frees the part at once.
@@ -108,8 +109,8 @@ TEST_F(DefilementTest, AboutFourCutsInElevenInfect) {
     world.Destroy(man);
     Idle(1);
   }
-  // 4/11 of 330 is 120; three standard deviations are about 26.
-  EXPECT_NEAR(infected, 120, 26) << infected << " of " << trials;
+  // 4/11 of 1000 is 364, give or take 15; four of those either way still tell 3 or 5 in 11 apart.
+  EXPECT_NEAR(infected, 364, 60) << infected << " of " << trials;
 }
 
 TEST_F(DefilementTest, AnInfectionScoresSixAndBurstsOneSecondAfterTheCut) {
@@ -293,7 +294,7 @@ TEST_P(DefilementSelection, ThePlaySceneCarriesTheDressedDefilementBlade) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefilementSelection,
                          ::testing::Values(SelectionCase{"stored", 3, -1}, SelectionCase{"command_line", 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace hm::test
