@@ -8,9 +8,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 #include "play/MngrGhosts.h"
 
 namespace hm::content {
@@ -29,28 +29,17 @@ constexpr float kWarningSize = 84;
 constexpr float kRainInset = 1.2f;
 constexpr float kSmallestRainSpread = 3;
 
-Object* Widget(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  Object* o = parent ? world.CreateObject(name, parent) : world.CreateTemplate(name);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return o;
-}
-
 Object* IconTemplate(World& world) {
   if (Object* t = world.FindTemplate("GhostIcon")) return t;
-  Object* icon = Widget(world, nullptr, "GhostIcon", {0, 1}, {0, 1}, {}, {kIcon, kIcon});
+  Object* icon = world.CreateTemplate("GhostIcon");
+  PlaceWidget(*icon, {.anchor = {0, 1}, .size = {kIcon, kIcon}, .pivot = {0, 1}});
   auto* image = icon->AddComponent<UiImage>();
   image->sprite = GetSprite(world, "ghost");
   image->preserveAspect = true;
   icon->AddComponent<LayoutElement>()->preferredWidth = kIcon;
   // Child 0: the glow a newly lit icon flashes with.
   Object* glow = world.CreateTemplate("Glow", icon);
-  auto* rt = glow->AddComponent<RectTransform>();
-  rt->anchoredPosition = {};
-  rt->sizeDelta = {kIcon * 1.6f, kIcon * 1.6f};
+  PlaceWidget(*glow, {.size = {kIcon * 1.6f, kIcon * 1.6f}});
   auto* glowImage = glow->AddComponent<UiImage>();
   glowImage->sprite = GetSprite(world, "glowRing");
   glowImage->color = {1, 1, 1, 0};
@@ -67,13 +56,17 @@ float RainSpread(World& world) {
 
 void BuildGhostPanel(World& world, Object& root) {
   // The glow lies under the panel: the panel's children are its icons only.
-  Object* glowObject = Widget(world, &root, "GhostGlow", {0, 1}, {0, 0.5f}, kPanelAt + Vec2{-30, -(kIcon / 2 + kPadding)},
-                              {7 * (kIcon + kIconGap) + 120, kIcon + 2 * kPadding + 70});
+  Object* glowObject = CreateWidget(world, &root, "GhostGlow",
+                                    {.anchor = {0, 1},
+                                     .position = kPanelAt + Vec2{-30, -(kIcon / 2 + kPadding)},
+                                     .size = {7 * (kIcon + kIconGap) + 120, kIcon + 2 * kPadding + 70},
+                                     .pivot = {0, 0.5f}});
   auto* glow = glowObject->AddComponent<UiImage>();
   glow->sprite = GetSprite(world, "dot");
   glow->color = {1, 1, 1, 0};
 
-  Object* panel = Widget(world, &root, "MngrGhosts", {0, 1}, {0, 1}, kPanelAt, {100, kIcon + 2 * kPadding});
+  Object* panel = CreateWidget(world, &root, "MngrGhosts",
+                               {.anchor = {0, 1}, .position = kPanelAt, .size = {100, kIcon + 2 * kPadding}, .pivot = {0, 1}});
   auto* back = panel->AddComponent<UiImage>();
   back->sprite = GetSprite(world, "panel");
   back->type = ImageType::Sliced;
@@ -83,17 +76,12 @@ void BuildGhostPanel(World& world, Object& root) {
   row->spacing = kIconGap;
   row->resizeToContent = true;
 
-  Object* warning = Widget(world, &root, "txt_Warning", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1700, 180});
-  auto* text = warning->AddComponent<Text>();
-  text->text = "Sliced ghosts have Risen!";
-  text->fontSize = kWarningSize;
-  text->bold = true;
-  text->wrap = false;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = MngrGhosts::kWarningText;
-  text->outline = true;
-  text->outlineWidth = 8;
-  text->outlineColor = MngrGhosts::kWarningOutline;
+  Text* text = CreateLabel(world, &root, "txt_Warning", "Sliced ghosts have Risen!", {.size = {1700, 180}},
+                           {.size = kWarningSize,
+                            .colour = MngrGhosts::kWarningText,
+                            .outline = 8,
+                            .outlineColour = MngrGhosts::kWarningOutline});
+  Object* warning = &text->object();
 
   auto* ghosts = panel->AddComponent<MngrGhosts>();
   ghosts->ghost = IconTemplate(world)->GetHandle();

@@ -21,9 +21,9 @@
 #include "missions/MissionsCountScore.h"
 #include "missions/MissionsSawUse.h"
 #include "platform/core/World.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 
 namespace hm::content {
 
@@ -98,21 +98,12 @@ constexpr Color kCardTint{0.95f, 0.92f, 0.9f, 1};
 
 Object* Part(World& world, Object* parent, const std::string& name, Vec2 position, Vec2 size) {
   Object* o = world.CreateTemplate(name, parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
+  PlaceWidget(*o, {.position = position, .size = size});
   return o;
 }
 
 Text* CardLabel(Object* o, float size, Color colour, TextAnchor alignment) {
-  auto* label = o->AddComponent<Text>();
-  label->fontSize = size;
-  label->color = colour;
-  label->alignment = alignment;
-  label->bold = true;
-  label->outline = true;
-  label->outlineWidth = 3;
-  return label;
+  return AddLabel(*o, "", {.size = size, .colour = colour, .alignment = alignment, .outline = 3, .wrap = true});
 }
 
 /// Child 0: the reward strip (its child 0 the amount, child 1 a coin); child 1: the goal.

@@ -33,7 +33,7 @@ namespace {
 constexpr int kSprayCount = 8;
 constexpr int kBladeSprayCount = 8;
 // Decals ride on the parts (10..14) and so draw just above them. The sprays burst over the
-// blood slices (40), which share their colour and would swallow them, but under the trail (50).
+// blood slices (40), which share their colour and would swallow them, but under the swoosh (50).
 constexpr int kDecalOrder = 15;
 constexpr int kSprayOrder = 45;
 constexpr int kBoomOrder = 44;

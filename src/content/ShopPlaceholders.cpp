@@ -7,9 +7,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/WidgetDef.h"
 #include "screens/Menu.h"
 
 namespace hm::content {
@@ -23,19 +22,8 @@ void BuildPlaceholder(World& world, const std::string& title) {
   Camera::CreateMain(world, Vec3{0, 0, -10}, 5, Color{0.08f, 0.08f, 0.1f, 1});
   Object* root = world.CreateObject("Shop");
   root->AddComponent<Canvas>();
-  Object* caption = world.CreateObject("Title", root);
-  auto* rt = caption->AddComponent<RectTransform>();
-  rt->anchoredPosition = {0, 200};
-  rt->sizeDelta = {1200, 200};
-  auto* label = caption->AddComponent<Text>();
-  label->text = title;
-  label->fontSize = 120;
-  label->bold = true;
-  label->alignment = TextAnchor::MiddleCenter;
-  Object* back = world.CreateObject("OpenMenu", root);
-  auto* brt = back->AddComponent<RectTransform>();
-  brt->anchoredPosition = {0, -150};
-  brt->sizeDelta = {300, 140};
+  CreateLabel(world, root, "Title", title, {.position = {0, 200}, .size = {1200, 200}}, {.size = 120, .wrap = true});
+  Object* back = CreateWidget(world, root, "OpenMenu", {.position = {0, -150}, .size = {300, 140}});
   auto* face = back->AddComponent<UiImage>();
   face->sprite = GetSprite(world, "button");
   face->type = ImageType::Sliced;

@@ -95,26 +95,8 @@ const std::array<ShopItem, 3> kBoards{{
     {"Cave", "Here will fall the cave stakes on stickman. This Board will help you", "board_cave"},
 }};
 
-/// A rect stretched between two anchors of its parent (the shared WidgetDef anchors to one point).
-struct Span {
-  Vec2 anchorMin{0, 0};
-  Vec2 anchorMax{1, 1};
-  Vec2 position;
-  Vec2 sizeDelta;  ///< beyond the anchors' span
-  Vec2 pivot{0.5f, 0.5f};
-};
-
-Object* Spanning(World& world, Object* parent, const std::string& name, const Span& s) {
-  Object* o = CreateWidget(world, parent, name, {.position = s.position, .size = s.sizeDelta, .pivot = s.pivot});
-  auto* rt = o->GetComponent<RectTransform>();
-  rt->anchorMin = s.anchorMin;
-  rt->anchorMax = s.anchorMax;
-  return o;
-}
-
-WidgetDef At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
-  return {.anchor = anchor, .position = position, .size = size, .pivot = pivot};
-}
+/// A fixed-size widget anchored at one point of its parent.
+WidgetDef At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) { return {anchor, position, size, pivot}; }
 
 UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
   auto* image = o->AddComponent<UiImage>();
@@ -124,31 +106,33 @@ UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageTyp
   return image;
 }
 
-/// Shop labels shrink rather than spill: a translation is often longer than its English.
+/// The shops' labels: bold, on one line, shrunk to fit, with the dark outline.
 Text* Label(Object* o, const std::string& text, float size, Color colour, TextAnchor alignment,
             float outline = 0) {
-  Text* label = AddLabel(*o, text, {.size = size, .colour = colour, .alignment = alignment, .outline = outline,
-                                    .outlineColour = kOutline});
-  label->shrinkToFit = true;
-  return label;
+  return AddLabel(*o, text,
+                  {.size = size,
+                   .colour = colour,
+                   .alignment = alignment,
+                   .outline = outline,
+                   .outlineColour = kOutline,
+                   .shrinkToFit = true});
 }
 
-Button* MakeButton(World& world, Object* parent, const std::string& name, const WidgetDef& def, const char* glyph,
+Button* MakeButton(World& world, Object* parent, const std::string& name, const WidgetDef& p, const char* glyph,
                    std::function<void()> onClick) {
-  Object* o = CreateWidget(world, parent, name, def);
+  Object* o = CreateWidget(world, parent, name, p);
   Picture(o, "button", ImageType::Sliced);
   auto* button = o->AddComponent<Button>();
   button->AddListener(std::move(onClick));
-  Label(Spanning(world, o, "Glyph", {.position = {0, 4}, .sizeDelta = {}}), glyph, def.size.y * 0.6f, kGlyph, TextAnchor::MiddleCenter);
+  Label(CreateWidget(world, o, "Glyph",
+                     WidgetDef::Span({0, 0}, {1, 1}, {0, 4}, {0, 0})), glyph, p.size.y * 0.6f, kGlyph,
+        TextAnchor::MiddleCenter);
   return button;
 }
 
 /// A world backdrop like the menu's: the board, dimmed.
 void BuildBackdrop(World& world) {
-  Object* cam = world.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->SetPosition(Vec3{0, 0, -10});
-  cam->AddComponent<Camera>()->backgroundColor = {0.1f, 0.07f, 0.05f, 1};
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, {0.1f, 0.07f, 0.05f, 1});
   Object* board = world.CreateObject("Board");
   board->SetPosition(Vec3{0, 0, 10});
   auto* sprite = board->AddComponent<SpriteRenderer>();
@@ -160,13 +144,15 @@ void BuildBackdrop(World& world) {
 /// The top bar under the banner: home, the title, coins, level and play.
 template <class Panel>
 void BuildTopBar(World& world, Object* root, const std::string& title, Panel& panel) {
-  Object* bar = Spanning(world, root, "TopBar",
-                         {{0, 1 - kBannerShare}, {1, 1 - kBannerShare}, {0, -10}, {0, kTopBarHeight}, {0.5f, 1}});
+  Object* bar = CreateWidget(world, root, "TopBar",
+                             WidgetDef::Span({0, 1 - kBannerShare}, {1, 1 - kBannerShare},
+                                             {0, -10}, {0, kTopBarHeight}, {0.5f, 1}));
   const Handle<Panel> self = panel.template HandleOf<Panel>();
   MakeButton(world, bar, "OpenMenu", At({0, 0.5f}, {kSideMargin, 0}, kCornerButton, {0, 0.5f}), kHomeGlyph, [self] {
     if (Panel* p = self.Get()) p->OpenMenu();
   });
-  Label(CreateWidget(world, bar, "Title", At({0, 0.5f}, {kSideMargin + kCornerButton.x + 40, 0}, {620, 130}, {0, 0.5f})),
+  Label(CreateWidget(world, bar, "Title",
+                     At({0, 0.5f}, {kSideMargin + kCornerButton.x + 40, 0}, {620, 130}, {0, 0.5f})),
         title, 84, Color::White(), TextAnchor::MiddleLeft, 6);
   MakeButton(world, bar, "OpenMode_1", At({1, 0.5f}, {-kSideMargin, 0}, kCornerButton, {1, 0.5f}), kPlayGlyph, [self] {
     if (Panel* p = self.Get()) p->OpenMode_1();
@@ -174,12 +160,14 @@ void BuildTopBar(World& world, Object* root, const std::string& title, Panel& pa
   // Right to left: the level beside the play button, the coins before it.
   const float levelRight = -kSideMargin - kCornerButton.x - 40;
   Picture(CreateWidget(world, bar, "LevelIcon", At({1, 0.5f}, {levelRight - 150, 0}, {96, 96}, {1, 0.5f})), "star");
-  panel.txt_Level = Label(CreateWidget(world, bar, "txt_Level", At({1, 0.5f}, {levelRight, 0}, {140, 110}, {1, 0.5f})), "1",
+  panel.txt_Level = Label(CreateWidget(world, bar, "txt_Level",
+                                       At({1, 0.5f}, {levelRight, 0}, {140, 110}, {1, 0.5f})), "1",
                           64, Color::White(), TextAnchor::MiddleLeft, 5)
                         ->template HandleOf<Text>();
   const float coinsRight = levelRight - 290;
   Picture(CreateWidget(world, bar, "CoinIcon", At({1, 0.5f}, {coinsRight - 240, 0}, {96, 96}, {1, 0.5f})), "coin");
-  panel.txt_Coins = Label(CreateWidget(world, bar, "txt_Coins", At({1, 0.5f}, {coinsRight, 0}, {230, 110}, {1, 0.5f})), "0",
+  panel.txt_Coins = Label(CreateWidget(world, bar, "txt_Coins",
+                                       At({1, 0.5f}, {coinsRight, 0}, {230, 110}, {1, 0.5f})), "0",
                           64, kPrice, TextAnchor::MiddleLeft, 5)
                         ->template HandleOf<Text>();
 }
@@ -199,30 +187,39 @@ void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t i
     if (Panel* p = panel.Get()) p->Select(index);
   });
 
-  Picture(Spanning(world, card, "Picture",
-                 {{0, 0}, {1, 1}, {0, (kPictureBottom - kPictureTop) / 2}, {-2 * kItemInset, -(kPictureBottom + kPictureTop)}}),
+  Picture(CreateWidget(world, card, "Picture",
+                       WidgetDef::Span({0, 0}, {1, 1},
+                                       {0, (kPictureBottom - kPictureTop) / 2},
+                                       {-2 * kItemInset, -(kPictureBottom + kPictureTop)})),
           item.picture);
-  Label(Spanning(world, card, "Name", {{0, 1}, {1, 1}, {0, -kNameTop}, {-2 * kItemInset, kNameHeight}, {0.5f, 1}}),
+  Label(CreateWidget(world, card, "Name",
+                     WidgetDef::Span({0, 1}, {1, 1}, {0, -kNameTop}, {-2 * kItemInset, kNameHeight}, {0.5f, 1})),
         item.name, 44, kName, TextAnchor::MiddleCenter, 4);
   Text* description = Label(
-      Spanning(world, card, "Description", {{0, 0}, {1, 0}, {0, kDescriptionBottom}, {-2 * kItemInset, kDescriptionHeight}, {0.5f, 0}}),
+      CreateWidget(world, card, "Description",
+                   WidgetDef::Span({0, 0}, {1, 0},
+                                   {0, kDescriptionBottom}, {-2 * kItemInset, kDescriptionHeight}, {0.5f, 0})),
       item.description, 27, kDescription, TextAnchor::MiddleCenter);
   description->wrap = true;
 
-  Object* priceRow = CreateWidget(world, card, "Price", At({0, 0}, {kItemInset, kItemInset}, {190, kRowHeight}, {0, 0}));
+  Object* priceRow = CreateWidget(world, card, "Price",
+                                  At({0, 0}, {kItemInset, kItemInset}, {190, kRowHeight}, {0, 0}));
   Picture(CreateWidget(world, priceRow, "Coin", At({0, 0.5f}, {}, {64, 64}, {0, 0.5f})), "coin");
-  Label(CreateWidget(world, priceRow, "Amount", At({0, 0.5f}, {72, 0}, {118, kRowHeight}, {0, 0.5f})), std::to_string(price),
+  Label(CreateWidget(world, priceRow, "Amount",
+                     At({0, 0.5f}, {72, 0}, {118, kRowHeight}, {0, 0.5f})), std::to_string(price),
         40, kPrice, TextAnchor::MiddleLeft, 3);
 
   Object* buyButton = CreateWidget(world, card, buyName + "_" + std::to_string(index),
-                             At({1, 0}, {-kItemInset, kItemInset}, {150, kRowHeight}, {1, 0}));
+                                   At({1, 0}, {-kItemInset, kItemInset}, {150, kRowHeight}, {1, 0}));
   Picture(buyButton, "button", ImageType::Sliced)->color = ShopPanel::kGreyButton;
   buyButton->AddComponent<Button>()->AddListener([panel, index, buy] {
     if (Panel* p = panel.Get()) (p->*buy)(index);
   });
   Picture(CreateWidget(world, buyButton, "Coin", At({0.5f, 0.5f}, {0, 2}, {62, 62}, {0.5f, 0.5f})), "coin");
 
-  Text* lock = Label(Spanning(world, card, "Lock", {{0, 0}, {1, 0}, {0, kLockBottom}, {-2 * kItemInset, kLockHeight}, {0.5f, 0}}),
+  Text* lock = Label(CreateWidget(world, card, "Lock",
+                                  WidgetDef::Span({0, 0}, {1, 0},
+                                                  {0, kLockBottom}, {-2 * kItemInset, kLockHeight}, {0.5f, 0})),
                      "Required Level\n-= " + std::to_string(level) + " =-", 30, kLock, TextAnchor::MiddleCenter, 3);
   lock->wrap = false;
 }
@@ -251,13 +248,14 @@ ListHeight ListHeightFor(World& world) {
 /// The scroll view: child 0 the list panel (whose last child is not an item), child 1 the
 /// horizontal scroll bar, inside the view below the items.
 Object* BuildScrollView(World& world, Object* root, float height, Object*& barOut) {
-  Object* view = Spanning(world, root, "Scroll View",
-                        {{0, 1 - kBannerShare}, {1, 1 - kBannerShare}, {0, -kViewTop}, {-2 * kSideMargin, height}, {0.5f, 1}});
+  Object* view = CreateWidget(world, root, "Scroll View",
+                              WidgetDef::Span({0, 1 - kBannerShare}, {1, 1 - kBannerShare},
+                                              {0, -kViewTop}, {-2 * kSideMargin, height}, {0.5f, 1}));
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = true;
   scroll->vertical = false;
 
-  Object* list = Spanning(world, view, "Panel", {{0, 0}, {0, 1}, {}, {0, 0}, {0, 0.5f}});
+  Object* list = CreateWidget(world, view, "Panel", WidgetDef::Span({0, 0}, {0, 1}, {}, {0, 0}, {0, 0.5f}));
   auto* layout = list->AddComponent<HorizontalLayoutGroup>();
   layout->childControlWidth = true;
   layout->childControlHeight = true;
@@ -269,9 +267,10 @@ Object* BuildScrollView(World& world, Object* root, float height, Object*& barOu
   layout->padding.top = layout->padding.bottom = 40;
   scroll->content = list->GetComponent<RectTransform>()->HandleOf<RectTransform>();
 
-  Object* bar = Spanning(world, view, "Scrollbar Horizontal", {{0, 0}, {1, 0}, {0, 8}, {-2 * kListEdge, kScrollbarHeight}, {0.5f, 0}});
+  Object* bar = CreateWidget(world, view, "Scrollbar Horizontal",
+                             WidgetDef::Span({0, 0}, {1, 0}, {0, 8}, {-2 * kListEdge, kScrollbarHeight}, {0.5f, 0}));
   bar->AddComponent<UiImage>()->color = kTrack;
-  Object* area = Spanning(world, bar, "Sliding Area", {});
+  Object* area = CreateWidget(world, bar, "Sliding Area", WidgetDef::Span({0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}));
   Object* handle = CreateWidget(world, area, "Handle", {});
   handle->AddComponent<UiImage>()->color = kHandle;
   auto* scrollbar = bar->AddComponent<Scrollbar>();
@@ -287,7 +286,7 @@ Object* BuildCanvas(World& world) {
   BuildAdvertising(world);
   Object* root = world.CreateObject("Shop");
   root->AddComponent<Canvas>()->matchWidthOrHeight = kMatchWidth;
-  Object* shade = CreateWidget(world, root, "Shade", WidgetDef::Fill());
+  Object* shade = CreateWidget(world, root, "Shade", WidgetDef::Span({0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}));
   shade->AddComponent<UiImage>()->color = kShade;
   return root;
 }

@@ -1,5 +1,6 @@
 #include "effects/Blood2.h"
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -7,10 +8,7 @@ namespace hm {
 std::vector<Handle<Object>> Blood2::bloods;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] { Blood2::ClearBloods(); });
-  return true;
-}();
+const bool registered = ResetToStartValues(Blood2::bloods);
 }  // namespace
 
 Object* Blood2::SpawnBlood(Object& parent, Vec3 posLocal) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
@@ -12,13 +13,7 @@ float EffectsCam::restSize = 8;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    EffectsCam::restPosition = {0, 1.8f, -10};
-    EffectsCam::restSize = 8;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(EffectsCam::restPosition, EffectsCam::restSize);
 
 }  // namespace
 

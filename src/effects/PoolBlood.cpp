@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "progression/Game.h"
 
@@ -12,10 +13,7 @@ namespace hm {
 Handle<PoolBlood> PoolBlood::instance;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] { PoolBlood::instance.Reset(); });
-  return true;
-}();
+const bool registered = ResetToStartValues(PoolBlood::instance);
 }  // namespace
 
 void PoolBlood::Awake() {

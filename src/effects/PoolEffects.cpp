@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "effects/FirstIdle.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Animation.h"
 
@@ -11,16 +13,12 @@ std::unordered_map<std::string, Handle<PoolEffects>> PoolEffects::effectsList;
 Handle<PoolEffects> PoolEffects::Effect::poolEffects;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] {
-    PoolEffects::effectsList.clear();
-    PoolEffects::Effect::poolEffects.Reset();
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(PoolEffects::effectsList, PoolEffects::Effect::poolEffects);
 
 bool Alive(const Object* o) { return o && !o->IsDestroyed(); }
 }  // namespace
+
+bool PoolEffects::Effect::IsDestroyed() const { return !Alive(effect.Get()); }
 
 void PoolEffects::Effect::Play(Vec3 pos) {
   Object* copy = effect.Get();
@@ -57,12 +55,7 @@ void PoolEffects::Start() {
 void PoolEffects::OnSceneLoaded(int) { effectsList.clear(); }
 
 void PoolEffects::Play(Vec3 pos) {
-  for (auto& entry : pool) {
-    // A copy destroyed with whatever it was attached to is never offered again.
-    if (entry->use || !Alive(entry->effect.Get())) continue;
-    entry->Play(pos);
-    return;
-  }
+  if (Effect* entry = FirstIdle(pool)) entry->Play(pos);
 }
 
 void PoolEffects::RunCorout(Routine reset) { StartRoutine(std::move(reset)); }

@@ -34,6 +34,9 @@ class PoolEffects final : public ComponentOf<PoolEffects> {
     /// The pool that filled itself last; every reset routine runs on it.
     static Handle<PoolEffects> poolEffects;
 
+    /// The copy is gone, destroyed with whatever it was attached to; never offered again.
+    bool IsDestroyed() const;
+
     /// Starts the animation at world position pos and turns busy until Reset.
     /// Called by PoolEffects::Play only, on an entry held by a pool's list.
     void Play(Vec3 pos);

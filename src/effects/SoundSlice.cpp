@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -10,10 +11,7 @@ namespace hm {
 std::vector<Handle<SoundSlice>> SoundSlice::slices;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] { SoundSlice::slices.clear(); });
-  return true;
-}();
+const bool registered = ResetToStartValues(SoundSlice::slices);
 }  // namespace
 
 void SoundSlice::TakeSource() {

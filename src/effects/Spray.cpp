@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Animation.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,10 +14,7 @@ namespace hm {
 std::vector<Handle<Spray>> Spray::sprays;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] { Spray::sprays.clear(); });
-  return true;
-}();
+const bool registered = ResetToStartValues(Spray::sprays);
 }  // namespace
 
 void Spray::Start() {

@@ -1,5 +1,6 @@
 #include "effects/SprayBalde.h"
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Animation.h"
 
@@ -8,10 +9,7 @@ namespace hm {
 std::vector<Handle<SprayBalde>> SprayBalde::spraysBlade;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] { SprayBalde::spraysBlade.clear(); });
-  return true;
-}();
+const bool registered = ResetToStartValues(SprayBalde::spraysBlade);
 }  // namespace
 
 void SprayBalde::Start() {

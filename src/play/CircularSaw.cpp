@@ -1,6 +1,7 @@
 #include "play/CircularSaw.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -31,10 +32,7 @@ RigidBody* BodyOf(Object& root, int c) {
   return part ? part->GetComponent<RigidBody>() : nullptr;
 }
 
-const bool registered = [] {
-  World::AddStaticReset([] { CircularSaw::attacks = 0; });
-  return true;
-}();
+const bool registered = ResetToStartValues(CircularSaw::attacks);
 
 }  // namespace
 

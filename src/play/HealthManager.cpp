@@ -3,6 +3,7 @@
 #include "missions/MissionSaveLifeGhost.h"
 #include "missions/MissionSaveLive.h"
 #include "missions/Missions.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -19,10 +20,7 @@ HealthManager::HealthManager(const HealthManager&) = default;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] { HealthManager::health = HealthManager::kLives; });
-  return true;
-}();
+const bool registered = ResetToStartValues(HealthManager::health);
 
 void SwitchOffCollider(Object& part) {
   if (auto* box = part.GetComponent<BoxCollider>()) box->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -16,10 +17,7 @@ int32_t MngrGhosts::rises = 0;
 
 namespace {
 
-const bool registered = [] {
-  World::AddStaticReset([] { MngrGhosts::rises = 0; });
-  return true;
-}();
+const bool registered = ResetToStartValues(MngrGhosts::rises);
 
 constexpr int kRotationSteps = 18;  ///< a falling stickman turns by 20 degrees times a draw in 0..17
 constexpr float kRotationStep = 20.0f;

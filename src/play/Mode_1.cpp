@@ -1,5 +1,6 @@
 #include "play/Mode_1.h"
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "progression/Game.h"
 
@@ -8,18 +9,13 @@ namespace hm {
 int32_t Mode_1::score = 0;
 Handle<Mode_1> Mode_1::Inst;
 
+// A friend of Mode_1's, for its private instance.
 struct Mode_1Statics {
-  static void Reset() {
-    Mode_1::score = 0;
-    Mode_1::Inst.Reset();
-  }
+  static bool Register() { return ResetToStartValues(Mode_1::score, Mode_1::Inst); }
 };
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset(&Mode_1Statics::Reset);
-  return true;
-}();
+const bool registered = Mode_1Statics::Register();
 }  // namespace
 
 void Mode_1::Awake() { Inst = HandleOf<Mode_1>(); }

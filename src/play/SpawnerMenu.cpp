@@ -1,5 +1,6 @@
 #include "play/SpawnerMenu.h"
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -12,13 +13,7 @@ namespace {
 constexpr int kRotationSteps = 18;  ///< a launch turns by 20 degrees times a draw in 0..17
 constexpr int32_t kRotationStep = 20;
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    SpawnerMenu::delay = -SpawnerMenu::kStagger;
-    SpawnerMenu::launches = 0;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(SpawnerMenu::delay, SpawnerMenu::launches);
 
 }  // namespace
 

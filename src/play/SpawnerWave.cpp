@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -17,16 +18,8 @@ namespace {
 constexpr int kRotationSteps = 18;  ///< a launch turns by 20 degrees times a draw in 0..17
 constexpr float kRotationStep = 20.0f;
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    SpawnerWave::spawners.clear();
-    SpawnerWave::runSeed.reset();
-    SpawnerWave::generatorsMade = 0;
-    SpawnerWave::launches = 0;
-    SpawnerWave::wavesRunning = 0;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(SpawnerWave::spawners, SpawnerWave::runSeed, SpawnerWave::generatorsMade,
+                                           SpawnerWave::launches, SpawnerWave::wavesRunning);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/services/Config.h"
 
@@ -14,14 +15,7 @@ int32_t Advertising::countPlay = 0;
 bool Advertising::sdkInit = false;
 
 namespace {
-const bool registered = [] {
-  World::AddStaticReset([] {
-    Advertising::appKey.clear();
-    Advertising::countPlay = 0;
-    Advertising::sdkInit = false;
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(Advertising::appKey, Advertising::countPlay, Advertising::sdkInit);
 }  // namespace
 
 void Advertising::Awake() {

@@ -5,6 +5,7 @@
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
 #include "missions/MissionsSawUse.h"
+#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
@@ -31,14 +32,7 @@ namespace {
 constexpr float kPauseTimeScale = 0, kPauseFixedStep = 0.05f;
 constexpr const char* kPlaySceneName = "Mode 1";
 
-const bool registered = [] {
-  World::AddStaticReset([] {
-    UI::inst.Reset();
-    UI::gameOver = false;
-    UI::txtWarningWave.Reset();
-  });
-  return true;
-}();
+const bool registered = ResetToStartValues(UI::inst, UI::gameOver, UI::txtWarningWave);
 
 bool Russian() { return Application::systemLanguage() == SystemLanguage::Russian; }
 

@@ -15,6 +15,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/StoreLock.h"
 
+namespace hm::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,15 +142,21 @@ TEST_F(AppRunTest, TwoScriptedFingersPinchTheDemoView) {
 }
 
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
-  std::string script = Write("s.txt", "10 swipe 100 250 850 300 20\n40 tap 450 150\n");
+  // With seed 7 the first stickman crosses the lower left of the field around frame 85: the two
+  // swipes meet it there, so the runs have a cut to agree on, not only an untouched field.
+  std::string script = Write("s.txt", "82 swipe 250 150 520 200 6\n88 swipe 300 320 450 100 6\n100 tap 450 150\n");
   std::string states[2];
   for (int i = 0; i < 2; ++i) {
     fs::path state = dir / ("s" + std::to_string(i) + ".json");
-    RunResult r = Run("--headless --size 960x540 --frames 90 --seed 7 --scene 1 --script " + script + " --state-out " + state.string());
+    RunResult r = Run("--headless --size 960x540 --frames 110 --seed 7 --scene 1 --script " + script + " --state-out " + state.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     states[i] = Read(state);
   }
   EXPECT_EQ(states[0], states[1]);
+  const nlohmann::json account = nlohmann::json::parse(states[0]);
+  const int score = account.at("score").get<int>();
+  EXPECT_GT(score, 0) << "the swipes cut nothing, so the runs agree on an untouched field only";
+  EXPECT_EQ(account.at("labels").at("txt_score"), "Score:" + std::to_string(score));
 }
 
 // A headless run draws only the frames it captures: whether a frame is drawn must change neither
@@ -281,3 +288,4 @@ TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {
 }
 
 }  // namespace
+}  // namespace hm::test

@@ -12,6 +12,7 @@
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
 
+namespace hm::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ class MenuRunTest : public ::testing::Test {
   std::string StateOut() const { return " --state-out " + (dir / "s.json").string(); }
 
   fs::path dir;
-  hm::testing::HttpServer server;
+  HttpServer server;
 };
 
 TEST_F(MenuRunTest, BadAddressesStopTheRunBeforeTheFirstFrame) {
@@ -79,7 +80,7 @@ TEST_F(MenuRunTest, BadAddressesStopTheRunBeforeTheFirstFrame) {
 }
 
 TEST_F(MenuRunTest, AConfiguredBundleIsDownloadedAndAnimated) {
-  server.Set("/promo.zip", {200, hm::testing::FramesZip(5)});
+  server.Set("/promo.zip", {200, FramesZip(5)});
   std::string config = Write("c.json", "{\"promoBundleUrl\": \"" + server.Url("/promo.zip?dl=1") + "\"}");
   // Frames advance by a fixed step, the server in real time: enough frames for a slow machine.
   RunResult r = Run("--frames 240 --config " + config + StateOut());
@@ -126,3 +127,4 @@ TEST_F(MenuRunTest, AGameStartedFromTheMenuCarriesTheCards) {
 }
 
 }  // namespace
+}  // namespace hm::test

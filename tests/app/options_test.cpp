@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -176,4 +176,4 @@ TEST(OptionsTest, UsageMentionsEveryOption) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

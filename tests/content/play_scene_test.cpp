@@ -9,7 +9,7 @@
 #include "stickman/Blade_34.h"
 #include "stickman/ScriptManager.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -33,4 +33,4 @@ TEST(PlaySceneTest, TemplatesPicturesAndTrialBladeBelongToTheirWorld) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

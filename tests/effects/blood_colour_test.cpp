@@ -20,7 +20,7 @@
 #include "progression/Game.h"
 #include "stickman/Blade.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -243,4 +243,4 @@ TEST_F(ColourPanel, AColourOutsideTheTwoChangesNothing) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

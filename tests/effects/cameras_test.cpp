@@ -14,7 +14,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/SdlEvents.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -226,4 +226,4 @@ TEST_F(CameraTest, SmothCamBringsThePointAboveItsTargetToTheLowerLeftCorner) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

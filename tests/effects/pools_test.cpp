@@ -16,7 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progression/Game.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -241,4 +241,4 @@ TEST_F(Pools, ASceneLoadLeavesOnlyTheNewScenesMembersInEveryList) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
@@ -193,4 +193,4 @@ TEST_F(SoundPoolsTest, SceneLoadLeavesOnlyTheNewSceneInThePools) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -16,8 +16,9 @@
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
 #include "support/play_field.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -37,7 +38,7 @@ class HookTest : public ::testing::TestWithParam<HookCase> {
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world, StickmanTemplatesDef{});
-    hm::testing::BuildTargets(world);
+    hm::test::BuildTargets(world);
   }
   ScriptManager* Launch(Object* tmpl) {
     return world.Instantiate(*tmpl, Vec3(Vec2{0, PlayField::kSpawnerY}), 0)->GetComponent<ScriptManager>();
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](HookTest& t) { t.CutBlue(); }, &Missions::countBlueSlice},
         HookCase{"MissionCountOutlast", [](Object& o) { o.AddComponent<MissionCountOutlast>(); },
                  [](HookTest& t) { t.OutliveBlue(); }, &Missions::countOutlastWave}),
-    [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(HookTest, AHeadCutUnderTheSlicerMissionWithTheFirstBladeCountsForTheFirstBlade) {
   world.CreateObject("Card")->AddComponent<MisHeadSliceOfBlade_3>();
@@ -100,4 +101,4 @@ TEST_F(HookTest, AHeadCutUnderTheSlicerMissionWithTheFirstBladeCountsForTheFirst
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

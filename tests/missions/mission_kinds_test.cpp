@@ -26,8 +26,9 @@
 #include "play/Mode_1.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kOneStep = 0.03f;  ///< one physics step per frame at the normal fixed step
@@ -93,8 +94,10 @@ TEST_P(EveryKindTest, CompletesWhenItsConditionHoldsPaysOnceAndKeepsItsBookkeepi
   Step();
   EXPECT_FALSE(m->helper) << "one short of the requirement";
   c.raise(5);
+  const int savesBefore = Prefs().SaveCount();
   Step();
   ASSERT_TRUE(OnHud(*m));
+  EXPECT_EQ(Prefs().SaveCount() - savesBefore, 1) << "the reward's writes are one commit";
   EXPECT_EQ(Game::coins, 25);
   EXPECT_EQ(Game::countCompleteMissions, 1);
   EXPECT_EQ(Prefs().GetInt("coins"), 25);
@@ -152,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 0, nullptr, 0},
         KindCase{"MissionsSawUse", EveryKindTest::Of<MissionsSawUse>(),
                  [](int32_t v) { SetCounter(Missions::countSawUse, v); }, "countSawUse", 0, &Missions::countSawUse, 0}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MissionKindTest, NothingIsJudgedOutsideTheGame) {
   Missions::countSliceArm = 99;
@@ -247,4 +250,4 @@ TEST(MissionListTest, EveryEntryNamesAKindAndRewardsGrowSoTheFirstBladeIsSoonAff
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 using Buffer = Synth::Buffer;
@@ -455,4 +455,4 @@ TEST_F(AudioDeviceTest, DestructorClosesAnOpenDevice) {
 }
 
 } // namespace
-} // namespace hm
+}  // namespace hm::test

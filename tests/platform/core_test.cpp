@@ -7,8 +7,9 @@
 #include "platform/core/FramePool.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 std::vector<std::string> g_log;
@@ -370,6 +371,7 @@ TEST_F(CoreTest, RoutineRunsAtOnceUntilItsFirstWait) {
 }
 
 struct ScaledWaitCase {
+  const char* name;
   float timeScale;
   int framesUntilDone;  // -1: never
 };
@@ -391,8 +393,9 @@ TEST_P(ScaledWaitTest, WaitFollowsTheTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaitTest,
-                         ::testing::Values(ScaledWaitCase{1.0f, 10}, ScaledWaitCase{0.3f, 34},
-                                           ScaledWaitCase{0.0f, -1}));
+                         ::testing::Values(ScaledWaitCase{"normal", 1.0f, 10}, ScaledWaitCase{"slowed", 0.3f, 34},
+                                           ScaledWaitCase{"stopped", 0.0f, -1}),
+                         CaseName());
 
 /// Starts a frame-counting routine from its own Update, once.
 class StartsInUpdate final : public ComponentOf<StartsInUpdate> {
@@ -526,4 +529,4 @@ TEST(RandomTest, RangesAndSeeds) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

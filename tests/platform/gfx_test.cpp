@@ -17,7 +17,7 @@
 #include "platform/gfx/SoftwareTriangles.h"
 #include "platform/gfx/TextCache.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -862,4 +862,4 @@ TEST_F(TextTest, MissingFontDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

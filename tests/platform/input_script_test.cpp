@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 using Kind = ScriptEvent::Kind;
@@ -335,4 +335,4 @@ TEST_F(InputScriptFileTest, OnlyRegularFilesOfASaneSizeAreRead) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -14,7 +14,7 @@
 #include "platform/physics/PushField.h"
 #include "platform/physics/RigidBody.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kG = 9.81f;
@@ -530,4 +530,4 @@ TEST_F(PhysicsTest, PushFieldPushesAwayUntilRemoved) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

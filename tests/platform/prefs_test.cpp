@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/StoreLock.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                                            Damage{"ForeignTrigger", MakeForeignTrigger},
                                            Damage{"ForeignIndex", MakeForeignIndex},
                                            Damage{"BrokenPage", MakeBrokenPage}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(PrefStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
   const std::vector<std::string> contents = {"first garbage, not a database at all....",
@@ -509,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableStoreTest,
                          ::testing::Values(Unwritable{"ReadOnlyFile", true, false, false},
                                            Unwritable{"ReadOnlyFileInReadOnlyFolder", true, true, false},
                                            Unwritable{"FullDisk", false, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(PrefStoreTest, SaveThatFailsOnAFullDiskLeavesTheStoreUsable) {
   const std::string path = path_.string();
@@ -706,4 +707,4 @@ TEST_F(KilledWriterTest, FileHoldsTheLastCompletedSaveOrTheOneAfterIt) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

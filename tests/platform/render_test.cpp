@@ -20,8 +20,9 @@
 #include "platform/render/SmoothDamp.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -117,6 +118,7 @@ class RenderTest : public ::testing::Test {
 // ---------------------------------------------------------------- placement on screen
 
 struct PlacementCase {
+  const char* name;
   int width, height;
   int spriteW, spriteH;
   Vec2 pivot;
@@ -153,13 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, SpritePlacementTest,
     ::testing::Values(
         // 20 px at 100 px per unit is 0.2 units, doubled in x by the scale.
-        PlacementCase{1920, 1080, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
-        PlacementCase{1280, 720, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
+        PlacementCase{"scaled_1920x1080", 1920, 1080, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
+        PlacementCase{"scaled_1280x720", 1280, 720, 20, 20, {0.5f, 0.5f}, {2, 1}, 0, {2, 1}, {1.8f, 0.9f}, {2.2f, 1.1f}},
         // Pivot at the left end, turned a quarter counter-clockwise: the bar points up.
-        PlacementCase{1280, 720, 40, 10, {0.0f, 0.5f}, {-3, -2}, 90, {1, 1}, {-3.05f, -2}, {-2.95f, -1.6f}},
+        PlacementCase{"turned_a_quarter", 1280, 720, 40, 10, {0.0f, 0.5f}, {-3, -2}, 90, {1, 1}, {-3.05f, -2}, {-2.95f, -1.6f}},
         // Negative scales mirror about the pivot: the bar grows left, then down.
-        PlacementCase{1280, 720, 40, 10, {0.0f, 0.5f}, {1, 1}, 0, {-1, 1}, {0.6f, 0.95f}, {1, 1.05f}},
-        PlacementCase{1280, 720, 10, 40, {0.5f, 0.0f}, {1, 1}, 0, {1, -1}, {0.95f, 0.6f}, {1.05f, 1}}));
+        PlacementCase{"mirrored_in_x", 1280, 720, 40, 10, {0.0f, 0.5f}, {1, 1}, 0, {-1, 1}, {0.6f, 0.95f}, {1, 1.05f}},
+        PlacementCase{"mirrored_in_y", 1280, 720, 10, 40, {0.5f, 0.0f}, {1, 1}, 0, {1, -1}, {0.95f, 0.6f}, {1.05f, 1}}),
+    CaseName());
 
 TEST_F(RenderTest, DrawOrderFollowsEveryChangeBetweenFrames) {
   Open(320, 180);
@@ -226,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"WhollyRight", {10.2f, 0}, 0, 0},
         // Its box would reach the view if it were not turned away from it.
         EdgeCase{"TurnedAwayFromTheTop", {0, 5.3f}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
   Open(320, 180);
@@ -611,6 +614,7 @@ std::shared_ptr<AnimationClip> SlideClip(WrapMode mode) {
 }
 
 struct WrapCase {
+  const char* name;
   WrapMode mode;
   int frames;  ///< of 0.1 s
   float x;
@@ -632,11 +636,12 @@ TEST_P(ClipWrapTest, ClipMovesTheObjectAndWraps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClipWrapTest,
-                         ::testing::Values(WrapCase{WrapMode::Once, 10, 2, true},
-                                           WrapCase{WrapMode::Once, 30, 4, false},
-                                           WrapCase{WrapMode::Loop, 25, 1, true},
-                                           WrapCase{WrapMode::PingPong, 30, 2, true},
-                                           WrapCase{WrapMode::ClampForever, 30, 4, true}));
+                         ::testing::Values(WrapCase{"once_midway", WrapMode::Once, 10, 2, true},
+                                           WrapCase{"once_past_its_end", WrapMode::Once, 30, 4, false},
+                                           WrapCase{"loop", WrapMode::Loop, 25, 1, true},
+                                           WrapCase{"ping_pong", WrapMode::PingPong, 30, 2, true},
+                                           WrapCase{"clamp_forever", WrapMode::ClampForever, 30, 4, true}),
+                         CaseName());
 
 TEST_F(RenderTest, ClipDrivesChildrenColourAndPictures) {
   Object* root = world.CreateObject("Root");
@@ -743,4 +748,4 @@ TEST(SmoothDampTest, RespectsTheSpeedLimitAndIgnoresEmptySteps) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

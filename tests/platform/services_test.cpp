@@ -6,7 +6,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SdlEvents.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 class SdlEventsTest : public ::testing::Test {
@@ -145,4 +145,4 @@ TEST(ApplicationTest, OnlyWebAddressesAreOpened) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

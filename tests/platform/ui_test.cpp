@@ -19,7 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 std::string Show(const Rect& r) {
@@ -686,4 +686,4 @@ TEST_F(UiDrawTest, ClippedPictureShowsTheMatchingPartOfItself) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -9,14 +9,10 @@
 #include "platform/web/BundleRequest.h"
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
-
-using testing::FramesZip;
-using testing::HttpServer;
-using testing::PngBytes;
-using testing::ZipBytes;
 
 /// Short waits so that the stalled cases end in a second or two.
 BundleLimits QuickLimits() {
@@ -107,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"OverSixteenMegabytesWithoutLength", {200, std::string((16u << 20) + 1, 'z'), false, false},
                               "larger than"},
                       BadCase{"MoreThan600Entries", {200, TooManyEntries()}, "601 entries"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(BundleDownloadTest, ARefusedConnectionFails) {
   auto request = BundleRequest::Start("http://127.0.0.1:" + std::to_string(HttpServer::ClosedPort()) + "/b.zip",
@@ -211,4 +207,4 @@ TEST_F(BundleEntriesTest, AnEntryLargerThanItsLimitIsNotUnpacked) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

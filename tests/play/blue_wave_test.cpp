@@ -17,7 +17,7 @@
 #include "screens/UI.h"
 #include "stickman/ScriptManager.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -168,4 +168,4 @@ TEST_F(BlueWaveTest, TheSameRunSeedGivesTheSameOrder) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -25,7 +25,7 @@
 #include "screens/UI.h"
 #include "stickman/ScriptManager.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -41,10 +41,7 @@ class CircularSawTest : public ::testing::Test {
     UiSystem::Of(world);
     templates = StickmanTemplates::Build(world);
     world.RegisterScene(1, "Mode 1", [](World& w) {
-      Object* cam = w.CreateObject("Main Camera");
-      cam->tag = "MainCamera";
-      cam->SetPosition(Vec3{0, 0, -10});
-      cam->AddComponent<Camera>()->orthographicSize = 5;
+      Camera::CreateMain(w);
       content::BuildPlayHud(w);
       content::BuildCircularSaw(w);
     });
@@ -201,4 +198,4 @@ TEST_F(CircularSawTest, WallsSitJustOutsideTheEdgesOnAnyScreenShape) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -25,8 +25,9 @@
 #include "screens/UI.h"
 #include "stickman/ScriptManager.h"
 #include "stickman/StickPart.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkipCase{"Ghost", {6, 1}, true, false}, SkipCase{"AlreadyCut", {6, 1}, false, true},
                       SkipCase{"AboveTheBand", {6, 10.5f}, false, false},
                       SkipCase{"BelowTheBand", {6, -6}, false, false}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------- the stake
 
@@ -246,4 +247,4 @@ TEST_F(BoardTest, AStakeOnAFreshStickmanMarksItCut) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

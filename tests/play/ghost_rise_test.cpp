@@ -20,7 +20,7 @@
 #include "play/Spawner.h"
 #include "stickman/ScriptManager.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -158,4 +158,4 @@ TEST_F(GhostRiseTest, TheShakeStaysAroundItsAnchorAndStopsWhereItIs) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

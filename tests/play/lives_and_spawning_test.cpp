@@ -19,7 +19,7 @@
 
 #include "support/play_field.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -32,7 +32,7 @@ class PlayFieldTest : public ::testing::Test {
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world);
-    hm::testing::BuildTargets(world);
+    BuildTargets(world);
     Object* zone = world.CreateObject("LoseZone");
     zone->SetPosition(Vec3(PlayField::kLoseZoneCentre));
     auto* box = zone->AddComponent<BoxCollider>();
@@ -184,4 +184,4 @@ TEST_F(PlayFieldTest, LaunchedStickmanCrossesTheViewAndFallsIntoTheLoseZone) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -22,7 +22,7 @@
 #include "play/SpawnerMenu.h"
 #include "stickman/ScriptManager.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -140,4 +140,4 @@ TEST_F(ScenePropsTest, TheProbeSpeaksOnlyWithTheDebugKeys) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -4,7 +4,7 @@
 #include "platform/ui/Text.h"
 #include "play/TxtWarningWave.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -53,4 +53,4 @@ TEST_F(TxtWarningWaveTest, EachActivationRunsTheAnimationAgain) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

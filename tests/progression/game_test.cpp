@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "career_fixture.h"
+#include "support/career_fixture.h"
 #include "progression/Saves.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
-using GameTest = testing::CareerTest;
+using GameTest = CareerTest;
 
 struct CurveCase {
   int32_t exp;
@@ -208,4 +208,4 @@ TEST_F(GameTest, ReportNamesEveryField) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "career_fixture.h"
+#include "support/career_fixture.h"
 #include "missions/Missions.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
 #include "screens/Menu.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 using Keys = std::set<std::string>;
 
-class SavesTest : public testing::CareerTest {
+class SavesTest : public CareerTest {
  protected:
   /// Every key of the store, each with a value that differs from both the
   /// start values and the values SetCareerInMemory() gives.
@@ -458,41 +458,75 @@ int32_t RoundOf(const PrefStore& s, const Unit& unit) {
   return v < 0 ? -1 : v % 1'000'000;
 }
 
+/// A child process that keeps saving into its own store at `path` and reports each save it
+/// has committed through a pipe, until the parent kills it in the middle of the next one.
+class SavingChild {
+ public:
+  using Report = std::function<void(int32_t)>;
+
+  /// Forks; the child opens the store, runs `saves` and exits with 3 should that ever return.
+  /// False when the pipe or the fork failed.
+  bool Start(const std::string& path, const std::function<void(const Report&)>& saves) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      close(ends[0]);
+      PrefStore own;
+      own.Open(path);
+      SetPrefs(&own);
+      saves([out = ends[1]](int32_t value) {
+        if (write(out, &value, sizeof value) != sizeof value) _exit(2);
+      });
+      _exit(3);
+    }
+    close(ends[1]);
+    reports_ = ends[0];
+    return true;
+  }
+  /// The next report, also those still in the pipe after the kill; false once there are none.
+  bool Next(int32_t& value) { return read(reports_, &value, sizeof value) == sizeof value; }
+  /// Kills the child and waits for it; its wait status, or -1 when it could not be waited for.
+  int Kill() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    const bool waited = waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return waited ? status : -1;
+  }
+  /// A child a failed expectation left running is killed too.
+  ~SavingChild() {
+    if (pid_ > 0) Kill();
+    if (reports_ >= 0) close(reports_);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int reports_ = -1;
+};
+
 TEST_F(SavesTest, KilledMidSaveKeepsEveryCompletedCommit) {
   const std::vector<Unit> order = WriteOrder();
   const int units = static_cast<int>(order.size());
   std::string killPath = (dir / "killed.sqlite").string();
-  int progress[2];
-  ASSERT_EQ(pipe(progress), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(progress[0]);
-    PrefStore own;
-    own.Open(killPath);
-    SetPrefs(&own);
+  SavingChild child;
+  ASSERT_TRUE(child.Start(killPath, [&](const SavingChild::Report& report) {
     // Round 0 is the career saved first; then later careers, until killed.
     for (int32_t r = 0; r < 900; ++r) {
       SetRound(r);
       for (const Unit& unit : order) {
         unit.save();
-        char done = 1;
-        if (write(progress[1], &done, 1) != 1) _exit(2);
+        report(r);
       }
     }
-    _exit(3);
-  }
-  close(progress[1]);
+  }));
   // Kill as soon as round 0 and part of round 1 are reported committed: the
   // child is then in the middle of the next save of round 1.
   const int reported = units + units / 2;
   int committed = 0;
-  char done = 0;
-  while (committed < reported && read(progress[0], &done, 1) == 1) ++committed;
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(progress[0]);
+  for (int32_t round = 0; committed < reported && child.Next(round);) ++committed;
+  const int status = child.Kill();
   ASSERT_EQ(committed, reported);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
 
@@ -579,33 +613,21 @@ TEST_F(SavesTest, GameOverKilledAtRandomHoldsOneWholeGame) {
   std::mt19937 rng(seed);
   std::string killPath = (dir / "killed.sqlite").string();
   for (int round = 0; round < 6; ++round) {
-    int progress[2];
-    ASSERT_EQ(pipe(progress), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(progress[0]);
-      PrefStore own;
-      own.Open(killPath);
-      SetPrefs(&own);
+    SavingChild child;
+    ASSERT_TRUE(child.Start(killPath, [](const SavingChild::Report& report) {
       for (int32_t r = 0; r < 100000; ++r) {
         SetRound(r);
         Saves::SaveGameOver();
-        if (write(progress[1], &r, sizeof r) != sizeof r) _exit(2);
+        report(r);
       }
-      _exit(3);
-    }
-    close(progress[1]);
+    }));
     const int wanted = std::uniform_int_distribution<int>(1, 3)(rng);
     int32_t reported = -1;
-    for (int n = 0; n < wanted; ++n) ASSERT_EQ(read(progress[0], &reported, sizeof reported), 4);
+    for (int n = 0; n < wanted; ++n) ASSERT_TRUE(child.Next(reported));
     // Kill somewhere in the games after that one.
     usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    for (int32_t r; read(progress[0], &r, sizeof r) == sizeof r;) reported = r;
-    close(progress[0]);
+    const int status = child.Kill();
+    for (int32_t r; child.Next(r);) reported = r;
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
     PrefStore reopened;
@@ -619,4 +641,4 @@ TEST_F(SavesTest, GameOverKilledAtRandomHoldsOneWholeGame) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

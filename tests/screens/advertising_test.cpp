@@ -18,7 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/Advertising.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kDt = 0.05f;
@@ -302,4 +302,4 @@ TEST_F(BuiltInAdsTest, MalformedKeyLeavesTheServiceOff) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -21,8 +21,9 @@
 #include "screens/SwipeHint.h"
 #include "screens/UI.h"
 #include "stickman/Blade.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 /// A blade that stays where it is: the HUD only hides and shows its object.
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                      (22.0f - 60.0f) / 530.0f, 22.0f / 530.0f},
         GameOverCase{"InsideALevelRussian", "ru", 200, 2, 30, "Уровень:2", false, "Опыт:30",
                      12.0f / 530.0f, 42.0f / 530.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------- pause, restart, menu
 
@@ -398,9 +399,9 @@ TEST_F(HudTest, BackDoesNotPauseOverTheResultOrTheColourPanel) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 TEST_F(HudTest, TheFirstGameOfAFreshCareerShowsTheHintUntilTheFirstCut) {
@@ -423,4 +424,4 @@ TEST_F(HudTest, TheFirstGameOfAFreshCareerShowsTheHintUntilTheFirstCut) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

@@ -15,8 +15,9 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/Language.h"
 #include "screens/LngManager.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetLanguageCase{"english_system", "en", "PAUSE", "PAUSE"},
                       SetLanguageCase{"german_system", "de", "PAUSE", "PAUSE"},
                       SetLanguageCase{"german_system_lock", "de_DE", "Required Level\n-= 2 =-", "Required Level\n-= 2 =-"}),
-    [](const ::testing::TestParamInfo<SetLanguageCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 /// A world whose scenes get every label covered as the game's scenes do.
 class LngManagerTest : public ::testing::Test {
@@ -224,4 +225,4 @@ TEST_F(GameScenesInRussian, TheGameOverLevelLineKeepsClearOfItsBadge) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

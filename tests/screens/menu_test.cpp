@@ -32,7 +32,7 @@
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -409,7 +409,7 @@ TEST_F(MenuTest, TwentyFramesPlayInOrderAndStartOver) {
 }
 
 TEST_F(MenuTest, AFailedDownloadKeepsTheLoadingSignAndTheNextStartTriesAgain) {
-  testing::HttpServer server;
+  HttpServer server;
   Config::Active().promoBundleUrl = server.Url("/missing.zip?key=secret");
   Load(0);
   FramesUntilTheBundleSettles();
@@ -417,7 +417,7 @@ TEST_F(MenuTest, AFailedDownloadKeepsTheLoadingSignAndTheNextStartTriesAgain) {
   EXPECT_TRUE(Active("loading"));
   ASSERT_TRUE(Menu::bundleError.has_value());
   EXPECT_EQ(Menu::bundleError->find("secret"), std::string::npos) << *Menu::bundleError;
-  server.Set("/missing.zip", {200, testing::FramesZip(3)});
+  server.Set("/missing.zip", {200, FramesZip(3)});
   Menu::bundleError.reset();
   Load(0);
   FramesUntilTheBundleSettles();
@@ -428,8 +428,8 @@ TEST_F(MenuTest, AFailedDownloadKeepsTheLoadingSignAndTheNextStartTriesAgain) {
 }
 
 TEST_F(MenuTest, ABundleOverThePixelBudgetIsRefusedWhole) {
-  testing::HttpServer server;
-  server.Set("/b.zip", {200, testing::FramesZip(3, 64)});
+  HttpServer server;
+  server.Set("/b.zip", {200, FramesZip(3, 64)});
   Config::Active().promoBundleUrl = server.Url("/b.zip");
   Menu::bundleLimits.maxPixelBytes = 2 * 64 * 64 * 4;
   Load(0);
@@ -440,8 +440,8 @@ TEST_F(MenuTest, ABundleOverThePixelBudgetIsRefusedWhole) {
 }
 
 TEST_F(MenuTest, AnEmptyBundleHidesTheSignAndPlaysNothing) {
-  testing::HttpServer server;
-  server.Set("/empty.zip", {200, testing::ZipBytes({{"folder/", ""}})});
+  HttpServer server;
+  server.Set("/empty.zip", {200, ZipBytes({{"folder/", ""}})});
   Config::Active().promoBundleUrl = server.Url("/empty.zip");
   Load(0);
   FramesUntilTheBundleSettles();
@@ -462,4 +462,4 @@ TEST_F(MenuTest, DebugKeyDEmptiesTheStoreAndLeavesTheLabels) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

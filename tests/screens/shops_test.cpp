@@ -26,8 +26,9 @@
 #include "screens/Menu.h"
 #include "screens/MngrBladesPanel.h"
 #include "screens/MngrCuttingBoards.h"
+#include "support/case_name.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"TooDearAtItsLevel", 100, 4, {true, false, false, false}, 0, {kSel, kDear, kDear, kDear}},
         LookCase{"LockedWhateverTheCoins", 5000, 1, {true, false, false, false}, 0, {kSel, kLocked, kLocked, kLocked}},
         LookCase{"OwnedItemsShowNoBuyButton", 0, 4, {true, false, true, true}, 3, {kOwn, kDear, kOwn, kSel}}),
-    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------- buying and selecting
 
@@ -343,4 +344,4 @@ TEST_F(ShopTest, SurvivorsOfTheMenuTravelOnThroughAShop) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

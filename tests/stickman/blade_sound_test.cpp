@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "stickman/BladeSound.h"

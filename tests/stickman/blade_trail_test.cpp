@@ -1,11 +1,12 @@
 #include <cmath>
 
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "stickman/BladeSwoosh.h"
 #include "stickman/BloodSlice.h"
 #include "stickman/Circle.h"
 #include "stickman/Tags.h"
+#include "support/case_name.h"
 
 namespace hm::test {
 namespace {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"blade1_short_of_1_92", true, 1.92f, 0},
                       RayCase{"blade3_short_of_1_84", false, 1.84f, 0},
                       RayCase{"blade3_reaches_1_76", false, 1.76f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(BladeTrailTest, RayFollowsThePreviousSegmentAfterASharpTurn) {
   SpawnBlade(blades.blade_3);

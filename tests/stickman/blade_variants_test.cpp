@@ -1,4 +1,4 @@
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PushField.h"
 #include "platform/render/SpriteRenderer.h"
@@ -6,6 +6,7 @@
 #include "stickman/Pusher.h"
 #include "stickman/StickPart.h"
 #include "stickman/Tags.h"
+#include "support/case_name.h"
 
 namespace hm::test {
 namespace {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"blade34", &BladeTemplates::Set::blade_34, 3, 3, 3},
         // Nothing is ever used up.
         LimitCase{"blade8", &BladeTemplates::Set::blade_8, 3, 0, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(BladeVariantTest, Blade1CutsOncePerStickmanAcrossFrames) {
   SpawnBlade(blades.blade_1);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "content/BladeSounds.h"
 #include "content/DefilementContent.h"
 #include "content/PlayEffects.h"
@@ -27,6 +27,7 @@
 #include "stickman/BladeSound.h"
 #include "stickman/Blade_4.h"
 #include "stickman/StickPart.h"
+#include "support/case_name.h"
 
 namespace hm::test {
 namespace {
@@ -293,7 +294,7 @@ TEST_P(DefilementSelection, ThePlaySceneCarriesTheDressedDefilementBlade) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefilementSelection,
                          ::testing::Values(SelectionCase{"stored", 3, -1}, SelectionCase{"command_line", 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace hm::test

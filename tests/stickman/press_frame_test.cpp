@@ -1,6 +1,6 @@
 // A press frame starts a drag afresh: no ray from the markers of the drag
 // before it, and no pointer movement carried over from where that drag lifted.
-#include "blade_fixture.h"
+#include "support/blade_fixture.h"
 #include "stickman/Circle.h"
 
 namespace hm::test {

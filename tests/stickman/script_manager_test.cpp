@@ -19,9 +19,10 @@
 #include "stickman/Tags.h"
 #include "stickman/TouchDetect.h"
 
+#include "support/case_name.h"
 #include "support/play_field.h"
 
-namespace hm {
+namespace hm::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -37,7 +38,7 @@ class StickmanTest : public ::testing::Test {
     StickmanTemplatesDef def;
     def.dress = [](Object& part, Stick, StickmanKind) { part.AddComponent<SpriteRenderer>(); };
     templates = StickmanTemplates::Build(world, def);
-    hm::testing::BuildTargets(world);
+    BuildTargets(world);
   }
 
   ScriptManager* Launch(Object* tmpl, Vec2 at = {0, PlayField::kSpawnerY}) {
@@ -98,6 +99,7 @@ TEST_F(StickmanTest, CutsBeforeTheNextStepReactOnce) {
 }
 
 struct LifetimeCase {
+  const char* name;
   StickmanKind kind;
   float timeScale, fixedStep;
   double lifetime;
@@ -118,9 +120,10 @@ TEST_P(LifetimeTest, LivesItsScaledLifetime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LifetimeTest,
-                         ::testing::Values(LifetimeCase{StickmanKind::ordinary, 1, 0.02f, 16.8},
-                                           LifetimeCase{StickmanKind::ghost, 1, 0.02f, 23.0},
-                                           LifetimeCase{StickmanKind::ordinary, 0.3f, 0.005f, 16.8}));
+                         ::testing::Values(LifetimeCase{"ordinary", StickmanKind::ordinary, 1, 0.02f, 16.8},
+                                           LifetimeCase{"ghost", StickmanKind::ghost, 1, 0.02f, 23.0},
+                                           LifetimeCase{"ordinary_slowed", StickmanKind::ordinary, 0.3f, 0.005f, 16.8}),
+                         CaseName());
 
 TEST_F(StickmanTest, BlueCutPausesSpawningUntilEightSecondsAfterCreation) {
   ScriptManager* blue = Launch(templates.blue);
@@ -268,4 +271,4 @@ TEST_F(StickmanTest, DebugKeyKicksEveryPartAgainOnlyWhenAllowed) {
 }
 
 }  // namespace
-}  // namespace hm
+}  // namespace hm::test

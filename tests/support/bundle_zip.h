@@ -11,7 +11,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 
-namespace hm::testing {
+namespace hm::test {
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,4 +55,4 @@ inline std::string FramesZip(int count, int side = 8) {
   return ZipBytes(entries);
 }
 
-}  // namespace hm::testing
+}  // namespace hm::test

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace hm::testing {
+namespace hm::test {
 
 /// A small HTTP/1.0 server on 127.0.0.1 for download tests. Each path answers with a fixed
 /// reply; "hang" accepts the connection and never answers. Runs on its own thread until
@@ -137,4 +137,4 @@ class HttpServer {
   std::vector<int> held_;
 };
 
-}  // namespace hm::testing
+}  // namespace hm::test

@@ -3,7 +3,7 @@
 #include "platform/core/World.h"
 #include "play/Mode_1.h"
 
-namespace hm::testing {
+namespace hm::test {
 
 /// A Mode_1 with the play field's target points, as the play scene has it.
 inline Mode_1* BuildTargets(World& world) {
@@ -17,4 +17,4 @@ inline Mode_1* BuildTargets(World& world) {
   return m;
 }
 
-}  // namespace hm::testing
+}  // namespace hm::test

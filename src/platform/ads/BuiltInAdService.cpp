@@ -175,14 +175,10 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
   auto* canvas = card->AddComponent<Canvas>();
   canvas->sortingOrder = kind == kBanner ? bannerOrder : fullScreenOrder;
 
-  Object* back = CreateWidget(world, card, "AdBackdrop", WidgetDef::Fill());
-  if (kind == kBanner) {
-    // A strip across the top: anchored to the top edge, as wide as the screen.
-    auto* rt = back->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, bannerHeight};
-  }
+  // The banner is a strip across the top, as wide as the screen; the other cards fill it.
+  Object* back = CreateWidget(world, card, "AdBackdrop",
+                              kind == kBanner ? WidgetDef::Span({0, 1}, {1, 1}, {}, {0, bannerHeight}, {0.5f, 1})
+                                              : WidgetDef::Fill());
   auto* image = back->AddComponent<UiImage>();
   image->color = kind == kBanner ? kBannerColour : kBackdrop;
   image->raycastTarget = true;  // the game under a card must not be cut through it

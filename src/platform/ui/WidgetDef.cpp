@@ -8,11 +8,8 @@ namespace hm {
 
 RectTransform* PlaceWidget(Object& o, const WidgetDef& def) {
   auto* rt = o.AddComponent<RectTransform>();
-  if (def.fill) {
-    rt->Stretch();
-    return rt;
-  }
-  rt->anchorMin = rt->anchorMax = def.anchor;
+  rt->anchorMin = def.anchor;
+  rt->anchorMax = def.anchorMax.value_or(def.anchor);
   rt->pivot = def.pivot;
   rt->anchoredPosition = def.position;
   rt->sizeDelta = def.size;
@@ -27,6 +24,7 @@ Text* AddLabel(Object& o, const std::string& text, const LabelStyle& style) {
   label->alignment = style.alignment;
   label->bold = style.bold;
   label->wrap = style.wrap;
+  label->shrinkToFit = style.shrinkToFit;
   label->outline = style.outline > 0;
   label->outlineWidth = style.outline;
   label->outlineColor = style.outlineColour;

@@ -16,7 +16,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progression/ProgressionReport.h"
 
-namespace hm::testing {
+namespace hm::test {
 
 /// A fresh career in a fresh store file in its own temp folder; the career is
 /// read back through the state account's "game" and "missions" sections.
@@ -78,4 +78,4 @@ class CareerTest : public ::testing::Test {
   std::string path;
 };
 
-}  // namespace hm::testing
+}  // namespace hm::test
