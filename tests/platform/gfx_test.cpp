@@ -523,6 +523,23 @@ TEST_P(RendererTest, RegionDrawsOnlyItsPartOfThePicture) {
   EXPECT_EQ(Find(Frame(), NotBlack).count, b.count);
 }
 
+TEST_P(RendererTest, TurnedScaledPicturesFollowTintAndNewPixels) {
+  const TextureId id = Solid(20, 4, Color{1, 0, 0, 1}, true);
+  auto turned = [&](Color tint) {
+    renderer.Clear(Color{0, 0, 0, 1});
+    EXPECT_TRUE(renderer.DrawTexture(id, 32, 24, 30, 6, 30, tint));
+    return At(Frame(), 32, 24);
+  };
+  const Rgba first = turned(Color::White());
+  ExpectNear(first, {255, 0, 0, 255}, 2, "turned and stretched");
+  ExpectNear(turned(Color::White()), first, 0, "drawn again the same");
+  ExpectNear(turned(Color{1, 1, 1, 0.5f}), {128, 0, 0, 255}, 3, "half see-through");
+  ASSERT_TRUE(renderer.UpdateTexture(id, Image(20, 4, Color{0, 0, 1, 1})));
+  ExpectNear(turned(Color::White()), {0, 0, 255, 255}, 2, "new pixels");
+  renderer.DestroyTexture(id);
+  EXPECT_FALSE(renderer.DrawTexture(id, 32, 24, 30, 6, 30));
+}
+
 TEST_P(RendererTest, BackdropMatchesAPlainDrawAndFollowsItsInputs) {
   Image wood(16, 8, Color{0.6f, 0.4f, 0.2f, 1});
   for (int x = 0; x < 16; x += 3) wood.SetPixel(x, 3, Color{0.2f, 0.1f, 0.05f, 0.5f});

@@ -179,6 +179,7 @@ TextureSize Renderer::LargestTexture() const {
 }
 
 void Renderer::Destroy() {
+  DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
   if (backdrop) SDL_DestroyTexture(backdrop);
@@ -274,6 +275,7 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
   }
   if (software) MapFlatAreas(textures[id], image);
   if (backdropKey.id == id) backdropKey = {};
+  DropSizedCopies(slot->texture);
   return true;
 }
 
@@ -289,6 +291,7 @@ void Renderer::DestroyTexture(TextureId id) {
     if (id != 0) std::fprintf(stderr, "gfx: DestroyTexture: unknown texture %u\n", id);
     return;
   }
+  DropSizedCopies(it->second.texture);
   SDL_DestroyTexture(it->second.texture);
   textures.erase(it);
 }
@@ -359,11 +362,83 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
     return true;
   }
   const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  // SDL's turned copy first scales the texels to the size drawn, into a fresh surface, every
+  // time; a copy already at that size (made by SDL the same way) lets it skip that step.
+  if (software)
+    if (SDL_Texture* sized = SizedCopy(slot, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
+      const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+      if (SDL_RenderCopyExF(renderer, sized, &whole, &to, rotationDeg, nullptr, flip) != 0) {
+        std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
+        return false;
+      }
+      return true;
+    }
   if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
     return false;
   }
   return true;
+}
+
+SDL_Texture* Renderer::SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
+  if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kSizedCopyTexels) return nullptr;
+  SDL_Texture* sized = nullptr;
+  const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h};
+  for (const auto& [k, t] : sizedCopies)
+    if (k == key) sized = t;
+  if (!sized) {
+    if (sizedCopies.size() >= kSizedCopies) DropSizedCopies(nullptr);
+    sized = MakeSizedCopy(slot, src, w, h);
+    if (!sized) return nullptr;
+    sizedCopies.emplace_back(key, sized);
+  }
+  // The tint and filtering of the picture itself, applied when SDL turns and blends it.
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(slot.texture, &a);
+  SDL_GetTextureScaleMode(slot.texture, &mode);
+  SDL_SetTextureColorMod(sized, r, g, b);
+  SDL_SetTextureAlphaMod(sized, a);
+  SDL_SetTextureScaleMode(sized, mode);
+  return sized;
+}
+
+SDL_Texture* Renderer::MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
+  SDL_Texture* sized = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!sized) return nullptr;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(slot.texture, &a);
+  SDL_GetTextureScaleMode(slot.texture, &mode);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  // Untinted and unblended, as SDL scales inside its turned copy; switching the target back
+  // runs the copy before the picture's own settings return.
+  SDL_SetTextureColorMod(slot.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(slot.texture, 255);
+  SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect to{0, 0, w, h};
+  bool ok = SDL_SetTextureScaleMode(sized, mode) == 0 && SDL_SetRenderTarget(renderer, sized) == 0 &&
+            SDL_RenderCopy(renderer, slot.texture, &src, &to) == 0;
+  ok = SDL_SetRenderTarget(renderer, previous) == 0 && ok;
+  SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(slot.texture, r, g, b);
+  SDL_SetTextureAlphaMod(slot.texture, a);
+  if (!ok || SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND) != 0) {
+    std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
+    SDL_DestroyTexture(sized);
+    return nullptr;
+  }
+  return sized;
+}
+
+void Renderer::DropSizedCopies(SDL_Texture* of) {
+  std::erase_if(sizedCopies, [of](const std::pair<SizedKey, SDL_Texture*>& entry) {
+    if (of && entry.first.texture != of) return false;
+    SDL_DestroyTexture(entry.second);
+    return true;
+  });
 }
 
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,

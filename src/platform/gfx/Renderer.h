@@ -15,6 +15,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace hm {
 
@@ -194,6 +195,12 @@ class Renderer {
   bool PutBackdrop(const BackdropKey& key);
   /// Draws the picture a backdrop key describes, straight.
   bool DrawBackdropPicture(const BackdropKey& key);
+  /// A texel rectangle of a picture scaled to w x h, kept for the turned copies of the software
+  /// renderer; null when not worth keeping (or it could not be made).
+  SDL_Texture* SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
+  SDL_Texture* MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
+  /// Frees the sized copies of one texture, or all of them for null.
+  void DropSizedCopies(SDL_Texture* of);
   /// The software renderer's frame when it is ours to write into (32-bit RGB, no render
   /// target); null otherwise.
   SDL_Surface* SoftwareFrame();
@@ -218,6 +225,16 @@ class Renderer {
   bool software = false;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
+  /// Sized copies: picture, texel rectangle and size drawn. Limbs keep their size on screen, so a
+  /// few dozen serve a whole game; past kSizedCopies all are dropped and made again as needed.
+  struct SizedKey {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0, toW = 0, toH = 0;
+    bool operator==(const SizedKey&) const = default;
+  };
+  static constexpr size_t kSizedCopies = 256;
+  static constexpr int kSizedCopyTexels = 512 * 512;
+  std::vector<std::pair<SizedKey, SDL_Texture*>> sizedCopies;
   /// Kept between strips so that drawing one does not allocate.
   std::vector<SDL_Vertex> stripVertices;
   std::vector<int> stripIndices;
