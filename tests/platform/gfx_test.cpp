@@ -523,6 +523,16 @@ TEST_P(RendererTest, RegionDrawsOnlyItsPartOfThePicture) {
   EXPECT_EQ(Find(Frame(), NotBlack).count, b.count);
 }
 
+TEST_P(RendererTest, ClearLandsWhateverComesAfterIt) {
+  renderer.Clear(Color{0, 1, 0, 1});
+  ExpectNear(At(Frame(), 5, 5), {0, 255, 0, 255}, 0, "nothing drawn after it");
+  renderer.Clear(Color{0, 0, 1, 1});
+  ASSERT_TRUE(renderer.FillRect({0, 0, 8, 8}, Color{1, 0, 0, 0.5f}));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 4, 4), {128, 0, 127, 255}, 2, "blended over the clear colour");
+  ExpectNear(At(frame, 20, 20), {0, 0, 255, 255}, 0, "beside the fill");
+}
+
 TEST_P(RendererTest, TurnedScaledPicturesFollowTintAndNewPixels) {
   const TextureId id = Solid(20, 4, Color{1, 0, 0, 1}, true);
   auto turned = [&](Color tint) {

@@ -179,6 +179,7 @@ TextureSize Renderer::LargestTexture() const {
 }
 
 void Renderer::Destroy() {
+  pendingClear = false;
   DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
@@ -223,14 +224,28 @@ float Renderer::PixelsPerPoint() const {
 void Renderer::Clear(Color color) {
   if (!Ready("Clear")) return;
   clearColor = color;
+  // The frame's clear waits for the first drawing: a backdrop that covers it makes it moot.
+  if (SDL_GetRenderTarget(renderer)) ClearNow(color);
+  else pendingClear = true;
+}
+
+void Renderer::ClearNow(Color color) {
   const SDL_Color c = ToSdl(color);
   if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
   }
 }
 
+void Renderer::FlushClear() {
+  if (!pendingClear || SDL_GetRenderTarget(renderer)) return;
+  pendingClear = false;
+  ClearNow(clearColor);
+}
+
 void Renderer::Present() {
-  if (Ready("Present")) SDL_RenderPresent(renderer);
+  if (!Ready("Present")) return;
+  FlushClear();
+  SDL_RenderPresent(renderer);
 }
 
 TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
@@ -444,6 +459,7 @@ void Renderer::DropSizedCopies(SDL_Texture* of) {
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,
                            Color color, bool flipX) {
   if (!Ready("DrawTexture")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTexture");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -469,6 +485,7 @@ bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, f
 bool Renderer::DrawTextureRegion(TextureId id, float u0, float v0, float u1, float v1,
                                  const RectF& dst, Color color) {
   if (!Ready("DrawTextureRegion")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTextureRegion");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -535,6 +552,8 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
     if (!MakeBackdrop(key)) return DrawBackdropPicture(key);
     backdropKey = key;
   }
+  // Opaque over the whole frame: whatever the clear would have put there is covered.
+  if (!SDL_GetRenderTarget(renderer)) pendingClear = false;
   if (SDL_RenderCopy(renderer, backdrop, nullptr, nullptr) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopy failed: %s\n", SDL_GetError());
     return false;
@@ -583,6 +602,7 @@ bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineS
 bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
                              float borderScale, Color color) {
   if (!Ready("DrawNineSlice")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawNineSlice");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -633,6 +653,7 @@ bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBord
 bool Renderer::DrawTexturePart(TextureId id, const RectF& dst, FillMethod method, float amount,
                                Color color, bool reversed) {
   if (!Ready("DrawTexturePart")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTexturePart");
   const bool copy = software && method != FillMethod::Radial;
@@ -736,6 +757,7 @@ bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32
 
 bool Renderer::FillRect(const RectF& rect, Color color) {
   if (!Ready("FillRect")) return false;
+  FlushClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return true;
   // SDL's software blend works a pixel at a time; a whole-screen dimmer costs milliseconds.
@@ -751,6 +773,7 @@ bool Renderer::FillRect(const RectF& rect, Color color) {
 
 bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness, Color color) {
   if (!Ready("DrawLine")) return false;
+  FlushClear();
   const float length = std::hypot(x1 - x0, y1 - y0);
   if (length <= 0.0f || thickness <= 0.0f) return true;
   const float nx = -(y1 - y0) / length * thickness * 0.5f;
@@ -765,6 +788,7 @@ bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness,
 
 bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id) {
   if (!Ready("DrawTriangleStrip")) return false;
+  FlushClear();
   SDL_Texture* texture = nullptr;
   if (id != 0) {
     const TextureSlot* slot = Find(id, "DrawTriangleStrip");
@@ -787,6 +811,7 @@ bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId 
 
 bool Renderer::ReadPixels(Image& out) {
   if (!Ready("ReadPixels")) return false;
+  FlushClear();
   Image frame(PixelWidth(), PixelHeight());
   if (frame.Empty()) return false;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),

@@ -96,7 +96,8 @@ class Renderer {
   /// it, stay within a few hundred megabytes.
   static constexpr int kSoftwareLargestSide = 8192;
 
-  /// Fills the whole frame, ignoring blending.
+  /// Fills the whole frame, ignoring blending (done by the next drawing, or made moot by a
+  /// backdrop).
   void Clear(Color color);
   /// Shows the frame. Read pixels before this: the frame's content is undefined afterwards.
   void Present();
@@ -191,6 +192,9 @@ class Renderer {
     bool operator==(const BackdropKey&) const = default;
   };
   bool MakeBackdrop(const BackdropKey& key);
+  void ClearNow(Color color);
+  /// Does a Clear still owed to the frame (not while drawing into a texture).
+  void FlushClear();
   /// Makes the copy again if the key changed, then puts it down.
   bool PutBackdrop(const BackdropKey& key);
   /// Draws the picture a backdrop key describes, straight.
@@ -213,6 +217,8 @@ class Renderer {
   SDL_Renderer* renderer = nullptr;
   /// The colour of the latest Clear, under a backdrop.
   Color clearColor = Color::Black();
+  /// A Clear of the frame not yet done: the next drawing does it, a backdrop drops it.
+  bool pendingClear = false;
   SDL_Texture* backdrop = nullptr;
   BackdropKey backdropKey;
   /// Headless frames land here.
