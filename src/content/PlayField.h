@@ -39,10 +39,12 @@ struct PlayField {
   static constexpr Vec2 kLoseZoneCentre{0.0f, -9.6f};
   static constexpr Vec2 kLoseZoneSize{24.0f, 2.0f};
 
-  /// The blue wave's seven spawners, spread under the whole width of a 4:3
-  /// view: aiming at the central targets, the outer ones cross the field, so
-  /// fourteen stickmen fill it edge to edge, and the side walls keep them in.
-  static constexpr std::array<float, 7> kWaveSpawnerX{-6.0f, -4.0f, -2.0f, 0.0f, 2.0f, 4.0f, 6.0f};
+  /// The blue wave's seven spawners stand evenly under the whole width of
+  /// the screen, this far inside its edges (and so inside the side walls):
+  /// aiming at the central targets, the outer ones cross the field, and the
+  /// fourteen stickmen rise as a fan from edge to edge.
+  static constexpr float kWaveSpawnerInset = 0.8f;
+  static constexpr int kWaveSpawners = 7;
   static constexpr float kWaveSpawnerY = -6.6f;
 
   /// Just over the top edge, so a cut ghost's pieces are counted as they

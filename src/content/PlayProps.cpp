@@ -1,5 +1,6 @@
 #include "content/PlayProps.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/PlayField.h"
@@ -12,6 +13,7 @@
 #include "content/BladeTemplates.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
 #include "platform/render/AnimationClip.h"
 #include "play/Blood.h"
 #include "play/CircularSaw.h"
@@ -130,9 +132,13 @@ UI* SceneHud(World& world) {
 }  // namespace
 
 void BuildWaveSpawners(World& world, Object& stickman) {
-  for (size_t i = 0; i < PlayField::kWaveSpawnerX.size(); ++i) {
+  const Camera* cam = Camera::Main(world);
+  const float halfWidth = cam ? cam->orthographicSize * cam->aspect() : PlayField::kViewHalfWidth;
+  const float outer = std::max(halfWidth - PlayField::kWaveSpawnerInset, 1.0f);
+  const float step = 2 * outer / static_cast<float>(PlayField::kWaveSpawners - 1);
+  for (int i = 0; i < PlayField::kWaveSpawners; ++i) {
     Object* o = world.CreateObject("SpawnerWave_" + std::to_string(i));
-    o->SetPosition(Vec2{PlayField::kWaveSpawnerX[i], PlayField::kWaveSpawnerY});
+    o->SetPosition(Vec2{step * static_cast<float>(i) - outer, PlayField::kWaveSpawnerY});
     o->AddComponent<SpawnerWave>()->stickman = stickman.GetHandle();
   }
 }

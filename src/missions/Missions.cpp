@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/UI.h"
 
@@ -107,6 +108,9 @@ void Missions::TestCompletion(bool condition) {
   object().surviveLoads = false;
   object().SetParent(&hud->object(), false);
   helper = true;
+  // A reward runs its writes (completed missions, coins, the kind's own counter) before its
+  // first wait: one save moment, so a crash never pays the coins without the mission.
+  SaveMoment moment;
   StartRoutine(TakeReward());
 }
 

@@ -94,8 +94,10 @@ TEST_P(EveryKindTest, CompletesWhenItsConditionHoldsPaysOnceAndKeepsItsBookkeepi
   Step();
   EXPECT_FALSE(m->helper) << "one short of the requirement";
   c.raise(5);
+  const int savesBefore = Prefs().SaveCount();
   Step();
   ASSERT_TRUE(OnHud(*m));
+  EXPECT_EQ(Prefs().SaveCount() - savesBefore, 1) << "the reward's writes are one commit";
   EXPECT_EQ(Game::coins, 25);
   EXPECT_EQ(Game::countCompleteMissions, 1);
   EXPECT_EQ(Prefs().GetInt("coins"), 25);

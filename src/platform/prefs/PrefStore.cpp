@@ -228,6 +228,7 @@ bool PrefStore::FallBack(const std::string& line, bool keepValues) {
 
 void PrefStore::OpenInMemory() {
   Close();
+  saveCount_ = 0;
   values_.clear();
   pending_.clear();
   pendingClear_ = false;
@@ -473,6 +474,7 @@ bool PrefStore::Save() {
     batchSave_ = true;
     return true;
   }
+  ++saveCount_;
   if (!db_) {
     pending_.clear();
     pendingClear_ = false;

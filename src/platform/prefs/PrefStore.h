@@ -66,6 +66,9 @@ class PrefStore {
   /// inside it and returns its result (true when none was asked for).
   bool EndBatch();
 
+  /// How many saves have run since Open(): each is one transaction (batched saves count once).
+  int SaveCount() const { return saveCount_; }
+
   /// The file in use; empty when the store lives in memory only.
   const std::string& Path() const { return path_; }
 
@@ -107,6 +110,7 @@ class PrefStore {
   bool pendingClear_ = false;
   /// Open batches, and whether a Save() was asked for inside them.
   int batchDepth_ = 0;
+  int saveCount_ = 0;
   bool batchSave_ = false;
   /// Open() fell back to memory only, so nothing can ever be saved.
   bool fellBack_ = false;
