@@ -687,6 +687,42 @@ TEST_F(UiDrawTest, SlicedImageKeepsItsBorders) {
   EXPECT_EQ(Red(frame, {400, 300}), 0);
 }
 
+TEST_F(UiDrawTest, SlicedPiecesMeetWithoutSeamsAtFractionalPlaces) {
+  // All red, so any pixel the nine cells fail to cover shows as a dark seam.
+  Image picture(30, 30, {1, 0, 0, 1});
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = renderer.CreateTexture(picture, false);
+  ASSERT_NE(sprite->texture, 0u);
+  sprite->width = sprite->height = 30;
+  sprite->border = {10, 10, 10, 10};
+  struct Case {
+    const char* name;
+    Rect canvasRect;  // canvas units; half as many pixels
+  };
+  const Case cases[] = {
+      {"whole pixels", {400, 400, 300, 200}},
+      {"fractions below a half", {401.3f, 400.5f, 333.1f, 187.9f}},
+      {"fractions above a half", {400.9f, 401.7f, 250.7f, 150.3f}},
+      {"a thin strip", {300.7f, 300.7f, 500.3f, 21.3f}},
+  };
+  for (const Case& c : cases) {
+    Object* o = Box(c.name, canvasObject, c.canvasRect);
+    auto* image = o->AddComponent<UiImage>();
+    image->sprite = sprite;
+    image->type = ImageType::Sliced;
+    const Image frame = DrawFrame();
+    const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+    const Rect covered{std::round(r.x), std::round(r.y), std::round(r.xMax()) - std::round(r.x),
+                       std::round(r.yMax()) - std::round(r.y)};
+    EXPECT_EQ(LitPixels(frame, covered), static_cast<int>(covered.width * covered.height))
+        << c.name << ": a seam between the cells";
+    EXPECT_EQ(LitPixels(frame, {0, 0, 960, 540}), static_cast<int>(covered.width * covered.height))
+        << c.name << ": the cells cover more or less than the image's rounded rect";
+    world.Destroy(o);
+    world.RunFrame(0);
+  }
+}
+
 TEST_F(UiDrawTest, ScrollViewClipsItsContent) {
   Object* view = Box("View", canvasObject, {400, 400, 400, 200});
   auto* scroll = view->AddComponent<ScrollRect>();
