@@ -625,20 +625,20 @@ bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
     return false;
   }
-  // One table per channel: the blended value for each of the 256 that can lie underneath.
-  const unsigned a = c.a, keep = 255u - a;
-  Uint32 red[256], green[256], blue[256];
-  for (unsigned v = 0; v < 256; ++v) {
-    const unsigned under = v * keep / 255u;
-    red[v] = (under + c.r * a / 255u) << 16;
-    green[v] = (under + c.g * a / 255u) << 8;
-    blue[v] = under + c.b * a / 255u;
-  }
+  // Red and blue side by side in one word, green alone: each product under * keep fits its
+  // 16-bit lane, and (t + 1 + (t >> 8)) >> 8 is exactly t / 255 for all of them.
+  const std::uint32_t keep = 255u - c.a;
+  const std::uint32_t add = ((c.r * c.a / 255u) << 16) | ((c.g * c.a / 255u) << 8) | (c.b * c.a / 255u);
+  auto divide = [](std::uint32_t t) {
+    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
   for (int y = y0; y < y1; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
     for (int x = x0; x < x1; ++x) {
-      const Uint32 p = row[x];
-      row[x] = red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
+      const std::uint32_t p = row[x];
+      const std::uint32_t redBlue = divide((p & 0x00FF00FFu) * keep);
+      const std::uint32_t green = divide(((p >> 8) & 0xFFu) * keep);
+      row[x] = redBlue + (green << 8) + add;
     }
   }
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);

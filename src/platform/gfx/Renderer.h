@@ -162,7 +162,7 @@ class Renderer {
     bool Flat(int x, int y, int w, int h, std::uint32_t& rgba) const;
   };
 
-  static constexpr int kFlatTableTexels = 512 * 512;
+  static constexpr int kFlatTableTexels = 128 * 128;
   /// Fills in a slot's tables of flat rectangles from its picture.
   static void MapFlatAreas(TextureSlot& slot, const Image& image);
   /// Settings every new renderer gets.
