@@ -278,7 +278,9 @@ Object* BuildCanvas(World& world) {
   BuildBackdrop(world);
   BuildAdvertising(world);
   Object* root = world.CreateObject("Shop");
-  root->AddComponent<Canvas>()->matchWidthOrHeight = kMatchWidth;
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  canvas->matchWidthOrHeight = kMatchWidth;
   Object* shade = CreateWidget(world, root, "Shade", WidgetDef::Span({0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}));
   shade->AddComponent<UiImage>()->color = kShade;
   return root;
