@@ -248,20 +248,35 @@ void Renderer::Present() {
   SDL_RenderPresent(renderer);
 }
 
+std::uint32_t Renderer::TextureFormat() const {
+  // The software renderer blends the frame's own channel order with SIMD and any other texel
+  // at a time; GPU renderers take the pictures' order as they are.
+  return software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+}
+
+bool Renderer::Upload(SDL_Texture* texture, const Image& image) {
+  const int pitch = image.Width() * 4;
+  if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, image.Data(), pitch) == 0;
+  std::vector<std::uint8_t> converted(static_cast<size_t>(pitch) * static_cast<size_t>(image.Height()));
+  return SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), pitch,
+                           SDL_PIXELFORMAT_ARGB8888, converted.data(), pitch) == 0 &&
+         SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) == 0;
+}
+
 TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
   if (!Ready("CreateTexture")) return 0;
   if (image.Empty()) {
     std::fprintf(stderr, "gfx: CreateTexture: image is empty\n");
     return 0;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+  SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC,
+                                           image.Width(), image.Height());
   if (!texture) {
     std::fprintf(stderr, "gfx: SDL_CreateTexture failed: %s\n", SDL_GetError());
     return 0;
   }
   // Pictures are straight alpha, which is exactly what SDL's BLEND mode expects.
-  if (SDL_UpdateTexture(texture, nullptr, image.Data(), image.Width() * 4) != 0 ||
+  if (!Upload(texture, image) ||
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
       SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0) {
     std::fprintf(stderr, "gfx: setting up a texture failed: %s\n", SDL_GetError());
@@ -284,7 +299,7 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
                  image.Width(), image.Height(), slot->width, slot->height);
     return false;
   }
-  if (SDL_UpdateTexture(slot->texture, nullptr, image.Data(), image.Width() * 4) != 0) {
+  if (!Upload(slot->texture, image)) {
     std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
     return false;
   }
@@ -420,7 +435,7 @@ SDL_Texture* Renderer::SizedCopy(const TextureSlot& slot, const SDL_Rect& src, i
 }
 
 SDL_Texture* Renderer::MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
-  SDL_Texture* sized = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* sized = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   if (!sized) return nullptr;
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;

@@ -167,6 +167,10 @@ class Renderer {
   static constexpr int kFlatTableTexels = 128 * 128;
   /// Fills in a slot's tables of flat rectangles from its picture.
   static void MapFlatAreas(TextureSlot& slot, const Image& image);
+  /// The pixel format of the textures made from pictures.
+  std::uint32_t TextureFormat() const;
+  /// Puts a picture's pixels into a texture of TextureFormat.
+  bool Upload(SDL_Texture* texture, const Image& image);
   /// Settings every new renderer gets.
   void Configure();
   bool Ready(const char* operation) const;
