@@ -29,6 +29,7 @@
 #include "play/HealthManager.h"
 #include "progression/Saves.h"
 #include "play/Spawner.h"
+#include "play/SpawnerWave.h"
 #include "stickman/ScriptManager.h"
 
 // ---------------------------------------------------------------- counting allocator
@@ -93,7 +94,7 @@ constexpr int kSwipeFrames = 8;
 constexpr int kEndlessLives = 1000;
 /// After the last life is lost, the game-over panel has settled by then.
 constexpr int kGameOverSettleFrames = 300;
-constexpr int kGameOverDraws = 60;
+constexpr int kGameOverDraws = 120;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -174,6 +175,8 @@ int main() {
     if (!renderer.CreateHeadless(kWidth, kHeight)) return 1;
     hm::World world;
     world.random.Seed(kSeed);
+    // Every run plays the same game, waves included.
+    hm::SpawnerWave::runSeed = kSeed;
     hm::PhysicsWorld::Of(world);
     hm::RenderSystem& render = hm::RenderSystem::Of(world);
     render.renderer = &renderer;

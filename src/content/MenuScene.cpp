@@ -8,6 +8,7 @@
 #include "content/MenuPictures.h"
 #include "content/MissionTemplates.h"
 #include "content/Sprites.h"
+#include "content/WidgetPictures.h"
 #include "missions/MngrMissions.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -56,14 +57,6 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
             float size, Color colour = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
   return CreateLabel(world, parent, name, text, p,
                      {.size = size, .colour = colour, .alignment = alignment, .outline = 4, .outlineColour = kOutline});
-}
-
-UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
-  auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(*o->world(), sprite);
-  image->type = type;
-  image->preserveAspect = type == ImageType::Simple;
-  return image;
 }
 
 /// Menu words that the game's text table does not carry are chosen here by the system language.

@@ -9,6 +9,7 @@
 #include "content/BladeTemplates.h"
 #include "content/GhostPanel.h"
 #include "content/Sprites.h"
+#include "content/WidgetPictures.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
 #include "platform/automation/StateReport.h"
@@ -79,14 +80,6 @@ Object* FullScreen(World& world, Object* parent, const std::string& name, Color 
   image->color = colour;
   image->raycastTarget = true;  // the game must not see presses under an open panel
   return o;
-}
-
-UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
-  auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(*o->world(), sprite);
-  image->type = type;
-  image->preserveAspect = type == ImageType::Simple;
-  return image;
 }
 
 /// Scene labels are authored in English and translated where they start. Every scene the game

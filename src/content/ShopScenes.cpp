@@ -10,6 +10,7 @@
 
 #include "content/AdsContent.h"
 #include "content/Sprites.h"
+#include "content/WidgetPictures.h"
 #include "platform/ads/AdService.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
@@ -97,14 +98,6 @@ const std::array<ShopItem, 3> kBoards{{
 
 /// A fixed-size widget anchored at one point of its parent.
 WidgetDef At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) { return {anchor, position, size, pivot}; }
-
-UiImage* Picture(Object* o, const std::string& sprite, ImageType type = ImageType::Simple) {
-  auto* image = o->AddComponent<UiImage>();
-  image->sprite = GetSprite(*o->world(), sprite);
-  image->type = type;
-  image->preserveAspect = type == ImageType::Simple;
-  return image;
-}
 
 /// The shops' labels: bold, on one line, shrunk to fit, with the dark outline.
 Text* Label(Object* o, const std::string& text, float size, Color colour, TextAnchor alignment,
@@ -285,7 +278,9 @@ Object* BuildCanvas(World& world) {
   BuildBackdrop(world);
   BuildAdvertising(world);
   Object* root = world.CreateObject("Shop");
-  root->AddComponent<Canvas>()->matchWidthOrHeight = kMatchWidth;
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  canvas->matchWidthOrHeight = kMatchWidth;
   Object* shade = CreateWidget(world, root, "Shade", WidgetDef::Span({0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}));
   shade->AddComponent<UiImage>()->color = kShade;
   return root;

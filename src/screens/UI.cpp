@@ -7,7 +7,6 @@
 #include "missions/MissionsSawUse.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "play/HealthManager.h"
 #include "play/Mode_1.h"
@@ -217,8 +216,7 @@ void UI::CountSawUse() {
   // The counter runs only while a saw-use mission is live.
   if (!world().FindObjectOfType<MissionsSawUse>()) return;
   ++Missions::countSawUse;
-  Prefs().SetInt("countSawUse", Missions::countSawUse);
-  Prefs().Save();
+  Saves::SaveSawUse();
 }
 
 void UI::AddSaw() {

@@ -85,18 +85,15 @@ void Blade::Track(Vec3 pointer) {
   }
   const Vec2 origin = oldPoint->Position().xy();
   const float length = Vec2::Distance(origin, newPoint->Position().xy()) * RayFactor();
-  const std::vector<RaycastHit> hits = CastRay(origin, direction, length);
+  // All layers, "SLICED" included, into the blade's own list: a drag casts every frame.
+  PhysicsWorld::Of(w).RaycastAll(origin, direction, length, rayHits);
+  const std::vector<RaycastHit>& hits = rayHits;
   if (HasFirstHitStep()) FirstHitStep(hits);
   for (int32_t i = 0; i < static_cast<int32_t>(hits.size()); ++i) {
     // Tested when reached: an earlier cut in this same list may have used the part.
     Object* part = hits[static_cast<size_t>(i)].object;
     if (part && !part->IsDestroyed() && part->tag == kMeatTag) PerHit(hits, i);
   }
-}
-
-std::vector<RaycastHit> Blade::CastRay(Vec2 origin, Vec2 direction, float length) const {
-  // All layers, "SLICED" included: some blades cut a stickman's parts again.
-  return PhysicsWorld::Of(world()).RaycastAll(origin, direction, length);
 }
 
 void Blade::FirstHitStep(const std::vector<RaycastHit>& hits) {

@@ -92,7 +92,8 @@ class Blade : public Component {
  private:
   void FirstHitStep(const std::vector<RaycastHit>& hits);
   void Track(Vec3 pointerWorld);
-  std::vector<RaycastHit> CastRay(Vec2 origin, Vec2 direction, float length) const;
+  /// The latest cast's hits, kept between frames.
+  std::vector<RaycastHit> rayHits;
 
   Handle<Object> oldPoint;
   Handle<Object> newPoint;

@@ -14,58 +14,14 @@
 #include "app/App.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/StoreLock.h"
+#include "support/app_run.h"
 
 namespace hm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-/// Runs the game binary with the given arguments (already quoted) in a fresh folder.
-class AppRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("hackmire_app_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  RunResult Run(const std::string& args) {
-    std::string command = std::string(HACKMIRE_BINARY) + " --prefs " + (dir / "prefs.sqlite").string() +
-                          " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    fs::path p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  fs::path dir;
-};
+using AppRunTest = AppRunFixture;
 
 TEST_F(AppRunTest, HeadlessRunWritesScreenshotAndState) {
   fs::path shot = dir / "shot.png", state = dir / "s.json";

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/app_run.h"
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
 
@@ -17,52 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-  double seconds = 0;
-};
-
 /// Runs the game binary headless against a local web server, in a fresh folder.
-class MenuRunTest : public ::testing::Test {
+class MenuRunTest : public AppRunFixture {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hackmire_menu_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  RunResult Run(const std::string& args) {
-    std::string command = std::string(HACKMIRE_BINARY) + " --headless --prefs " + (dir / "prefs.sqlite").string() +
-                          " " + args + " 2>&1";
-    RunResult r;
-    auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return r;
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    fs::path p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-  nlohmann::json State() {
-    std::ifstream in(dir / "s.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return nlohmann::json::parse(ss.str());
-  }
+  RunResult Run(const std::string& args) { return AppRunFixture::Run("--headless " + args); }
+  nlohmann::json State() { return nlohmann::json::parse(Read(dir / "s.json")); }
   std::string StateOut() const { return " --state-out " + (dir / "s.json").string(); }
 
-  fs::path dir;
   HttpServer server;
 };
 

@@ -41,6 +41,7 @@ TEST(OptionsTest, GoodCommandLinesSetTheirFields) {
         {{"--size", "800x600"}, [](Options& o) { o.width = 800, o.height = 600, o.sizeGiven = true; }},
         {{"--size=16x16384"}, [](Options& o) { o.width = 16, o.height = 16384, o.sizeGiven = true; }},
         {{"--fullscreen", "--debug-keys"}, [](Options& o) { o.fullscreen = o.debugKeys = true; }},
+        {{"--autoplay"}, [](Options& o) { o.autoplay = true; }},
         {{"--seed", "18446744073709551615"}, [](Options& o) { o.seed = UINT64_MAX, o.seedGiven = true; }},
         {{"--seed=0"}, [](Options& o) { o.seed = 0, o.seedGiven = true; }},
         {{"--prefs", "/tmp/p.db", "--config=tune.json"},
@@ -170,7 +171,7 @@ TEST(OptionsTest, UsageMentionsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--headless", "--frames", "--size", "--fullscreen", "--seed", "--prefs", "--scene",
                                "--lang", "--debug-keys", "--config", "--script", "--screenshot", "--state-out",
-                               "--blade", "--help"}) {
+                               "--blade", "--autoplay", "--help"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
 }

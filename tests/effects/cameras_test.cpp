@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/SdlEvents.h"
+#include "support/sdl_fingers.h"
 
 namespace hm::test {
 namespace {
@@ -140,29 +141,21 @@ TEST_F(CameraTest, TheWindowsFingerEventsDriveThePinch) {
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
   SdlEvents events;
   events.sizeWithoutWindow = {1200, 1600};
-  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    SDL_PushEvent(&e);
-  };
   auto frame = [&] {
     events.Pump(world.input, nullptr);
     world.RunFrame(kFrame);
   };
-  finger(SDL_FINGERDOWN, 11, 0.4f, 0.5f);
-  finger(SDL_FINGERDOWN, 12, 0.6f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 11, 0.4f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 12, 0.6f, 0.5f);
   frame();
-  finger(SDL_FINGERMOTION, 11, 0.3f, 0.5f);
-  finger(SDL_FINGERMOTION, 12, 0.7f, 0.5f);
+  PushFinger(SDL_FINGERMOTION, 11, 0.3f, 0.5f);
+  PushFinger(SDL_FINGERMOTION, 12, 0.7f, 0.5f);
   frame();
   EXPECT_NEAR(camera->orthographicSize, 4, 1e-4f) << "the fingers spread from 240 to 480 pixels";
   EXPECT_NEAR(Position().x, 0, 1e-4f);
   EXPECT_NEAR(Position().y, 0, 1e-4f);
-  finger(SDL_FINGERUP, 11, 0.3f, 0.5f);
-  finger(SDL_FINGERUP, 12, 0.7f, 0.5f);
+  PushFinger(SDL_FINGERUP, 11, 0.3f, 0.5f);
+  PushFinger(SDL_FINGERUP, 12, 0.7f, 0.5f);
   frame();
   EXPECT_FALSE(touch->oldTouchPositions[0].has_value());
   SDL_QuitSubSystem(SDL_INIT_EVENTS);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePool.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "support/case_name.h"
@@ -132,6 +134,93 @@ TEST_F(CoreTest, FindByTypeFamilyAndTag) {
   EXPECT_EQ(world.FindWithTag("MEAT"), nullptr);
 }
 
+/// Names of the objects FindObjectsOfType<T> returns, in its order.
+template <class T>
+std::string Found(const World& world) {
+  std::string names;
+  for (T* t : world.FindObjectsOfType<T>()) names += (names.empty() ? "" : " ") + t->object().name;
+  return names;
+}
+
+TEST_F(CoreTest, FindByTypeKeepsCreationOrderThroughDisableEnableAndDestroy) {
+  // Asked once before anything exists, so the list is kept up as objects come.
+  EXPECT_EQ(Found<Base>(world), "");
+  Object* a = world.CreateObject("a");
+  a->AddComponent<DerivedA>();
+  Object* b = world.CreateObject("b");
+  b->AddComponent<DerivedB>();
+  Object* c = world.CreateObject("c");
+  c->AddComponent<Base>();
+  Object* parent = world.CreateObject("parent");
+  world.CreateObject("child", parent)->AddComponent<DerivedA>();
+  Object* templ = world.CreateTemplate("t");
+  templ->AddComponent<DerivedB>();
+  EXPECT_EQ(Found<Base>(world), "a b c child") << "the template is in no scene";
+  EXPECT_EQ(Found<DerivedA>(world), "a child");
+  // First asked now, with the objects already there.
+  EXPECT_EQ(Found<DerivedB>(world), "b");
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"object made inactive", [&] { a->SetActive(false); }, "b c child"},
+      {"active again: back in its place", [&] { a->SetActive(true); }, "a b c child"},
+      {"parent made inactive", [&] { parent->SetActive(false); }, "a b c"},
+      {"parent active again", [&] { parent->SetActive(true); }, "a b c child"},
+      {"component disabled: its object is still active", [&] { b->GetComponent<DerivedB>()->SetEnabled(false); },
+       "a b c child"},
+      {"object destroyed: gone at once", [&] { world.Destroy(b); }, "a c child"},
+      {"after the frame's removal", [&] { Frames(1); }, "a c child"},
+      {"a copy comes last", [&] { world.Instantiate(*templ)->name = "copy"; }, "a c child copy"},
+      {"component destroyed alone", [&] { world.Destroy(c->GetComponent<Base>()); }, "a child copy"},
+      {"and removed", [&] { Frames(1); }, "a child copy"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Found<Base>(world), step.expected) << step.what;
+  }
+  EXPECT_EQ(Found<DerivedB>(world), "copy");
+  EXPECT_EQ(&world.FindObjectOfType<DerivedA>()->object(), a);
+}
+
+/// Counts its steps; the update-only kind inherits its hook from a base.
+class Stepper : public ComponentOf<Stepper> {
+ public:
+  void FixedUpdate() override { ++fixedSteps; }
+  void Update() override { ++updates; }
+  int fixedSteps = 0, updates = 0;
+};
+class StepperChild final : public ComponentOf<StepperChild, Stepper> {};
+class UpdateOnly final : public ComponentOf<UpdateOnly> {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
+TEST_F(CoreTest, EachStepHookReachesEveryComponentThatOverridesIt) {
+  auto* plain = world.CreateObject("plain")->AddComponent<Stepper>();
+  auto* child = world.CreateObject("child")->AddComponent<StepperChild>();
+  auto* only = world.CreateObject("only")->AddComponent<UpdateOnly>();
+  world.CreateObject("idle")->AddComponent<Base>();
+  EXPECT_EQ(Base().OverriddenHooks(), 0u);
+  EXPECT_EQ(UpdateOnly().OverriddenHooks(), Component::kUpdateHook);
+  world.SetTimeSettings(1, 1.0f / 60);
+  Frames(3);
+  EXPECT_EQ(plain->updates, 3);
+  EXPECT_GE(plain->fixedSteps, 2);
+  EXPECT_EQ(child->updates, 3) << "a hook overridden in a base class";
+  EXPECT_EQ(child->fixedSteps, plain->fixedSteps);
+  EXPECT_EQ(only->updates, 3);
+  only->SetEnabled(false);
+  world.Destroy(&child->object());
+  Frames(2);
+  EXPECT_EQ(only->updates, 3) << "disabled";
+  EXPECT_EQ(plain->updates, 5);
+}
+
 TEST_F(CoreTest, TransformsAndReparenting) {
   Object* parent = world.CreateObject("p");
   parent->SetLocalPosition({10, 0, 0});
@@ -235,6 +324,43 @@ class Part final : public ComponentOf<Part> {
   }
   int touched = 0;
 };
+
+/// Starts a fresh routine at the end of each, every frame, as repeating behaviours do.
+class Repeater final : public ComponentOf<Repeater> {
+ public:
+  void Start() override { StartRoutine(Again()); }
+  int rounds = 0;
+
+ private:
+  Routine Again() {
+    co_await NextFrame();
+    ++rounds;
+    StartRoutine(Again());
+  }
+};
+
+TEST_F(CoreTest, RepeatingRoutinesReuseTheirFrames) {
+  void* first = FramePool::Allocate(100);
+  FramePool::Release(first, 100);
+  const size_t kept = FramePool::KeptCount();
+  EXPECT_EQ(FramePool::Allocate(90), first) << "a frame of the same size class comes back";
+  EXPECT_EQ(FramePool::KeptCount(), kept - 1);
+  FramePool::Release(first, 90);
+  void* large = FramePool::Allocate(FramePool::kLargestKept + 1);
+  FramePool::Release(large, FramePool::kLargestKept + 1);
+  EXPECT_EQ(FramePool::KeptCount(), kept) << "frames beyond the largest class go back to the heap";
+
+  auto* repeater = world.CreateObject("r")->AddComponent<Repeater>();
+  Frames(5);
+  const size_t warm = FramePool::KeptCount();
+  Frames(50);
+  EXPECT_EQ(repeater->rounds, 54);
+  EXPECT_EQ(world.LiveRoutineCount(), 1u);
+  EXPECT_EQ(FramePool::KeptCount(), warm) << "each round takes the frame the last one gave back";
+  world.Destroy(&repeater->object());
+  Frames(1);
+  EXPECT_EQ(world.LiveRoutineCount(), 0u);
+}
 
 TEST_F(CoreTest, RoutineRunsAtOnceUntilItsFirstWait) {
   Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();

@@ -523,6 +523,33 @@ TEST_P(RendererTest, RegionDrawsOnlyItsPartOfThePicture) {
   EXPECT_EQ(Find(Frame(), NotBlack).count, b.count);
 }
 
+TEST_P(RendererTest, ClearLandsWhateverComesAfterIt) {
+  renderer.Clear(Color{0, 1, 0, 1});
+  ExpectNear(At(Frame(), 5, 5), {0, 255, 0, 255}, 0, "nothing drawn after it");
+  renderer.Clear(Color{0, 0, 1, 1});
+  ASSERT_TRUE(renderer.FillRect({0, 0, 8, 8}, Color{1, 0, 0, 0.5f}));
+  const Image frame = Frame();
+  ExpectNear(At(frame, 4, 4), {128, 0, 127, 255}, 2, "blended over the clear colour");
+  ExpectNear(At(frame, 20, 20), {0, 0, 255, 255}, 0, "beside the fill");
+}
+
+TEST_P(RendererTest, TurnedScaledPicturesFollowTintAndNewPixels) {
+  const TextureId id = Solid(20, 4, Color{1, 0, 0, 1}, true);
+  auto turned = [&](Color tint) {
+    renderer.Clear(Color{0, 0, 0, 1});
+    EXPECT_TRUE(renderer.DrawTexture(id, 32, 24, 30, 6, 30, tint));
+    return At(Frame(), 32, 24);
+  };
+  const Rgba first = turned(Color::White());
+  ExpectNear(first, {255, 0, 0, 255}, 2, "turned and stretched");
+  ExpectNear(turned(Color::White()), first, 0, "drawn again the same");
+  ExpectNear(turned(Color{1, 1, 1, 0.5f}), {128, 0, 0, 255}, 3, "half see-through");
+  ASSERT_TRUE(renderer.UpdateTexture(id, Image(20, 4, Color{0, 0, 1, 1})));
+  ExpectNear(turned(Color::White()), {0, 0, 255, 255}, 2, "new pixels");
+  renderer.DestroyTexture(id);
+  EXPECT_FALSE(renderer.DrawTexture(id, 32, 24, 30, 6, 30));
+}
+
 TEST_P(RendererTest, BackdropMatchesAPlainDrawAndFollowsItsInputs) {
   Image wood(16, 8, Color{0.6f, 0.4f, 0.2f, 1});
   for (int x = 0; x < 16; x += 3) wood.SetPixel(x, 3, Color{0.2f, 0.1f, 0.05f, 0.5f});

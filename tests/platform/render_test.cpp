@@ -164,6 +164,33 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"mirrored_in_y", 1280, 720, 10, 40, {0.5f, 0.0f}, {1, 1}, 0, {1, -1}, {0.95f, 0.6f}, {1.05f, 1}}),
     CaseName());
 
+TEST_F(RenderTest, DrawOrderFollowsEveryChangeBetweenFrames) {
+  Open(320, 180);
+  SpriteRenderer* red = AddSprite(Solid("red", 50, 50, kRed), {0, 0, 0}, "red");
+  SpriteRenderer* green = AddSprite(Solid("green", 50, 50, kGreen), {0, 0, 0}, "green");
+  SpriteRenderer* blue = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Color top;
+  };
+  const Step steps[] = {
+      {"equal keys: the later one on top", [] {}, kGreen},
+      {"unchanged frame", [] {}, kGreen},
+      {"sorting order raised", [&] { red->sortingOrder = 1; }, kRed},
+      {"the other moved nearer", [&] { green->sortingOrder = 1; green->object().SetPosition(Vec3{0, 0, -1}); }, kGreen},
+      {"the nearer one disabled", [&] { green->SetEnabled(false); }, kRed},
+      {"a new one on top", [&] { blue = AddSprite(Solid("blue", 50, 50, kBlue), {0, 0, 0}, "blue");
+                                blue->sortingOrder = 2; }, kBlue},
+      {"the new one destroyed", [&] { world.Destroy(&blue->object()); }, kRed},
+      {"enabled again", [&] { green->SetEnabled(true); }, kGreen},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ExpectPixel(Frame(), 160, 90, step.top, step.what);
+  }
+}
+
 // ---------------------------------------------------------------- sprites at the screen's edge
 
 struct EdgeCase {

@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/services/Application.h"
 #include "platform/services/SdlEvents.h"
+#include "support/sdl_fingers.h"
 
 namespace hm::test {
 namespace {
@@ -18,14 +19,6 @@ class SdlEventsTest : public ::testing::Test {
   }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
-  static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    SDL_PushEvent(&e);
-  }
   static void Mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -66,8 +59,8 @@ TEST_F(SdlEventsTest, MouseBecomesThePointerWithTheOriginBottomLeft) {
 }
 
 TEST_F(SdlEventsTest, FirstTouchDrivesThePointerAndOthersAreOnlyTouches) {
-  Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
-  Finger(SDL_FINGERDOWN, 8, 0.1f, 0.9f);
+  PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.9f);
   Pump();
   ASSERT_EQ(input.TouchCount(), 2);
   EXPECT_FLOAT_EQ(input.GetTouch(1).position.x, 100);
@@ -75,22 +68,22 @@ TEST_F(SdlEventsTest, FirstTouchDrivesThePointerAndOthersAreOnlyTouches) {
   EXPECT_TRUE(input.GetMouseButtonDown());
   EXPECT_FLOAT_EQ(input.MousePosition().x, 500);
 
-  Finger(SDL_FINGERMOTION, 8, 0.3f, 0.9f);  // the second finger must not move the pointer
+  PushFinger(SDL_FINGERMOTION, 8, 0.3f, 0.9f);  // the second finger must not move the pointer
   Pump();
   EXPECT_FLOAT_EQ(input.MousePosition().x, 500);
-  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
   Pump();
   EXPECT_TRUE(input.GetMouseButtonUp());
   EXPECT_EQ(input.TouchCount(), 1);
 }
 
 TEST_F(SdlEventsTest, DuplicateDownsAndLostUpsAreSurvived) {
-  Finger(SDL_FINGERDOWN, 3, 0.2f, 0.2f);
-  Finger(SDL_FINGERDOWN, 3, 0.4f, 0.2f);  // a duplicate down is a move
+  PushFinger(SDL_FINGERDOWN, 3, 0.2f, 0.2f);
+  PushFinger(SDL_FINGERDOWN, 3, 0.4f, 0.2f);  // a duplicate down is a move
   Pump();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_FLOAT_EQ(input.GetTouch(0).position.x, 400);
-  Finger(SDL_FINGERUP, 99, 0, 0);  // an up for a finger never seen
+  PushFinger(SDL_FINGERUP, 99, 0, 0);  // an up for a finger never seen
   Pump();
   EXPECT_EQ(input.TouchCount(), 1);
 
@@ -101,7 +94,7 @@ TEST_F(SdlEventsTest, DuplicateDownsAndLostUpsAreSurvived) {
   Pump();
   EXPECT_EQ(input.TouchCount(), 0) << "a lost focus releases every finger";
   EXPECT_FALSE(input.GetMouseButton());
-  Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
   Pump();
   EXPECT_TRUE(input.GetMouseButtonDown()) << "the next finger drives the pointer again";
 }

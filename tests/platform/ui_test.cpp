@@ -136,6 +136,11 @@ TEST_F(UiTest, AnchorsAndPivotsGiveScreenRectsAtEachResolution) {
        {1066.667f, 653.333f, 200, 53.333f}},
       // A wide phone keeps the height scale; the corner widget follows the right edge.
       {"top-right corner", {1, 1}, {1, 1}, {-20, -20}, {300, 80}, {1, 1}, {2340, 1080}, {2020, 980, 300, 80}},
+      // Narrower than the reference: the width scale, so the corner widget keeps its share.
+      {"top-right corner", {1, 1}, {1, 1}, {-20, -20}, {300, 80}, {1, 1}, {1080, 1920},
+       {900, 1863.75f, 168.75f, 45}},
+      {"top-right corner", {1, 1}, {1, 1}, {-20, -20}, {300, 80}, {1, 1}, {1024, 768},
+       {853.333f, 714.667f, 160, 42.667f}},
       {"bottom bar", {0, 0}, {1, 0}, {0, 50}, {-40, 100}, {.5f, .5f}, {1920, 1080}, {20, 0, 1880, 100}},
       {"bottom bar", {0, 0}, {1, 0}, {0, 50}, {-40, 100}, {.5f, .5f}, {1280, 720},
        {13.333f, 0, 1253.333f, 66.667f}},
@@ -153,6 +158,38 @@ TEST_F(UiTest, AnchorsAndPivotsGiveScreenRectsAtEachResolution) {
                std::string(c.name) + " at " + std::to_string(int(c.screen.x)) + "x" +
                    std::to_string(int(c.screen.y)));
   }
+}
+
+TEST_F(UiTest, ScaleFactorFollowsTheMatchMode) {
+  struct Case {
+    const char* name;
+    ScreenMatchMode mode;
+    float match;
+    Vec2 screen;
+    float expected;
+  };
+  const Case cases[] = {
+      {"expand, reference", ScreenMatchMode::Expand, 1, {1920, 1080}, 1},
+      {"expand, 16:9 smaller", ScreenMatchMode::Expand, 1, {1280, 720}, 2.0f / 3},
+      {"expand, wider keeps the height", ScreenMatchMode::Expand, 1, {2560, 1080}, 1},
+      {"expand, 4:3 takes the width", ScreenMatchMode::Expand, 1, {1024, 768}, 1024.0f / 1920},
+      {"expand, portrait takes the width", ScreenMatchMode::Expand, 1, {1080, 1920}, 1080.0f / 1920},
+      {"expand ignores the match", ScreenMatchMode::Expand, 0, {2560, 1080}, 1},
+      {"height match, portrait", ScreenMatchMode::MatchWidthOrHeight, 1, {1080, 1920}, 1920.0f / 1080},
+      {"width match, portrait", ScreenMatchMode::MatchWidthOrHeight, 0, {1080, 1920}, 1080.0f / 1920},
+      {"width match, wide", ScreenMatchMode::MatchWidthOrHeight, 0, {2560, 1080}, 2560.0f / 1920},
+  };
+  for (const Case& c : cases) {
+    ui.screenSize = c.screen;
+    canvas->screenMatchMode = c.mode;
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-4f) << c.name;
+  }
+  // At 16:9 and wider the default rule is the height match to the last bit, so nothing drawn
+  // on such a screen moves by a pixel.
+  for (Vec2 screen : {Vec2{1920, 1080}, Vec2{1280, 720}, Vec2{2560, 1080}, Vec2{3440, 1440}})
+    EXPECT_EQ(Canvas::ExpandScaleFor(screen, {1920, 1080}), Canvas::ScaleFor(screen, {1920, 1080}, 1))
+        << screen.x << "x" << screen.y;
 }
 
 TEST_F(UiTest, ScaleShrinksRectAndChildrenAboutThePivot) {
@@ -648,6 +685,42 @@ TEST_F(UiDrawTest, SlicedImageKeepsItsBorders) {
   EXPECT_EQ(Red(frame, {300, 397}), 255) << "top border";
   EXPECT_EQ(Red(frame, {207, 300}), 0) << "the middle stretches, the border does not";
   EXPECT_EQ(Red(frame, {400, 300}), 0);
+}
+
+TEST_F(UiDrawTest, SlicedPiecesMeetWithoutSeamsAtFractionalPlaces) {
+  // All red, so any pixel the nine cells fail to cover shows as a dark seam.
+  Image picture(30, 30, {1, 0, 0, 1});
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = renderer.CreateTexture(picture, false);
+  ASSERT_NE(sprite->texture, 0u);
+  sprite->width = sprite->height = 30;
+  sprite->border = {10, 10, 10, 10};
+  struct Case {
+    const char* name;
+    Rect canvasRect;  // canvas units; half as many pixels
+  };
+  const Case cases[] = {
+      {"whole pixels", {400, 400, 300, 200}},
+      {"fractions below a half", {401.3f, 400.5f, 333.1f, 187.9f}},
+      {"fractions above a half", {400.9f, 401.7f, 250.7f, 150.3f}},
+      {"a thin strip", {300.7f, 300.7f, 500.3f, 21.3f}},
+  };
+  for (const Case& c : cases) {
+    Object* o = Box(c.name, canvasObject, c.canvasRect);
+    auto* image = o->AddComponent<UiImage>();
+    image->sprite = sprite;
+    image->type = ImageType::Sliced;
+    const Image frame = DrawFrame();
+    const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+    const Rect covered{std::round(r.x), std::round(r.y), std::round(r.xMax()) - std::round(r.x),
+                       std::round(r.yMax()) - std::round(r.y)};
+    EXPECT_EQ(LitPixels(frame, covered), static_cast<int>(covered.width * covered.height))
+        << c.name << ": a seam between the cells";
+    EXPECT_EQ(LitPixels(frame, {0, 0, 960, 540}), static_cast<int>(covered.width * covered.height))
+        << c.name << ": the cells cover more or less than the image's rounded rect";
+    world.Destroy(o);
+    world.RunFrame(0);
+  }
 }
 
 TEST_F(UiDrawTest, ScrollViewClipsItsContent) {

@@ -7,6 +7,8 @@
 #include "content/PlayHud.h"
 #include "content/PlayProps.h"
 #include "content/StickmanTemplates.h"
+#include "missions/Missions.h"
+#include "missions/MissionsSawUse.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -177,6 +179,21 @@ TEST_F(CircularSawTest, WithNobodyInRangeTheLabelAsksForStickmenAndTheStockStays
     EXPECT_EQ(Label(), std::to_string(before));
   }
   Application::OverrideLanguage("en");
+}
+
+TEST_F(CircularSawTest, SawUsesCountOnlyWhileTheirMissionIsLive) {
+  for (bool live : {false, true}) {
+    Missions::countSawUse = 0;
+    Prefs().OpenInMemory();
+    Object* mission = live ? world.CreateObject("Mission") : nullptr;
+    if (mission) mission->AddComponent<MissionsSawUse>()->SetRequirement(100);  // not done after one
+    Press();
+    Frames(1);
+    EXPECT_EQ(Missions::countSawUse, live ? 1 : 0) << (live ? "with" : "without") << " the mission";
+    EXPECT_EQ(Prefs().HasKey("countSawUse"), live);
+    if (mission) world.Destroy(mission);
+    Frames(2);
+  }
 }
 
 TEST_F(CircularSawTest, WallsSitJustOutsideTheEdgesOnAnyScreenShape) {

@@ -292,6 +292,22 @@ TEST_F(BuiltInAdsTest, BannerIsATopStripThatHides) {
   Advertising::HideBanner();
 }
 
+TEST_F(BuiltInAdsTest, BannerTakesTheSameShareOfTheHeightOnEveryScreen) {
+  // A shop keeps this share of the screen free for the banner, whatever the screen's shape.
+  WaitUntilLoaded(AdType::kBannerTop);
+  Advertising::ShowBanner();
+  for (Vec2 screen : {Vec2{1920, 1080}, Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2560, 1080}, Vec2{1080, 1920}}) {
+    UiSystem::Of(world).screenSize = screen;
+    Object* strip = Widget("AdBackdrop");
+    ASSERT_NE(strip, nullptr);
+    const Rect r = strip->GetComponent<RectTransform>()->ScreenRect();
+    const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+    EXPECT_NEAR(r.height, screen.y * ads->bannerHeight / 1080, 0.01f) << at;
+    EXPECT_NEAR(r.width, screen.x, 0.01f) << at;
+    EXPECT_NEAR(r.yMax(), screen.y, 0.01f) << at;
+  }
+}
+
 TEST_F(BuiltInAdsTest, MalformedKeyLeavesTheServiceOff) {
   auto other = std::make_shared<BuiltInAdService>();
   testing::internal::CaptureStderr();

@@ -22,6 +22,7 @@
 #include "screens/UI.h"
 #include "stickman/Blade.h"
 #include "support/case_name.h"
+#include "support/screen_fixture.h"
 
 namespace hm::test {
 namespace {
@@ -41,7 +42,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr float kOneStep = 0.03f;
 
 /// A play scene with a Game, a blade and the HUD, loaded as a game would be.
-class HudTest : public ::testing::Test {
+class HudTest : public ScreenTest {
  protected:
   void SetUp() override {
     World::ResetStatics();
@@ -63,24 +64,6 @@ class HudTest : public ::testing::Test {
     ASSERT_TRUE(world.LoadScene(scene));
     Frame();
   }
-  void Frame(float dt = kFrame) { world.RunFrame(dt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  /// Press and release on a widget, as a player's tap: down in one frame, up in the next.
-  void Click(const std::string& name) {
-    auto centre = ui.WidgetCentreOnScreen(name);
-    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
-    world.input.PushPointerMove(*centre);
-    world.input.PushPointerDown(*centre);
-    Frame();
-    world.input.PushPointerUp();
-    Frame();
-  }
-  bool Active(const std::string& name) const {
-    Object* o = world.FindObject(name);
-    return o && o->ActiveInHierarchy();
-  }
   UI& Hud() { return *UI::inst.Get(); }
   std::string TextOf(const Handle<Text>& label) { return label.Get() ? label.Get()->text : "<none>"; }
   void ExpectTime(float scale, float step, const std::string& where) {
@@ -88,8 +71,6 @@ class HudTest : public ::testing::Test {
     EXPECT_FLOAT_EQ(world.time.fixedDeltaTime, step) << where;
   }
 
-  World world;
-  UiSystem& ui = UiSystem::Of(world);
   bool withBlade = true;
   Handle<LoseZone> zone;
 };

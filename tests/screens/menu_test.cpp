@@ -31,6 +31,7 @@
 #include "screens/UI.h"
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
+#include "support/screen_fixture.h"
 
 namespace hm::test {
 namespace {
@@ -38,7 +39,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 /// The real menu scene, a play scene with the HUD, and the shops' stand-ins.
-class MenuTest : public ::testing::Test {
+class MenuTest : public ScreenTest {
  protected:
   void SetUp() override {
     World::ResetStatics();
@@ -64,19 +65,6 @@ class MenuTest : public ::testing::Test {
     ASSERT_TRUE(world.LoadScene(scene));
     Frame();
   }
-  void Frame(float dt = kFrame) { world.RunFrame(dt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Click(const std::string& name) {
-    auto centre = ui.WidgetCentreOnScreen(name);
-    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
-    world.input.PushPointerMove(*centre);
-    world.input.PushPointerDown(*centre);
-    Frame();
-    world.input.PushPointerUp();
-    Frame();
-  }
   /// Frames until the bundle download has settled; the server answers in real time.
   void FramesUntilTheBundleSettles() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -85,10 +73,6 @@ class MenuTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     Frames(2);
-  }
-  bool Active(const std::string& name) const {
-    Object* o = world.FindObject(name);
-    return o && o->ActiveInHierarchy();
   }
   Menu& TheMenu() { return *world.FindObjectOfType<Menu>(); }
   Object& Grid() { return MngrMissions::instance->object(); }
@@ -109,8 +93,6 @@ class MenuTest : public ::testing::Test {
     Frames(4);
   }
 
-  World world;
-  UiSystem& ui = UiSystem::Of(world);
   std::shared_ptr<FakeAdService> ads;
 };
 

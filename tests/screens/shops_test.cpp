@@ -27,6 +27,7 @@
 #include "screens/MngrBladesPanel.h"
 #include "screens/MngrCuttingBoards.h"
 #include "support/case_name.h"
+#include "support/screen_fixture.h"
 
 namespace hm::test {
 namespace {
@@ -36,7 +37,7 @@ const std::string kGoodKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
 /// The two shops with the menu and a stand-in game around them, a fake ad service whose top
 /// banner is loaded, and a fresh store.
-class ShopTest : public ::testing::Test {
+class ShopTest : public ScreenTest {
  protected:
   void SetUp() override {
     World::ResetStatics();
@@ -66,15 +67,6 @@ class ShopTest : public ::testing::Test {
     world.RunFrame(kFrame);
     world.RunFrame(kFrame);
   }
-  void Click(const std::string& name) {
-    auto centre = ui.WidgetCentreOnScreen(name);
-    ASSERT_TRUE(centre.has_value()) << "no active widget " << name;
-    world.input.PushPointerMove(*centre);
-    world.input.PushPointerDown(*centre);
-    world.RunFrame(kFrame);
-    world.input.PushPointerUp();
-    world.RunFrame(kFrame);
-  }
   nlohmann::json Shop() { return StateReport::Build(world)["shop"]; }
   ShopPanel& Panel() { return *world.FindObjectOfType<ShopPanel>(); }
   Object& Item(int i) { return *Panel().Item(i); }
@@ -90,8 +82,6 @@ class ShopTest : public ::testing::Test {
            std::abs(a.a - b.a) < 1e-5f;
   }
 
-  World world;
-  UiSystem& ui = UiSystem::Of(world);
   std::shared_ptr<FakeAdService> fake = std::make_shared<FakeAdService>();
   std::string savedKey;
 };

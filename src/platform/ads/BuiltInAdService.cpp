@@ -174,6 +174,9 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
   card->surviveLoads = true;
   auto* canvas = card->AddComponent<Canvas>();
   canvas->sortingOrder = kind == kBanner ? bannerOrder : fullScreenOrder;
+  // The banner takes a fixed share of the screen's height in any shape, the share a screen
+  // under it keeps free; the full-screen cards keep their whole layout in view.
+  if (kind == kBanner) canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   // The banner is a strip across the top, as wide as the screen; the other cards fill it.
   Object* back = CreateWidget(world, card, "AdBackdrop",

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -46,6 +47,11 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
+  /// The per-step hooks a class overrides (FixedUpdateHook, UpdateHook): the world visits a
+  /// component each step only for those. ComponentOf works it out; by hand, say all.
+  static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2;
+  virtual unsigned OverriddenHooks() const { return kFixedUpdateHook | kUpdateHook; }
+
   // --- hooks
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -78,6 +84,15 @@ class ComponentOf : public Base {
   using Base::Base;
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
+  /// A hook not overridden anywhere below Component still names Component's own.
+  unsigned OverriddenHooks() const override {
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), decltype(&Component::FixedUpdate)>)
+      hooks |= Component::kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&Derived::Update), decltype(&Component::Update)>)
+      hooks |= Component::kUpdateHook;
+    return hooks;
   }
 };
 

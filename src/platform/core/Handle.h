@@ -2,7 +2,8 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace hm {
 
@@ -13,11 +14,38 @@ namespace detail {
 
 /// While a template is being copied, handles that are copied along are
 /// collected here so that, once the whole tree exists, those pointing inside
-/// the template can be re-pointed at the copy's counterparts.
+/// the template can be re-pointed at the copy's counterparts. Flat lists, kept
+/// by the world between copies, so that copying allocates only the copy.
 struct CloneRemap {
-  std::unordered_map<const void*, std::shared_ptr<Object>> objects;
-  std::unordered_map<const void*, std::shared_ptr<Component>> components;
-  std::unordered_map<void*, std::function<void()>> pending;
+  using Fix = void (*)(void* handle, const CloneRemap& remap);
+  struct Pending {
+    void* handle = nullptr;  ///< null once that handle is gone
+    Fix fix = nullptr;
+  };
+  /// Original (as its most derived address) to copy; sorted by Sort().
+  std::vector<std::pair<const void*, std::shared_ptr<Object>>> objects;
+  std::vector<std::pair<const void*, std::shared_ptr<Component>>> components;
+  std::vector<Pending> pending;
+
+  void Clear() {
+    objects.clear();
+    components.clear();
+    pending.clear();
+  }
+  /// Orders the two lists for the lookups below.
+  void Sort();
+  /// The copy of an original (by its most derived address), or null when it lay outside the
+  /// template.
+  std::shared_ptr<Object> ObjectCopyOf(const void* original) const;
+  std::shared_ptr<Component> ComponentCopyOf(const void* original) const;
+  /// A handle that goes away before the fixes run is dropped from them.
+  void Forget(void* handle) {
+    for (size_t i = pending.size(); i-- > 0;)
+      if (pending[i].handle == handle) {
+        pending[i].handle = nullptr;
+        return;
+      }
+  }
 };
 
 inline CloneRemap*& ActiveRemap() {
@@ -45,7 +73,7 @@ class Handle {
   Handle& operator=(const Handle& o) { ptr_ = o.ptr_; return *this; }
   Handle& operator=(Handle&& o) noexcept { ptr_ = std::move(o.ptr_); return *this; }
   ~Handle() {
-    if (auto* r = detail::ActiveRemap()) r->pending.erase(this);
+    if (auto* r = detail::ActiveRemap()) r->Forget(this);
   }
 
   /// The target, or null once it is gone. Valid until the end of the frame.
@@ -70,18 +98,17 @@ template <class T>
 void Handle<T>::Track() {
   auto* remap = detail::ActiveRemap();
   if (!remap || ptr_.expired()) return;
-  remap->pending[this] = [this, remap] {
-    auto old = ptr_.lock();
-    if (!old) return;
-    const void* key = dynamic_cast<const void*>(old.get());
-    if constexpr (std::is_base_of_v<Object, T>) {
-      auto it = remap->objects.find(key);
-      if (it != remap->objects.end()) ptr_ = std::static_pointer_cast<T>(it->second);
-    } else {
-      auto it = remap->components.find(key);
-      if (it != remap->components.end()) ptr_ = std::dynamic_pointer_cast<T>(it->second);
-    }
-  };
+  remap->pending.push_back({this, [](void* handle, const detail::CloneRemap& r) {
+                              Handle& h = *static_cast<Handle*>(handle);
+                              auto old = h.ptr_.lock();
+                              if (!old) return;
+                              const void* key = dynamic_cast<const void*>(old.get());
+                              if constexpr (std::is_base_of_v<Object, T>) {
+                                if (auto copy = r.ObjectCopyOf(key)) h.ptr_ = std::static_pointer_cast<T>(copy);
+                              } else {
+                                if (auto copy = r.ComponentCopyOf(key)) h.ptr_ = std::dynamic_pointer_cast<T>(copy);
+                              }
+                            }});
 }
 
 }  // namespace hm

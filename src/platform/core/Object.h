@@ -81,6 +81,8 @@ class Object : public std::enable_shared_from_this<Object> {
   /// This object first, then its descendants depth-first; only active ones unless includeInactive.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// f(T*) for each of those, in the same order, without building a list.
+  template <class T, class F> void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
@@ -136,6 +138,15 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   for (auto& child : children_)
     for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
+}
+
+template <class T, class F>
+void Object::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy() && !template_) return;
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_)
+      if (auto* t = dynamic_cast<T*>(components_[i].get())) f(t);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachComponentInChildren<T>(f, includeInactive);
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Coro.h"
+#include "platform/core/FramePool.h"
 
 namespace hm {
 
@@ -41,6 +42,9 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Frames come from the FramePool: behaviours restart themselves all the time.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Release(frame, size); }
 
     std::weak_ptr<Component> code;
     bool hasCode = false;

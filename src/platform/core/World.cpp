@@ -39,6 +39,33 @@ std::string Layers::LayerToName(int layer) const {
   return layer >= 0 && layer < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(layer)] : "";
 }
 
+// ---------------------------------------------------------------- copies
+
+namespace detail {
+
+namespace {
+template <class List>
+auto FindCopy(const List& list, const void* original) -> decltype(list.front().second) {
+  static const typename List::value_type::second_type none;
+  auto it = std::lower_bound(list.begin(), list.end(), original,
+                             [](const auto& entry, const void* key) { return std::less<const void*>()(entry.first, key); });
+  return it != list.end() && it->first == original ? it->second : none;
+}
+}  // namespace
+
+void CloneRemap::Sort() {
+  auto byKey = [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); };
+  std::sort(objects.begin(), objects.end(), byKey);
+  std::sort(components.begin(), components.end(), byKey);
+}
+
+std::shared_ptr<Object> CloneRemap::ObjectCopyOf(const void* original) const { return FindCopy(objects, original); }
+std::shared_ptr<Component> CloneRemap::ComponentCopyOf(const void* original) const {
+  return FindCopy(components, original);
+}
+
+}  // namespace detail
+
 // ---------------------------------------------------------------- world
 
 World::World() { g_current = this; }
@@ -53,6 +80,9 @@ World::~World() {
   RemoveDestroyed();
   objects_.clear();
   components_.clear();
+  registries_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
   templates_.clear();
   systems_.clear();
   if (g_current == this) g_current = nullptr;
@@ -71,8 +101,32 @@ void World::Register(const std::shared_ptr<Object>& o) {
   objects_.push_back(o);
 }
 
+void World::Track(Component& c) {
+  for (auto& [type, registry] : registries_)
+    if (void* t = registry.cast(&c)) registry.members.emplace_back(&c, t);
+  const unsigned hooks = c.OverriddenHooks();
+  if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+  if (hooks & Component::kUpdateHook) updaters_.push_back(&c);
+}
+
+const World::TypeRegistry& World::MakeRegistry(std::type_index type, void* (*cast)(Component*)) const {
+  TypeRegistry& registry = registries_[type];
+  registry.cast = cast;
+  for (const auto& c : components_)
+    if (void* t = cast(c.get())) registry.members.emplace_back(c.get(), t);
+  return registry;
+}
+
+void World::ForgetDestroyed() {
+  for (auto& [type, registry] : registries_)
+    std::erase_if(registry.members, [](const std::pair<Component*, void*>& m) { return m.first->destroyed_; });
+  std::erase_if(fixedUpdaters_, [](const Component* c) { return c->destroyed_; });
+  std::erase_if(updaters_, [](const Component* c) { return c->destroyed_; });
+}
+
 void World::RegisterComponent(const std::shared_ptr<Component>& c) {
   components_.push_back(c);
+  Track(*c);
   Object& o = *c->object_;
   if (!o.pendingActivation_) RefreshComponent(*c, o.ActiveInHierarchy());
 }
@@ -115,12 +169,12 @@ std::shared_ptr<Object> World::CloneTree(const Object& src, detail::CloneRemap& 
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
-  remap.objects[dynamic_cast<const void*>(&src)] = o;
+  remap.objects.emplace_back(dynamic_cast<const void*>(&src), o);
   for (auto& c : src.components_) {
     if (c->destroyed_) continue;
     auto copy = c->Clone();
     copy->object_ = o.get();
-    remap.components[dynamic_cast<const void*>(c.get())] = copy;
+    remap.components.emplace_back(dynamic_cast<const void*>(c.get()), copy);
     o->components_.push_back(copy);
   }
   for (auto& child : src.children_) {
@@ -136,7 +190,10 @@ void World::AdoptClone(Object& o) {
   o.pendingActivation_ = true;
   awaitingActivation_.push_back(&o);
   Register(o.shared_from_this());
-  for (auto& c : o.components_) components_.push_back(c);
+  for (auto& c : o.components_) {
+    components_.push_back(c);
+    Track(*c);
+  }
   for (auto& child : o.children_) AdoptClone(*child);
 }
 
@@ -145,14 +202,19 @@ Object* World::Instantiate(const Object& source, Object* parent) {
     std::fprintf(stderr, "engine: cannot instantiate \"%s\" into a template\n", source.name.c_str());
     return nullptr;
   }
-  detail::CloneRemap remap;
+  // A copy made while another is being made (from a copy constructor) gets its own lists.
+  if (remapDepth_ == remaps_.size()) remaps_.push_back(std::make_unique<detail::CloneRemap>());
+  detail::CloneRemap& remap = *remaps_[remapDepth_++];
+  remap.Clear();
   detail::CloneRemap* previous = detail::ActiveRemap();
   detail::ActiveRemap() = &remap;
   std::shared_ptr<Object> copy = CloneTree(source, remap);
-  auto pending = std::move(remap.pending);
-  remap.pending.clear();
-  for (auto& [where, fix] : pending) fix();
   detail::ActiveRemap() = previous;
+  remap.Sort();
+  for (size_t i = 0; i < remap.pending.size(); ++i)
+    if (void* handle = remap.pending[i].handle) remap.pending[i].fix(handle, remap);
+  remap.Clear();
+  --remapDepth_;
 
   copy->parent_ = parent;
   if (parent) parent->children_.push_back(copy);
@@ -289,6 +351,7 @@ void World::RemoveDestroyed() {
       auto& s = c->object_->components_;
       s.erase(std::remove(s.begin(), s.end(), c), s.end());
     }
+    ForgetDestroyed();
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
                       components_.end());
@@ -415,10 +478,11 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachLiveComponent(F&& f) {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    std::shared_ptr<Component> c = components_[i];
+void World::ForEachLiveComponent(const std::vector<Component*>& list, F&& f) {
+  // Components added during the pass wait for the next; none is freed before the frame ends.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabledState_ && !c->destroyed_) f(*c);
   }
 }
@@ -448,7 +512,7 @@ void World::RunFrame(float realDt) {
     t.inPhysicsStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->PhysicsStep(t.fixedDeltaTime);
     ++t.physicsStepCount;
     ResumeWaiting(WaitKind::PhysicsStep);
@@ -459,7 +523,7 @@ void World::RunFrame(float realDt) {
   t.deltaTime = scaled;
   t.time += scaled;
   RunStarts();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(updaters_, [](Component& c) { c.Update(); });
   ResumeWaiting(WaitKind::NextFrame);
 
   for (auto& s : systems_) s->Render();
@@ -477,7 +541,13 @@ void World::RunFrame(float realDt) {
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return 0;
-  auto e = std::make_unique<detail::RoutineEntry>();
+  std::unique_ptr<detail::RoutineEntry> e;
+  if (spareRoutines_.empty()) {
+    e = std::make_unique<detail::RoutineEntry>();
+  } else {
+    e = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+  }
   e->id = nextRoutineId_++;
   e->owner = owner.WeakSelf();
   e->ownerRaw = &owner;
@@ -574,11 +644,19 @@ void World::ResumeWaiting(WaitKind kind) {
 }
 
 void World::CollectFinishedRoutines() {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<detail::RoutineEntry>& e) {
-                                   return (e->dead || e->done) && !e->running && !e->top;
-                                 }),
-                  routines_.end());
+  // Finished entries are kept for the next routines rather than freed.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<detail::RoutineEntry>& e = routines_[i];
+    if ((e->dead || e->done) && !e->running && !e->top) {
+      *e = detail::RoutineEntry{};
+      spareRoutines_.push_back(std::move(e));
+    } else {
+      if (i != kept) routines_[kept] = std::move(e);
+      ++kept;
+    }
+  }
+  routines_.resize(kept);
 }
 
 }  // namespace hm

@@ -77,6 +77,8 @@ class World {
   // --- finding (live, active-in-scene, not destroyed; creation order)
   template <class T> T* FindObjectOfType() const;
   template <class T> std::vector<T*> FindObjectsOfType() const;
+  /// f(T*) for each of them, in the same order, without building a list; f must not add a T.
+  template <class T, class F> void ForEachObjectOfType(F&& f) const;
   Object* FindWithTag(const std::string& tag) const;
   std::vector<Object*> FindObjectsWithTag(const std::string& tag) const;
   /// First active object with that name.
@@ -151,7 +153,20 @@ class World {
   void FinishComponent(Component& c);
   std::shared_ptr<Object> CloneTree(const Object& src, detail::CloneRemap& remap);
   void AdoptClone(Object& o);
-  template <class F> void ForEachLiveComponent(F&& f);
+  template <class F> void ForEachLiveComponent(const std::vector<Component*>& list, F&& f);
+
+  /// Every live component of one queried type (as that type), creation order; kept up to
+  /// date as components are added and removed, so a find never walks the whole world.
+  struct TypeRegistry {
+    void* (*cast)(Component*) = nullptr;
+    std::vector<std::pair<Component*, void*>> members;
+  };
+  template <class T> const TypeRegistry& RegistryOf() const;
+  const TypeRegistry& MakeRegistry(std::type_index type, void* (*cast)(Component*)) const;
+  /// Enters a component newly in the scene into the registries and hook lists.
+  void Track(Component& c);
+  /// Drops the destroyed from the registries and hook lists.
+  void ForgetDestroyed();
 
   // routines
   void ResumeWaiting(WaitKind kind);
@@ -161,6 +176,9 @@ class World {
 
   std::vector<std::shared_ptr<Object>> objects_;      ///< every object in a scene, creation order
   std::vector<std::shared_ptr<Component>> components_;///< every component in a scene, creation order
+  mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
+  /// The components whose class overrides FixedUpdate, and Update; creation order.
+  std::vector<Component*> fixedUpdaters_, updaters_;
   std::vector<std::shared_ptr<Object>> templates_;
   std::vector<Component*> startQueue_;
   std::map<int, Scene> scenes_;
@@ -174,25 +192,39 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemByType_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineEntry>> spareRoutines_;  ///< finished, ready for reuse
+  /// Lists of the copies being made, kept between copies; one per copy under way.
+  std::vector<std::unique_ptr<detail::CloneRemap>> remaps_;
+  size_t remapDepth_ = 0;
   RoutineId nextRoutineId_ = 1;
   bool inEndOfFrame_ = false;
 };
 
 template <class T>
+const World::TypeRegistry& World::RegistryOf() const {
+  if (auto it = registries_.find(typeid(T)); it != registries_.end()) return it->second;
+  return MakeRegistry(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+}
+
+template <class T>
 T* World::FindObjectOfType() const {
-  for (auto& c : components_)
-    if (!c->IsDestroyed() && c->object().ActiveInHierarchy())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& [c, t] : RegistryOf<T>().members)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy()) return static_cast<T*>(t);
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (!c->IsDestroyed() && c->object().ActiveInHierarchy())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& [c, t] : RegistryOf<T>().members)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy()) out.push_back(static_cast<T*>(t));
   return out;
+}
+
+template <class T, class F>
+void World::ForEachObjectOfType(F&& f) const {
+  for (const auto& [c, t] : RegistryOf<T>().members)
+    if (!c->IsDestroyed() && c->object().ActiveInHierarchy()) f(static_cast<T*>(t));
 }
 
 template <class S, class... Args>

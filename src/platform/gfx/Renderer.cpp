@@ -179,6 +179,8 @@ TextureSize Renderer::LargestTexture() const {
 }
 
 void Renderer::Destroy() {
+  pendingClear = false;
+  DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
   if (backdrop) SDL_DestroyTexture(backdrop);
@@ -222,14 +224,28 @@ float Renderer::PixelsPerPoint() const {
 void Renderer::Clear(Color color) {
   if (!Ready("Clear")) return;
   clearColor = color;
+  // The frame's clear waits for the first drawing: a backdrop that covers it makes it moot.
+  if (SDL_GetRenderTarget(renderer)) ClearNow(color);
+  else pendingClear = true;
+}
+
+void Renderer::ClearNow(Color color) {
   const SDL_Color c = ToSdl(color);
   if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
   }
 }
 
+void Renderer::FlushClear() {
+  if (!pendingClear || SDL_GetRenderTarget(renderer)) return;
+  pendingClear = false;
+  ClearNow(clearColor);
+}
+
 void Renderer::Present() {
-  if (Ready("Present")) SDL_RenderPresent(renderer);
+  if (!Ready("Present")) return;
+  FlushClear();
+  SDL_RenderPresent(renderer);
 }
 
 TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
@@ -274,6 +290,7 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
   }
   if (software) MapFlatAreas(textures[id], image);
   if (backdropKey.id == id) backdropKey = {};
+  DropSizedCopies(slot->texture);
   return true;
 }
 
@@ -289,6 +306,7 @@ void Renderer::DestroyTexture(TextureId id) {
     if (id != 0) std::fprintf(stderr, "gfx: DestroyTexture: unknown texture %u\n", id);
     return;
   }
+  DropSizedCopies(it->second.texture);
   SDL_DestroyTexture(it->second.texture);
   textures.erase(it);
 }
@@ -359,6 +377,17 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
     return true;
   }
   const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  // SDL's turned copy first scales the texels to the size drawn, into a fresh surface, every
+  // time; a copy already at that size (made by SDL the same way) lets it skip that step.
+  if (software)
+    if (SDL_Texture* sized = SizedCopy(slot, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
+      const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+      if (SDL_RenderCopyExF(renderer, sized, &whole, &to, rotationDeg, nullptr, flip) != 0) {
+        std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
+        return false;
+      }
+      return true;
+    }
   if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
     return false;
@@ -366,9 +395,71 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   return true;
 }
 
+SDL_Texture* Renderer::SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
+  if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kSizedCopyTexels) return nullptr;
+  SDL_Texture* sized = nullptr;
+  const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h};
+  for (const auto& [k, t] : sizedCopies)
+    if (k == key) sized = t;
+  if (!sized) {
+    if (sizedCopies.size() >= kSizedCopies) DropSizedCopies(nullptr);
+    sized = MakeSizedCopy(slot, src, w, h);
+    if (!sized) return nullptr;
+    sizedCopies.emplace_back(key, sized);
+  }
+  // The tint and filtering of the picture itself, applied when SDL turns and blends it.
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(slot.texture, &a);
+  SDL_GetTextureScaleMode(slot.texture, &mode);
+  SDL_SetTextureColorMod(sized, r, g, b);
+  SDL_SetTextureAlphaMod(sized, a);
+  SDL_SetTextureScaleMode(sized, mode);
+  return sized;
+}
+
+SDL_Texture* Renderer::MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
+  SDL_Texture* sized = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!sized) return nullptr;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(slot.texture, &a);
+  SDL_GetTextureScaleMode(slot.texture, &mode);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  // Untinted and unblended, as SDL scales inside its turned copy; switching the target back
+  // runs the copy before the picture's own settings return.
+  SDL_SetTextureColorMod(slot.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(slot.texture, 255);
+  SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect to{0, 0, w, h};
+  bool ok = SDL_SetTextureScaleMode(sized, mode) == 0 && SDL_SetRenderTarget(renderer, sized) == 0 &&
+            SDL_RenderCopy(renderer, slot.texture, &src, &to) == 0;
+  ok = SDL_SetRenderTarget(renderer, previous) == 0 && ok;
+  SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(slot.texture, r, g, b);
+  SDL_SetTextureAlphaMod(slot.texture, a);
+  if (!ok || SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND) != 0) {
+    std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
+    SDL_DestroyTexture(sized);
+    return nullptr;
+  }
+  return sized;
+}
+
+void Renderer::DropSizedCopies(SDL_Texture* of) {
+  std::erase_if(sizedCopies, [of](const std::pair<SizedKey, SDL_Texture*>& entry) {
+    if (of && entry.first.texture != of) return false;
+    SDL_DestroyTexture(entry.second);
+    return true;
+  });
+}
+
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,
                            Color color, bool flipX) {
   if (!Ready("DrawTexture")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTexture");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -394,6 +485,7 @@ bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, f
 bool Renderer::DrawTextureRegion(TextureId id, float u0, float v0, float u1, float v1,
                                  const RectF& dst, Color color) {
   if (!Ready("DrawTextureRegion")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTextureRegion");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -460,6 +552,8 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
     if (!MakeBackdrop(key)) return DrawBackdropPicture(key);
     backdropKey = key;
   }
+  // Opaque over the whole frame: whatever the clear would have put there is covered.
+  if (!SDL_GetRenderTarget(renderer)) pendingClear = false;
   if (SDL_RenderCopy(renderer, backdrop, nullptr, nullptr) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopy failed: %s\n", SDL_GetError());
     return false;
@@ -508,6 +602,7 @@ bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineS
 bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
                              float borderScale, Color color) {
   if (!Ready("DrawNineSlice")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawNineSlice");
   if (!slot || !Tint(slot->texture, software ? color : Color::White())) return false;
@@ -558,6 +653,7 @@ bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBord
 bool Renderer::DrawTexturePart(TextureId id, const RectF& dst, FillMethod method, float amount,
                                Color color, bool reversed) {
   if (!Ready("DrawTexturePart")) return false;
+  FlushClear();
   if (id == 0) return true;
   const TextureSlot* slot = Find(id, "DrawTexturePart");
   const bool copy = software && method != FillMethod::Radial;
@@ -625,20 +721,20 @@ bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
     return false;
   }
-  // One table per channel: the blended value for each of the 256 that can lie underneath.
-  const unsigned a = c.a, keep = 255u - a;
-  Uint32 red[256], green[256], blue[256];
-  for (unsigned v = 0; v < 256; ++v) {
-    const unsigned under = v * keep / 255u;
-    red[v] = (under + c.r * a / 255u) << 16;
-    green[v] = (under + c.g * a / 255u) << 8;
-    blue[v] = under + c.b * a / 255u;
-  }
+  // Red and blue side by side in one word, green alone: each product under * keep fits its
+  // 16-bit lane, and (t + 1 + (t >> 8)) >> 8 is exactly t / 255 for all of them.
+  const std::uint32_t keep = 255u - c.a;
+  const std::uint32_t add = ((c.r * c.a / 255u) << 16) | ((c.g * c.a / 255u) << 8) | (c.b * c.a / 255u);
+  auto divide = [](std::uint32_t t) {
+    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
   for (int y = y0; y < y1; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
     for (int x = x0; x < x1; ++x) {
-      const Uint32 p = row[x];
-      row[x] = red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
+      const std::uint32_t p = row[x];
+      const std::uint32_t redBlue = divide((p & 0x00FF00FFu) * keep);
+      const std::uint32_t green = divide(((p >> 8) & 0xFFu) * keep);
+      row[x] = redBlue + (green << 8) + add;
     }
   }
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
@@ -661,6 +757,7 @@ bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32
 
 bool Renderer::FillRect(const RectF& rect, Color color) {
   if (!Ready("FillRect")) return false;
+  FlushClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return true;
   // SDL's software blend works a pixel at a time; a whole-screen dimmer costs milliseconds.
@@ -676,6 +773,7 @@ bool Renderer::FillRect(const RectF& rect, Color color) {
 
 bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness, Color color) {
   if (!Ready("DrawLine")) return false;
+  FlushClear();
   const float length = std::hypot(x1 - x0, y1 - y0);
   if (length <= 0.0f || thickness <= 0.0f) return true;
   const float nx = -(y1 - y0) / length * thickness * 0.5f;
@@ -690,6 +788,7 @@ bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness,
 
 bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id) {
   if (!Ready("DrawTriangleStrip")) return false;
+  FlushClear();
   SDL_Texture* texture = nullptr;
   if (id != 0) {
     const TextureSlot* slot = Find(id, "DrawTriangleStrip");
@@ -712,6 +811,7 @@ bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId 
 
 bool Renderer::ReadPixels(Image& out) {
   if (!Ready("ReadPixels")) return false;
+  FlushClear();
   Image frame(PixelWidth(), PixelHeight());
   if (frame.Empty()) return false;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),

@@ -15,6 +15,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace hm {
 
@@ -95,7 +96,8 @@ class Renderer {
   /// it, stay within a few hundred megabytes.
   static constexpr int kSoftwareLargestSide = 8192;
 
-  /// Fills the whole frame, ignoring blending.
+  /// Fills the whole frame, ignoring blending (done by the next drawing, or made moot by a
+  /// backdrop).
   void Clear(Color color);
   /// Shows the frame. Read pixels before this: the frame's content is undefined afterwards.
   void Present();
@@ -162,7 +164,7 @@ class Renderer {
     bool Flat(int x, int y, int w, int h, std::uint32_t& rgba) const;
   };
 
-  static constexpr int kFlatTableTexels = 512 * 512;
+  static constexpr int kFlatTableTexels = 128 * 128;
   /// Fills in a slot's tables of flat rectangles from its picture.
   static void MapFlatAreas(TextureSlot& slot, const Image& image);
   /// Settings every new renderer gets.
@@ -190,10 +192,19 @@ class Renderer {
     bool operator==(const BackdropKey&) const = default;
   };
   bool MakeBackdrop(const BackdropKey& key);
+  void ClearNow(Color color);
+  /// Does a Clear still owed to the frame (not while drawing into a texture).
+  void FlushClear();
   /// Makes the copy again if the key changed, then puts it down.
   bool PutBackdrop(const BackdropKey& key);
   /// Draws the picture a backdrop key describes, straight.
   bool DrawBackdropPicture(const BackdropKey& key);
+  /// A texel rectangle of a picture scaled to w x h, kept for the turned copies of the software
+  /// renderer; null when not worth keeping (or it could not be made).
+  SDL_Texture* SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
+  SDL_Texture* MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
+  /// Frees the sized copies of one texture, or all of them for null.
+  void DropSizedCopies(SDL_Texture* of);
   /// The software renderer's frame when it is ours to write into (32-bit RGB, no render
   /// target); null otherwise.
   SDL_Surface* SoftwareFrame();
@@ -206,6 +217,8 @@ class Renderer {
   SDL_Renderer* renderer = nullptr;
   /// The colour of the latest Clear, under a backdrop.
   Color clearColor = Color::Black();
+  /// A Clear of the frame not yet done: the next drawing does it, a backdrop drops it.
+  bool pendingClear = false;
   SDL_Texture* backdrop = nullptr;
   BackdropKey backdropKey;
   /// Headless frames land here.
@@ -218,6 +231,16 @@ class Renderer {
   bool software = false;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
+  /// Sized copies: picture, texel rectangle and size drawn. Limbs keep their size on screen, so a
+  /// few dozen serve a whole game; past kSizedCopies all are dropped and made again as needed.
+  struct SizedKey {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0, toW = 0, toH = 0;
+    bool operator==(const SizedKey&) const = default;
+  };
+  static constexpr size_t kSizedCopies = 256;
+  static constexpr int kSizedCopyTexels = 512 * 512;
+  std::vector<std::pair<SizedKey, SDL_Texture*>> sizedCopies;
   /// Kept between strips so that drawing one does not allocate.
   std::vector<SDL_Vertex> stripVertices;
   std::vector<int> stripIndices;

@@ -651,9 +651,16 @@ bool PhysicsWorld::Hits(b2Fixture& f, int layerMask) const {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
   std::vector<RaycastHit> hits;
+  RaycastAll(origin, direction, distance, hits, layerMask);
+  return hits;
+}
+
+void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RaycastHit>& hits,
+                              int layerMask) {
+  hits.clear();
   if (!Finite(origin) || !Finite(direction) || !std::isfinite(distance)) {
     std::fprintf(stderr, "physics: ray cast with a value that is not finite\n");
-    return hits;
+    return;
   }
   Sync();
   Vec2 dir = direction.Normalized();
@@ -667,7 +674,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, fl
     return true;
   });
   b2_->QueryAABB(&inside, Around(origin, b2_linearSlop));
-  if (zeroLength) return hits;
+  if (zeroLength) return;
   size_t holding = hits.size();
   RayFn ray([&](b2Fixture* x, const b2Vec2& p, const b2Vec2& n, float fraction) {
     if (!Hits(*x, layerMask)) return -1.0f;
@@ -678,9 +685,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, fl
     return 1.0f;  // keep the whole ray: we want every crossing, not the nearest
   });
   b2_->RayCast(&ray, ToB2(origin), ToB2(origin + dir * distance));
-  std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(holding), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
-  return hits;
+  // Stable, and without the buffer std::stable_sort takes: a ray crosses a few colliders.
+  for (size_t i = holding + 1; i < hits.size(); ++i)
+    for (size_t j = i; j > holding && hits[j].fraction < hits[j - 1].fraction; --j) std::swap(hits[j], hits[j - 1]);
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {

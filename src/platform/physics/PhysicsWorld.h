@@ -52,6 +52,9 @@ class PhysicsWorld final : public System,
   /// come first with distance 0. Each collider once. A zero distance or direction
   /// reports only those holding the origin.
   std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask = ~0);
+  /// The same into `hits` (replaced), so that a caller casting every frame reuses one list.
+  void RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RaycastHit>& hits,
+                  int layerMask = ~0);
   /// A collider holding the point, or null.
   Collider* OverlapPoint(Vec2 point, int layerMask = ~0);
   /// Every collider that overlaps the circle (radius > 0, metres).

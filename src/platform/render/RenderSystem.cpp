@@ -11,15 +11,38 @@ RenderSystem& RenderSystem::Of(World& world) {
   return world.AddSystem<RenderSystem>(world);
 }
 
-std::vector<Renderable*> RenderSystem::DrawOrder() const {
-  std::vector<Renderable*> all = world_.FindObjectsOfType<Renderable>();
-  std::erase_if(all, [](Renderable* r) { return !r->IsActiveAndEnabled(); });
-  // Stable: equal keys keep creation order.
-  std::stable_sort(all.begin(), all.end(), [](const Renderable* a, const Renderable* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->Depth() > b->Depth();
+const std::vector<Renderable*>& RenderSystem::Ordered() const {
+  size_t n = 0;
+  bool same = true;
+  world_.ForEachObjectOfType<Renderable>([&](Renderable* r) {
+    if (!r->IsActiveAndEnabled()) return;
+    const SortKey key{r->sortingOrder, r->Depth()};
+    if (same && (n >= drawn_.size() || drawn_[n] != r || !(keys_[n] == key))) {
+      same = false;
+      drawn_.resize(n);
+      keys_.resize(n);
+    }
+    if (!same) {
+      drawn_.push_back(r);
+      keys_.push_back(key);
+    }
+    ++n;
   });
-  return all;
+  if (same && n == drawn_.size() && order_.size() == n) return order_;
+  drawn_.resize(n);
+  keys_.resize(n);
+  sorted_.resize(n);
+  for (size_t i = 0; i < n; ++i) sorted_[i] = static_cast<std::uint32_t>(i);
+  // Equal keys keep creation order, the position in drawn_.
+  std::sort(sorted_.begin(), sorted_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const SortKey &ka = keys_[a], &kb = keys_[b];
+    if (ka.sortingOrder != kb.sortingOrder) return ka.sortingOrder < kb.sortingOrder;
+    if (ka.depth != kb.depth) return ka.depth > kb.depth;
+    return a < b;
+  });
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = drawn_[sorted_[i]];
+  return order_;
 }
 
 void RenderSystem::Render() {
@@ -31,7 +54,7 @@ void RenderSystem::Render() {
   renderer->Clear(camera ? camera->backgroundColor : Color::Black());
   if (camera) {
     const View view = camera->MakeView();
-    for (const Renderable* r : DrawOrder()) r->Draw(*renderer, view);
+    for (const Renderable* r : Ordered()) r->Draw(*renderer, view);
   }
   if (afterWorld) afterWorld();
   if (present) renderer->Present();

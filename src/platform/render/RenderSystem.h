@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,10 +32,23 @@ class RenderSystem final : public System {
 
   void Render() override;
   /// What this frame would draw, in drawing order.
-  std::vector<Renderable*> DrawOrder() const;
+  std::vector<Renderable*> DrawOrder() const { return Ordered(); }
 
  private:
+  /// The drawing order, sorted again only when the drawn set or a sort key has changed.
+  const std::vector<Renderable*>& Ordered() const;
+
+  struct SortKey {
+    int sortingOrder = 0;
+    float depth = 0;
+    bool operator==(const SortKey&) const = default;
+  };
   World& world_;
+  // The last frame's drawn set in creation order, its keys, and that set sorted.
+  mutable std::vector<Renderable*> drawn_;
+  mutable std::vector<SortKey> keys_;
+  mutable std::vector<std::uint32_t> sorted_;
+  mutable std::vector<Renderable*> order_;
 };
 
 }  // namespace hm

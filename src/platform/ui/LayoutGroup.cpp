@@ -24,7 +24,9 @@ void LayoutGroup::Arrange(bool horizontal, bool controlMain, bool controlCross) 
   RectTransform* self = GetComponent<RectTransform>();
   if (!self) return;
   Vec2 inner = self->Size() - Vec2{padding.left + padding.right, padding.top + padding.bottom};
-  std::vector<Item> items;
+  // Scratch only, kept so that laying out every frame does not allocate.
+  static std::vector<Item> items;
+  items.clear();
   float mainTotal = 0;
   for (int i = 0; i < object().ChildCount(); ++i) {
     Object* child = object().GetChild(i);

@@ -39,6 +39,12 @@ void ClipToRect(std::vector<Corner>& poly, std::vector<Corner>& spare, const Rec
            [&](Vec2 a, Vec2 b) { return along(a.y, b.y, r.yMax()); });
 }
 
+/// A point moved onto the pixel grid. Quads and clips are snapped edge by edge, so two pieces
+/// that share an edge (the cells of a nine-slice, neighbours in a row) round it alike and meet
+/// exactly; the software copy would otherwise cut position and size off apart, leaving a
+/// one-pixel seam between them wherever the edge falls on a fraction.
+Vec2 OnPixelGrid(Vec2 p) { return {std::round(p.x), std::round(p.y)}; }
+
 }  // namespace
 
 UiPainter::UiPainter(Renderer& renderer, TextCache* text) : renderer(renderer), text(text) {
@@ -58,7 +64,7 @@ void UiPainter::Quad(const Rect& r, const Uv& uv, Color color, TextureId texture
     return;
   }
   // Upright: clipping is an intersection, and the picture a copy of a texel rectangle.
-  const Vec2 a = m.Apply(r.Min()), b = m.Apply({r.xMax(), r.yMax()});
+  const Vec2 a = OnPixelGrid(m.Apply(r.Min())), b = OnPixelGrid(m.Apply({r.xMax(), r.yMax()}));
   const Rect mapped{a.x, a.y, b.x - a.x, b.y - a.y};
   if (mapped.Empty()) return;
   const Rect shown = Rect::Intersect(mapped, clips.back());
@@ -97,7 +103,7 @@ void UiPainter::Polygon(const std::vector<Vec2>& points, const std::vector<Vec2>
 
 void UiPainter::PushClip(const Rect& r) {
   const Map& m = maps.back();
-  Vec2 a = m.Apply(r.Min()), b = m.Apply({r.xMax(), r.yMax()});
+  Vec2 a = OnPixelGrid(m.Apply(r.Min())), b = OnPixelGrid(m.Apply({r.xMax(), r.yMax()}));
   Rect mapped{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   clips.push_back(Rect::Intersect(clips.back(), mapped));
 }

@@ -22,12 +22,12 @@ class UiPainter {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   };
 
-  /// An axis-aligned quad; texture 0 is a plain colour.
+  /// An axis-aligned quad, its edges on whole pixels; texture 0 is a plain colour.
   void Quad(const Rect& rect, const Uv& uv, Color color, TextureId texture);
   /// A convex polygon, its texture coordinates one per point.
   void Polygon(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, Color color,
                TextureId texture);
-  /// Narrows the clip to a rect (given before the current scale is applied).
+  /// Narrows the clip to a rect (given before the current scale is applied), on whole pixels.
   void PushClip(const Rect& rect);
   void PopClip();
   /// Scales everything drawn until the matching pop about a screen point.

@@ -123,15 +123,30 @@ std::vector<Canvas*> UiSystem::ActiveCanvases() const {
   return out;
 }
 
+const std::vector<Canvas*>& UiSystem::SortedCanvases() {
+  canvases.clear();
+  world.ForEachObjectOfType<Canvas>([this](Canvas* c) {
+    if (c->enabled()) canvases.push_back(c);
+  });
+  // Stable without a buffer: equal orders keep creation order, which is the list's.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
+  return canvases;
+}
+
 void UiSystem::UpdateLayout() {
   // Layout first, so that scroll views clamp against the content's final size.
-  for (Canvas* c : ActiveCanvases()) {
-    for (LayoutGroup* g : c->object().GetComponentsInChildren<LayoutGroup>())
+  for (Canvas* c : SortedCanvases()) {
+    c->object().ForEachComponentInChildren<LayoutGroup>([](LayoutGroup* g) {
       if (g->enabled()) g->ApplyLayout();
-    for (ScrollRect* s : c->object().GetComponentsInChildren<ScrollRect>())
+    });
+    c->object().ForEachComponentInChildren<ScrollRect>([](ScrollRect* s) {
       if (s->enabled()) s->Sync();
-    for (Scrollbar* s : c->object().GetComponentsInChildren<Scrollbar>())
+    });
+    c->object().ForEachComponentInChildren<Scrollbar>([](Scrollbar* s) {
       if (s->enabled()) s->UpdateHandle();
+    });
   }
 }
 

@@ -107,6 +107,9 @@ class UiSystem final : public System {
   Handle<ScrollRect> draggedScroll;
   Handle<Scrollbar> draggedBar;
   Vec2 pressPosition, lastPosition;
+  /// ActiveCanvases into a list kept between calls; valid until the next call.
+  const std::vector<Canvas*>& SortedCanvases();
+  std::vector<Canvas*> canvases;
   /// While drawing: buttons' target images and the tint each gets.
   std::vector<std::pair<const Graphic*, Color>> tints;
 };

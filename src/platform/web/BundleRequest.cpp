@@ -90,11 +90,6 @@ BundleRequest::BundleRequest(const std::string& address, const BundleLimits& lim
 
 BundleRequest::~BundleRequest() = default;
 
-bool BundleRequest::IsDone() const {
-  const_cast<BundleRequest*>(this)->Poll();
-  return done_;
-}
-
 void BundleRequest::Poll() {
   if (done_ || !transfer_) return;
   int running = 0;
@@ -120,11 +115,6 @@ void BundleRequest::Poll() {
     body_.shrink_to_fit();
     return;
   }
-}
-
-void BundleRequest::Finish(const std::string& error) {
-  done_ = true;
-  error_ = error.empty() ? "" : Config::LoggableAddress(address_) + ": " + error;
 }
 
 }  // namespace hm

@@ -153,16 +153,10 @@ std::shared_ptr<BundleRequest> BundleRequest::Start(const std::string& address, 
   return request;
 }
 
-
 BundleRequest::BundleRequest(const std::string& address, const BundleLimits& limits)
     : address_(address), limits_(limits) {}
 
 BundleRequest::~BundleRequest() = default;
-
-bool BundleRequest::IsDone() const {
-  const_cast<BundleRequest*>(this)->Poll();
-  return done_;
-}
 
 void BundleRequest::Poll() {
   if (done_ || !transfer_) return;
@@ -204,11 +198,6 @@ void BundleRequest::Poll() {
   const bool ok = failure.empty() && bundle_;
   transfer_.reset();
   Finish(ok ? "" : failure);
-}
-
-void BundleRequest::Finish(const std::string& error) {
-  done_ = true;
-  error_ = error.empty() ? "" : Config::LoggableAddress(address_) + ": " + error;
 }
 
 }  // namespace hm
