@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Plays the game headless under AddressSanitizer and UBSan for MINUTES (default 10): several
-# workers at once, each run a new seed starting in the menu, play or a shop, driven by the
-# autoplay bot when the game has one and otherwise by random scripted swipes, taps and
-# button clicks (pause, resume, restart, menu, saw, blood colour, the shops). Each worker keeps
-# its own store across its runs, so careers grow and game overs and purchases are saved and
-# loaded again. A run fails on an exit code other than 0, a sanitizer report, or more live
-# objects than OBJECT_LIMIT. Ends with a one-line summary; exit code 1 on any finding, with
-# the failing runs' logs and scripts kept in build/soak/findings/.
+# workers at once, each run a new seed starting in the menu, play or a shop, driven by random
+# scripted swipes, taps and button clicks (pause, resume, restart, menu, saw, blood colour,
+# the shops); in half the runs the autoplay bot does the slicing, when the game has one. Each
+# worker keeps its own store across its runs, so careers grow and game overs and purchases are
+# saved and loaded again. A run fails on an exit code other than 0, a sanitizer report, or
+# more live objects than OBJECT_LIMIT (default 5000). Ends with a one-line summary; exit code
+# 1 on any finding, with the failing runs' logs and scripts kept in build/soak/findings/.
 #
 #   scripts/soak.sh [MINUTES]      (JOBS=N workers, default 4)
 set -euo pipefail
@@ -45,12 +45,12 @@ def scene_exists(name):
     return r.returncode == 0
 scenes = ["0", "1"] + [s for s in ("Blades", "Boards") if scene_exists(s)]
 
-def script(rng, frames):
+def script(rng, frames, bot):
     lines = []
     frame = rng.randint(5, 40)
     while frame < frames - 10:
         kind = rng.random()
-        if kind < 0.55 and not autoplay:
+        if kind < 0.55 and not bot:
             steps = rng.randint(2, 30)
             lines.append(f"{frame} swipe {rng.uniform(0, W):.1f} {rng.uniform(0, H):.1f} "
                          f"{rng.uniform(0, W):.1f} {rng.uniform(0, H):.1f} {steps}")
@@ -65,7 +65,7 @@ def script(rng, frames):
     return "\n".join(lines) + "\n"
 
 lock = threading.Lock()
-totals = {"runs": 0, "frames": 0, "findings": 0, "max_objects": 0, "by_scene": {}}
+totals = {"runs": 0, "frames": 0, "findings": 0, "max_objects": 0, "by_scene": {}, "game_overs": 0, "bot": 0}
 findings = []
 
 def finding(worker, run, why, log, text):
@@ -85,7 +85,9 @@ def worker(index):
         seed = rng.randrange(1, 2**32)
         frames = rng.randint(600, 4000)
         scene = rng.choice(scenes)
-        text = script(rng, frames)
+        # The bot plays well and seldom loses; random swipes lose, so games end too.
+        bot = autoplay and rng.random() < 0.5
+        text = script(rng, frames, bot)
         path = f"build/soak/w{index}.script"
         with open(path, "w") as f: f.write(text)
         state = f"build/soak/w{index}.json"
@@ -95,16 +97,18 @@ def worker(index):
         # A few drawn frames, so the renderer is soaked too.
         for n in range(rng.randint(0, 3)):
             args += ["--screenshot", f"build/soak/w{index}-{n}.png@{rng.randrange(frames)}"]
-        if autoplay: args.append("--autoplay")
+        if bot: args.append("--autoplay")
         r = subprocess.run(args, capture_output=True, text=True, errors="replace")
         log = f"$ {' '.join(args)}\n{r.stdout}{r.stderr}"
         bad = []
         if r.returncode != 0: bad.append(f"exit code {r.returncode}")
         for mark in ("AddressSanitizer", "LeakSanitizer", "runtime error:"):
             if mark in r.stderr: bad.append(mark)
-        objects = 0
+        objects, over = 0, False
         try:
-            with open(state) as f: objects = json.load(f).get("objects", 0)
+            with open(state) as f: account = json.load(f)
+            objects = account.get("objects", 0)
+            over = bool(account.get("hud", {}).get("gameOver", False))
         except Exception:
             if r.returncode == 0: bad.append("no state account")
         if objects > object_limit: bad.append(f"{objects} objects")
@@ -113,6 +117,8 @@ def worker(index):
             totals["frames"] += frames
             totals["max_objects"] = max(totals["max_objects"], objects)
             totals["by_scene"][scene] = totals["by_scene"].get(scene, 0) + 1
+            totals["game_overs"] += over
+            totals["bot"] += bot
         if bad: finding(index, run, ", ".join(bad), log, text)
 
 start = time.time()
@@ -123,7 +129,7 @@ spent = (time.time() - start) / 60
 for f in findings: print("soak: finding", f, file=sys.stderr)
 scenes_run = " ".join(f"{k}:{v}" for k, v in sorted(totals["by_scene"].items()))
 print(f"soak: {jobs} workers, {spent:.1f} minutes, {totals['runs']} runs (scenes {scenes_run}), "
-      f"{totals['frames']} frames, driver {'autoplay' if autoplay else 'random script'}, "
+      f"{totals['frames']} frames, {totals['bot']} runs by the autoplay bot, {totals['game_overs']} ending in game over, "
       f"max {totals['max_objects']} objects, {totals['findings']} findings")
 sys.exit(1 if totals["findings"] else 0)
 PY

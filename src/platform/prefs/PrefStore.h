@@ -13,8 +13,10 @@ namespace hm {
 /// The player's persistent key-value settings and progress, kept in one
 /// SQLite file. Reads and writes work on a copy in memory; only Save() and
 /// DeleteAll() touch the file. A file that cannot be used never stops the
-/// game: the store then starts empty (a read-only file is still loaded) and
-/// says so in one line on stderr.
+/// game: the store then starts empty, or, when the file can be read but not
+/// written (read-only, in a read-only folder, on a full disk), with its values
+/// and new progress in memory only; either way it says so in one line on
+/// stderr.
 class PrefStore {
  public:
   PrefStore();
@@ -24,9 +26,11 @@ class PrefStore {
 
   /// Loads the file at path, creating it and its missing folders if needed.
   /// Unsaved changes of a previously opened store are dropped. Returns false
-  /// when it had to fall back: a damaged file is moved aside (never deleted)
-  /// and replaced by a fresh one; an unusable path leaves the store in memory
-  /// only. Either way the store is usable afterwards.
+  /// when it had to fall back: a damaged file, or one whose prefs table is not
+  /// exactly the store's own (another shape, a foreign trigger or index), is
+  /// moved aside (never deleted) and replaced by a fresh one; a file that can
+  /// only be read is loaded and kept from saves; an unusable path leaves the
+  /// store in memory only. Either way the store is usable afterwards.
   bool Open(const std::string& path);
   /// Starts an empty store with no file; Save() then keeps nothing but succeeds.
   void OpenInMemory();
