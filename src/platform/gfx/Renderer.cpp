@@ -736,21 +736,30 @@ bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
     return false;
   }
-  // Red and blue side by side in one word, green alone: each product under * keep fits its
-  // 16-bit lane, and (t + 1 + (t >> 8)) >> 8 is exactly t / 255 for all of them.
-  const std::uint32_t keep = 255u - c.a;
-  const std::uint32_t add = ((c.r * c.a / 255u) << 16) | ((c.g * c.a / 255u) << 8) | (c.b * c.a / 255u);
-  auto divide = [](std::uint32_t t) {
-    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  // Each channel on its own 16-bit lane, sixteen bytes at a time: SSE2 and NEON multiply eight
+  // such lanes in one instruction. (t + 1 + (t >> 8)) >> 8 is exactly t / 255 as SDL rounds it,
+  // and stays within 16 bits. Bytes are B, G, R, X in memory; X ends at 0 as SDL leaves it.
+  const std::uint16_t keep = static_cast<std::uint16_t>(255u - c.a);
+  const std::uint8_t channelAdd[4] = {static_cast<std::uint8_t>(c.b * c.a / 255u),
+                                      static_cast<std::uint8_t>(c.g * c.a / 255u),
+                                      static_cast<std::uint8_t>(c.r * c.a / 255u), 0};
+  std::uint16_t keeps[16];
+  std::uint8_t adds[16];
+  for (int i = 0; i < 16; ++i) {
+    keeps[i] = (i & 3) == 3 ? 0 : keep;
+    adds[i] = channelAdd[i & 3];
+  }
+  auto blend = [](std::uint8_t v, std::uint16_t k, std::uint8_t a) {
+    const std::uint16_t t = static_cast<std::uint16_t>(v * k);
+    return static_cast<std::uint8_t>(((t + 1 + (t >> 8)) >> 8) + a);
   };
+  const int bytes = (x1 - x0) * 4;
   for (int y = y0; y < y1; ++y) {
-    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = row[x];
-      const std::uint32_t redBlue = divide((p & 0x00FF00FFu) * keep);
-      const std::uint32_t green = divide(((p >> 8) & 0xFFu) * keep);
-      row[x] = redBlue + (green << 8) + add;
-    }
+    std::uint8_t* row = static_cast<Uint8*>(frame->pixels) + y * frame->pitch + x0 * 4;
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16)
+      for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], keeps[j], adds[j]);
+    for (; i < bytes; ++i) row[i] = blend(row[i], keeps[i & 15], adds[i & 15]);
   }
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
   return true;
