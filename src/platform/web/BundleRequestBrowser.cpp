@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/services/Config.h"
+#include "platform/services/TextFile.h"
 #include "platform/web/AssetBundle.h"
 
 namespace hm {
@@ -87,16 +86,16 @@ std::shared_ptr<BundleRequest> BundleRequest::Start(const std::string& address, 
   if (file) {
     // The page packs the game's own bundle into its file system.
     const std::string path = FilePath(address);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-      request->Finish("cannot open the file");
+    std::string bytes, failure;
+    if (path.empty()) {
+      request->Finish("malformed file address");
       return request;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() > limits.maxDownloadBytes) {
-      request->Finish("larger than " + std::to_string(limits.maxDownloadBytes) + " bytes");
+    if (!ReadTextFile(path, "bundle", limits.maxDownloadBytes, bytes, failure)) {
+      request->Finish(failure);
       return request;
     }
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     std::string why;
     request->bundle_ = AssetBundle::Open(std::move(data), limits, why);
     request->Finish(request->bundle_ ? "" : why);
@@ -153,6 +152,7 @@ std::shared_ptr<BundleRequest> BundleRequest::Start(const std::string& address, 
   return request;
 }
 
+// Here, not with the shared half: both need the complete transfer type.
 BundleRequest::BundleRequest(const std::string& address, const BundleLimits& limits)
     : address_(address), limits_(limits) {}
 
