@@ -3,9 +3,9 @@
 # packages, with emscripten. Emscripten's ports would download them, which this
 # project never does; Debian's sources are the same versions the desktop uses.
 #
-# Everything lands under build/web-deps/ (sources, build trees, one prefix).
-# A library whose stamp file exists is not built again, so a rerun costs
-# nothing; delete build/web-deps/ to start over.
+# Everything lands under build/web-deps/ (sources and build trees while it
+# runs, one prefix afterwards). A library whose stamp file exists is not built
+# again, so a rerun costs nothing; delete build/web-deps/ to start over.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -196,4 +196,7 @@ if ! built json; then
   touch "$(stamp json)"
 fi
 
+# Every stamp is in place, so nothing reads the sources or build trees again;
+# they are a few hundred megabytes a build machine's disk may not spare.
+rm -rf "$src" "$work"
 echo "web deps ready in $prefix"
