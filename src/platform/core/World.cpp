@@ -319,21 +319,32 @@ void World::FinishComponent(Component& c) {
 }
 
 void World::RemoveNow(Object& o) {
-  auto comps = o.components_;
-  for (auto& c : comps) FinishComponent(*c);
-  auto children = o.children_;
-  for (auto& child : children) RemoveNow(*child);
+  // A callback may add to or take from the lists being walked, so each walk goes over a
+  // copy. The copies share one stack that keeps its capacity from frame to frame: a level
+  // reads only its own slice, by index, since the levels below push past it.
+  const size_t compsAt = removingComponents_.size();
+  removingComponents_.insert(removingComponents_.end(), o.components_.begin(), o.components_.end());
+  const size_t compsEnd = removingComponents_.size();
+  for (size_t i = compsAt; i < compsEnd; ++i) FinishComponent(*removingComponents_[i]);
+  removingComponents_.resize(compsAt);
+
+  const size_t childrenAt = removingObjects_.size();
+  removingObjects_.insert(removingObjects_.end(), o.children_.begin(), o.children_.end());
+  const size_t childrenEnd = removingObjects_.size();
+  for (size_t i = childrenAt; i < childrenEnd; ++i) RemoveNow(*removingObjects_[i]);
+  removingObjects_.resize(childrenAt);
 }
 
 void World::RemoveDestroyed() {
   // OnDestroy may destroy more; repeat until nothing new is marked.
   for (int guard = 0; anyDestroyed_ && guard < 64; ++guard) {
     anyDestroyed_ = false;
-    std::vector<std::shared_ptr<Object>> roots;
+    // Held until the end of the pass, which keeps the removed alive while they are unlinked.
+    std::vector<std::shared_ptr<Object>>& roots = removedRoots_;
+    std::vector<std::shared_ptr<Component>>& loose = removedLoose_;
     for (auto& o : objects_)
       if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) roots.push_back(o);
     for (auto& r : roots) RemoveNow(*r);
-    std::vector<std::shared_ptr<Component>> loose;
     for (auto& c : components_)
       if (c->destroyed_ && !c->object_->destroyed_) loose.push_back(c);
     for (auto& c : loose) FinishComponent(*c);
@@ -358,6 +369,8 @@ void World::RemoveDestroyed() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::shared_ptr<Object>& o) { return o->destroyed_; }),
                    objects_.end());
+    roots.clear();
+    loose.clear();
   }
 }
 

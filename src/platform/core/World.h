@@ -188,6 +188,9 @@ class World {
   int buildDepth_ = 0;  ///< while > 0, activation waits until the scene is built
   std::vector<Object*> awaitingActivation_;
   bool anyDestroyed_ = false;
+  /// Scratch of the removal of the destroyed, kept for its capacity (empty between frames).
+  std::vector<std::shared_ptr<Object>> removedRoots_, removingObjects_;
+  std::vector<std::shared_ptr<Component>> removedLoose_, removingComponents_;
   double accumulator_ = 0;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemByType_;
