@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -242,7 +243,8 @@ TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
   SpriteRenderer* board = AddSprite(library.Create("stripes", stripes, options), {0, 0, 10});
   board->sortingOrder = -100;
   AddSprite(Solid("red", 20, 20, kRed), {0, 0, 0});
-  for (Vec3 at : {Vec3{0, 0, -10}, Vec3{1.3f, 0, -10}}) {
+  // The second view still lies within the board: past it, the backdrop repeats (below).
+  for (Vec3 at : {Vec3{0, 0, -10}, Vec3{0.9f, 0, -10}}) {
     camera->object().SetPosition(at);
     board->backdrop = false;
     const Image plain = Frame();
@@ -253,6 +255,47 @@ TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
       for (int x = 0; x < plain.Width(); ++x)
         if (!Near(plain.GetPixel(x, y), drawn.GetPixel(x, y), 0.01f)) ++differing;
     EXPECT_EQ(differing, 0) << "camera at x " << at.x;
+  }
+}
+
+// A camera that reaches past the board (zoomed onto something beyond its edge, or moved away
+// altogether) sees the board again, mirrored at each edge, never the clear colour.
+TEST_F(RenderTest, BackdropRepeatsMirroredWhereTheViewReachesPastIt) {
+  Open(320, 180);
+  // Each texel tells where it is: red across, green down; the blue keeps it off the black clear.
+  Image ramp(40, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) ramp.SetPixel(x, y, Color{x / 39.0f, y / 19.0f, 0.5f, 1});
+  SpriteOptions options;
+  options.smooth = false;
+  options.pixelsPerUnit = 2;  // 20 x 10 units about the origin
+  SpriteRenderer* board = AddSprite(library.Create("ramp", ramp, options), {0, 0, 10});
+  board->sortingOrder = -100;
+  board->backdrop = true;
+  // The texel the mirrored repeats put at a world coordinate, along one side of the picture.
+  auto texel = [](float world, float half, int texels) {
+    const float t = (world + half) / (2 * half);
+    const float k = std::floor(t);
+    float f = t - k;
+    if (static_cast<long>(k) % 2 != 0) f = 1 - f;
+    return std::clamp(static_cast<int>(f * static_cast<float>(texels)), 0, texels - 1);
+  };
+  struct Case {
+    const char* what;
+    Vec3 at;
+  };
+  for (const Case& c : {Case{"past the right edge", {8, 0, -10}}, Case{"past the top", {0, 4, -10}},
+                        Case{"past a corner", {-9, -6, -10}}, Case{"far away", {47, 23, -10}}}) {
+    camera->object().SetPosition(c.at);
+    const Image frame = Frame();
+    int wrong = 0;
+    for (int y = 0; y < frame.Height(); y += 3)
+      for (int x = 0; x < frame.Width(); x += 3) {
+        const Vec3 w = camera->ScreenToWorldPoint({x + 0.5f, frame.Height() - (y + 0.5f), 10});
+        const int tx = texel(w.x, 10, 40), ty = 19 - texel(w.y, 5, 20);
+        if (!Near(frame.GetPixel(x, y), ramp.GetPixel(tx, ty))) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
   }
 }
 

@@ -557,7 +557,27 @@ bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
   if (key.sliced)
     return DrawNineSlice(key.id, {key.cx - key.w * 0.5f, key.cy - key.h * 0.5f, key.w, key.h}, key.border,
                          key.borderScale, key.color);
-  return DrawTexture(key.id, key.cx, key.cy, key.w, key.h, 0.0f, key.color);
+  // A view that reaches past the picture (a camera zoomed onto something beyond its edge, or
+  // dragged away) sees it again, mirrored at each edge so that the grain runs on without a
+  // seam, instead of the clear colour. A picture that covers the frame draws once, as before.
+  if (!(key.w >= 1.0f) || !(key.h >= 1.0f)) return true;
+  const float left = key.cx - key.w * 0.5f, top = key.cy - key.h * 0.5f;
+  auto span = [](float from, float size, int frame) {
+    const float first = std::floor(-from / size), last = std::ceil((static_cast<float>(frame) - from) / size) - 1;
+    return std::pair{static_cast<int>(std::max(first, -kBackdropRepeats)),
+                     static_cast<int>(std::min(last, kBackdropRepeats))};
+  };
+  const auto [i0, i1] = span(left, key.w, key.width);
+  const auto [j0, j1] = span(top, key.h, key.height);
+  bool drawn = true;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      const bool mirrorX = (i & 1) != 0, mirrorY = (j & 1) != 0;
+      // A vertical mirror is a horizontal one turned half a circle.
+      drawn &= DrawTexture(key.id, key.cx + static_cast<float>(i) * key.w, key.cy + static_cast<float>(j) * key.h,
+                           key.w, key.h, mirrorY ? 180.0f : 0.0f, key.color, mirrorX != mirrorY);
+    }
+  return drawn;
 }
 
 bool Renderer::PutBackdrop(const BackdropKey& key) {

@@ -95,6 +95,8 @@ class Renderer {
   /// The software renderer's side limit: its frame, and the screen-sized pictures drawn on
   /// it, stay within a few hundred megabytes.
   static constexpr int kSoftwareLargestSide = 8192;
+  /// How many mirrored copies of a backdrop picture, each way, fill a view reaching past it.
+  static constexpr float kBackdropRepeats = 16.0f;
 
   /// Fills the whole frame, ignoring blending (done by the next drawing, or made moot by a
   /// backdrop).
@@ -122,6 +124,7 @@ class Renderer {
   /// DrawTexture unturned for a picture that covers the whole frame from behind: drawn once over
   /// the latest Clear colour into a frame-sized copy, which is then put down opaque, 1:1, each
   /// time; the copy is made again when any argument, the clear colour or the frame size changes.
+  /// Where the frame reaches past the picture, it is repeated, mirrored at each edge.
   bool DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color = Color::White());
   /// DrawNineSlice for such a picture, the same way.
   bool DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,

@@ -92,7 +92,9 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   Affine toWorld = object().LocalToWorld();
   // Mirrored about the pivot, as a negative x scale would.
   if (flipX) toWorld = toWorld * Affine::Trs({0, 0}, 0, {-1, 1});
-  if (!OnScreen(view, toWorld, e)) return;
+  // A backdrop is never culled: off the view, its mirrored repeats still fill it.
+  const bool repeats = backdrop && drawMode == SpriteDrawMode::Simple;
+  if (!repeats && !OnScreen(view, toWorld, e)) return;
   const Vec2 centre = toWorld.Apply((e.min + e.max) * 0.5f);
   const Vec2 at = view.WorldToPixels(centre);
   const Placement p = Decompose(toWorld);

@@ -31,7 +31,8 @@ class SpriteRenderer final : public ComponentOf<SpriteRenderer, Renderable>, pub
   bool flipX = false;                    ///< mirrors the picture left-right about the pivot
   /// Lies behind everything else and covers the whole view: drawn opaque, 1:1, from a copy
   /// made at the screen's size over the frame's clear colour (made again whenever the picture,
-  /// colour, placement or view changes). Unturned sprites only; turned ones draw as usual.
+  /// colour, placement or view changes). Where the view reaches past a Simple one, the picture
+  /// repeats, mirrored at each edge. Unturned sprites only; turned ones draw as usual.
   bool backdrop = false;
 
   /// The local-space grid Draw uses, before flipX: sprite pixels / pixelsPerUnit (or `size`)
