@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser build and plays it in headless Chromium: the page's own
 # screenshot of a seeded, scripted run must match the desktop headless one,
-# the swipe must score, and a reload must keep the stored career.
+# the swipe must score, a reload must keep the stored career, and a second tab
+# must wait for the first.
 #
 # usage: scripts/web-smoke.sh [DESKTOP_BINARY]   (default: build/test/hackmire)
 set -euo pipefail

@@ -1,6 +1,7 @@
 // Drives the browser build in headless Chromium: a seeded, scripted run whose
-// own screenshot must match the desktop's, a swipe that scores, and a reload
-// that keeps the stored career. Prints one line per check; exits 1 on a failure.
+// own screenshot must match the desktop's, a swipe that scores, a reload that
+// keeps the stored career, the promotion bundle, and a second tab that waits for
+// the first. Prints one line per check; exits 1 on a failure.
 //
 // usage: node smoke.mjs URL DESKTOP_SHOT.png DESKTOP_STATE.json
 import fs from 'node:fs';
@@ -170,6 +171,28 @@ try {
         typeof g.bundleError === 'string' && !g.bundleError.includes('secret'),
         g ? `loaded ${g.loaded}, sign ${g.loadingShown}, error ${g.bundleError}` : 'no menu state');
   await missingPage.close();
+
+  // Two tabs on one origin share the saves: a second one waits, saying why, while the first
+  // plays, and starts once the first is closed, with what the first stored.
+  const holder = await browser.newPage();
+  await holder.goto(address(['--headless', '--frames', '1000000', '--scene', 'Mode 1']), { waitUntil: 'load' });
+  await holder.waitForFunction('Module.hackmireFrames > 5', { timeout: 60000, polling: 50 });
+  const waiter = await browser.newPage();
+  waiter.on('pageerror', (e) => pageErrors.push(String(e)));
+  await waiter.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/second.json']), { waitUntil: 'load' });
+  await new Promise((done) => setTimeout(done, 1500));
+  const held = await waiter.evaluate(() => ({
+    started: !!window.hackmireSavesLoaded || !!Module.hackmireFrames,
+    told: document.getElementById('busy').classList.contains('shown'),
+  }));
+  check('a second tab waits while the first plays', !held.started && held.told,
+        `started ${held.started}, message shown ${held.told}`);
+  await holder.close();
+  await waiter.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
+  const second = JSON.parse((await readFile(waiter, '/tmp/second.json', false)) || 'null');
+  const expSecond = second && second.game ? second.game.exp : undefined;
+  check('it starts once the first is closed, with its saves', expSecond === exp, `exp ${expSecond}`);
+  await waiter.close();
 
   // Figures, not checks: the start to the first frame, and the frame rate of
   // busy play drawn in the page's WebGL canvas.
