@@ -45,8 +45,9 @@ bool TakesPresses(const Object& node) {
   if (const Button* b = node.GetComponent<Button>(); b && b->IsInteractable()) return true;
   if (const Scrollbar* s = node.GetComponent<Scrollbar>(); s && s->IsInteractable()) return true;
   if (const ScrollRect* s = node.GetComponent<ScrollRect>(); s && s->enabled()) return true;
-  for (const Graphic* g : node.GetComponents<Graphic>())
-    if (g->enabled() && g->raycastTarget) return true;
+  for (const auto& c : node.Components())
+    if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && !c->IsDestroyed() && g->enabled() && g->raycastTarget)
+      return true;
   return false;
 }
 
@@ -157,14 +158,14 @@ bool UiSystem::HitTest(Vec2 p) { return TopmostTarget(p) != nullptr; }
 Object* UiSystem::TopmostTarget(Vec2 p) {
   UpdateLayout();
   Vec2 screen = ScreenSize();
-  std::vector<Target> targets;
-  for (Canvas* c : ActiveCanvases())
+  // The walk goes in drawing order, so the last widget hit is the one drawn on top. It runs
+  // every frame a finger is down, hence no list of candidates.
+  Object* top = nullptr;
+  for (Canvas* c : SortedCanvases())
     Walk(c->object(), {0, 0, screen.x, screen.y}, [&](Object& node, const Rect& visible) {
-      if (!visible.Empty() && TakesPresses(node)) targets.push_back({&node, visible});
+      if (!visible.Empty() && visible.Contains(p) && TakesPresses(node)) top = &node;
     });
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if (it->rect.Contains(p)) return it->object;
-  return nullptr;
+  return top;
 }
 
 Button* UiSystem::ButtonAt(Vec2 p) { return ReceiverOf(TopmostTarget(p)).button; }
@@ -283,7 +284,7 @@ void UiSystem::Draw() {
   EnsureTextCache();
   UpdateLayout();
   UiPainter painter(*renderer, textCache.get());
-  for (Canvas* c : ActiveCanvases()) DrawNode(c->object(), painter);
+  for (Canvas* c : SortedCanvases()) DrawNode(c->object(), painter);
   textCache->EndFrame();
 }
 
@@ -310,8 +311,9 @@ void UiSystem::DrawNode(Object& node, UiPainter& painter) {
       }
     }
     float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
-    for (Graphic* g : node.GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : node.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || c->IsDestroyed() || !g->enabled()) continue;
       Color tint = Color::White();
       for (auto& [graphic, t] : tints)
         if (graphic == g) tint = t;

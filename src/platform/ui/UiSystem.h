@@ -81,12 +81,7 @@ class UiSystem final : public System {
   void UpdateLayout();
 
  private:
-  struct Target {
-    Object* object = nullptr;
-    Rect rect;  ///< screen pixels, clipped
-  };
   void InstallHitTest();
-  void CollectTargets(Object& node, const Rect& clip, std::vector<Target>& out) const;
   Object* TopmostTarget(Vec2 p);
   Button* ButtonAt(Vec2 p);
   void Press(Vec2 p);
