@@ -1,6 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
-#include <algorithm>
+#include <utility>
 #include <functional>
 
 #include "platform/gfx/Font.h"
@@ -113,15 +113,6 @@ void UiSystem::AttachTo(RenderSystem& renderSystem) {
     renderer = rs->renderer;
     Draw();
   };
-}
-
-std::vector<Canvas*> UiSystem::ActiveCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>())
-    if (c->enabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
 }
 
 const std::vector<Canvas*>& UiSystem::SortedCanvases() {
@@ -350,7 +341,7 @@ Object* UiSystem::FindVisible(const std::string& objectName, Rect& visible) {
   UpdateLayout();
   Vec2 screen = ScreenSize();
   Object* found = nullptr;
-  for (Canvas* c : ActiveCanvases())
+  for (Canvas* c : SortedCanvases())
     Walk(c->object(), {0, 0, screen.x, screen.y}, [&](Object& node, const Rect& v) {
       if (node.name != objectName) return;
       found = &node;

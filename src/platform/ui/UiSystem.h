@@ -75,8 +75,6 @@ class UiSystem final : public System {
   std::map<std::string, std::string> ActiveLabels() const;
   /// Held down with the pointer still inside: drawn pressed.
   bool ShowsPressed(const Button& button) const;
-  /// Active, enabled canvases in drawing order.
-  std::vector<Canvas*> ActiveCanvases() const;
   /// Runs layout groups, scroll views and scrollbars of every active canvas.
   void UpdateLayout();
 
@@ -102,7 +100,8 @@ class UiSystem final : public System {
   Handle<ScrollRect> draggedScroll;
   Handle<Scrollbar> draggedBar;
   Vec2 pressPosition, lastPosition;
-  /// ActiveCanvases into a list kept between calls; valid until the next call.
+  /// Active, enabled canvases in drawing order, into a list kept between calls; valid until
+  /// the next call.
   const std::vector<Canvas*>& SortedCanvases();
   std::vector<Canvas*> canvases;
   /// While drawing: buttons' target images and the tint each gets.
