@@ -21,7 +21,7 @@ void RisingNotice::Update() {
   if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = start + Vec2{0, rise * age};
   const float fadeStart = lifetime * fadeFrom;
   const float alpha = age <= fadeStart ? 1 : std::clamp(1 - (age - fadeStart) / (lifetime - fadeStart), 0.0f, 1.0f);
-  for (Graphic* g : object().GetComponentsInChildren<Graphic>()) g->color.a = alpha;
+  object().ForEachComponentInChildren<Graphic>([alpha](Graphic* g) { g->color.a = alpha; });
 }
 
 }  // namespace hm

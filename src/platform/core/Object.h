@@ -133,10 +133,7 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !ActiveInHierarchy() && !template_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (auto& child : children_)
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
   return out;
 }
 
