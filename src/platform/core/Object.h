@@ -78,6 +78,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Component* AddComponentCopy(const Component& source);
   template <class T> T* GetComponent() const;
   template <class T> std::vector<T*> GetComponents() const;
+  /// f(T*) for each of those, in the same order, without building a list.
+  template <class T, class F> void ForEachComponent(F&& f) const;
   /// This object first, then its descendants depth-first; only active ones unless includeInactive.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -115,10 +117,15 @@ T* Object::GetComponent() const {
 template <class T>
 std::vector<T*> Object::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  ForEachComponent<T>([&out](T* t) { out.push_back(t); });
   return out;
+}
+
+template <class T, class F>
+void Object::ForEachComponent(F&& f) const {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_)
+      if (auto* t = dynamic_cast<T*>(components_[i].get())) f(t);
 }
 
 template <class T>
@@ -140,9 +147,7 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 template <class T, class F>
 void Object::ForEachComponentInChildren(F&& f, bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy() && !template_) return;
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (!components_[i]->destroyed_)
-      if (auto* t = dynamic_cast<T*>(components_[i].get())) f(t);
+  ForEachComponent<T>(f);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachComponentInChildren<T>(f, includeInactive);
 }
 

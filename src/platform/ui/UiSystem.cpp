@@ -45,10 +45,9 @@ bool TakesPresses(const Object& node) {
   if (const Button* b = node.GetComponent<Button>(); b && b->IsInteractable()) return true;
   if (const Scrollbar* s = node.GetComponent<Scrollbar>(); s && s->IsInteractable()) return true;
   if (const ScrollRect* s = node.GetComponent<ScrollRect>(); s && s->enabled()) return true;
-  for (const auto& c : node.Components())
-    if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && !c->IsDestroyed() && g->enabled() && g->raycastTarget)
-      return true;
-  return false;
+  bool target = false;
+  node.ForEachComponent<Graphic>([&target](const Graphic* g) { target = target || (g->enabled() && g->raycastTarget); });
+  return target;
 }
 
 /// What handles a press that landed on `hit`: the nearest button, scrollbar or scroll view at or
@@ -302,14 +301,13 @@ void UiSystem::DrawNode(Object& node, UiPainter& painter) {
       }
     }
     float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
-    for (const auto& c : node.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || c->IsDestroyed() || !g->enabled()) continue;
+    node.ForEachComponent<Graphic>([&](Graphic* g) {
+      if (!g->enabled()) return;
       Color tint = Color::White();
       for (auto& [graphic, t] : tints)
         if (graphic == g) tint = t;
       g->Draw(painter, r, tint, pixelsPerUnit);
-    }
+    });
     if (rt->clipChildren) {
       painter.PushClip(r);
       clipped = true;
