@@ -26,11 +26,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "play/HealthManager.h"
+#include "round/HealthManager.h"
 #include "progression/Saves.h"
-#include "play/Spawner.h"
-#include "play/SpawnerWave.h"
-#include "stickman/ScriptManager.h"
+#include "round/Spawner.h"
+#include "round/SpawnerWave.h"
+#include "round/ScriptManager.h"
 
 // ---------------------------------------------------------------- counting allocator
 

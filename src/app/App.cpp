@@ -30,7 +30,7 @@
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
-#include "play/SpawnerWave.h"
+#include "round/SpawnerWave.h"
 #include "progression/Saves.h"
 
 namespace hm {

@@ -7,11 +7,11 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
-#include "play/CircularSaw.h"
-#include "play/Mode_1.h"
+#include "round/CircularSaw.h"
+#include "round/Mode_1.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
-#include "stickman/ScriptManager.h"
+#include "round/ScriptManager.h"
 
 namespace hm {
 

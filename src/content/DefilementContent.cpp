@@ -12,9 +12,9 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "play/Bone.h"
-#include "stickman/Blade_4.h"
-#include "stickman/StickPart.h"
+#include "round/Bone.h"
+#include "round/Blade_4.h"
+#include "round/StickPart.h"
 
 namespace hm::content {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
-#include "play/MngrGhosts.h"
+#include "round/MngrGhosts.h"
 
 namespace hm::content {
 

@@ -6,7 +6,7 @@
 #include "content/PlayScene.h"
 #include "content/StickmanTemplates.h"
 #include "platform/core/World.h"
-#include "play/SpawnerMenu.h"
+#include "round/SpawnerMenu.h"
 
 namespace hm::content {
 

@@ -6,7 +6,7 @@
 #include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
-#include "play/SpawnerMenu.h"
+#include "round/SpawnerMenu.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
 #include "screens/UI.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
 #include "screens/SwipeHint.h"
-#include "play/TxtWarningWave.h"
+#include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/Language.h"
 #include "screens/UI.h"

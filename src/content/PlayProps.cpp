@@ -15,15 +15,15 @@
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/AnimationClip.h"
-#include "play/Blood.h"
-#include "play/CircularSaw.h"
-#include "play/Disk.h"
-#include "play/Rayer.h"
-#include "play/GhostDetecter.h"
-#include "play/WallsPosDetect.h"
+#include "round/Blood.h"
+#include "round/CircularSaw.h"
+#include "round/Disk.h"
+#include "round/Rayer.h"
+#include "round/GhostDetecter.h"
+#include "round/WallsPosDetect.h"
 #include "screens/UI.h"
 #include "content/Sprites.h"
-#include "play/SpawnerWave.h"
+#include "round/SpawnerWave.h"
 
 namespace hm::content {
 

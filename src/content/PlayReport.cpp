@@ -4,11 +4,11 @@
 
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
-#include "play/HealthManager.h"
-#include "play/Mode_1.h"
-#include "play/Spawner.h"
-#include "stickman/Blade_4.h"
-#include "stickman/ScriptManager.h"
+#include "round/HealthManager.h"
+#include "round/Mode_1.h"
+#include "round/Spawner.h"
+#include "round/Blade_4.h"
+#include "round/ScriptManager.h"
 
 namespace hm::content {
 

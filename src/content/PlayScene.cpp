@@ -22,13 +22,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/render/SpriteRenderer.h"
-#include "play/CuttingBoard.h"
-#include "play/HealthManager.h"
-#include "play/Mode_1.h"
-#include "play/Spawner.h"
+#include "round/CuttingBoard.h"
+#include "round/HealthManager.h"
+#include "round/Mode_1.h"
+#include "round/Spawner.h"
 #include "progression/Game.h"
-#include "stickman/BladeSwoosh.h"
-#include "stickman/ScriptManager.h"
+#include "round/BladeSwoosh.h"
+#include "round/ScriptManager.h"
 
 namespace hm::content {
 

@@ -6,11 +6,11 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "play/CircularSaw.h"
-#include "play/MngrGhosts.h"
+#include "round/CircularSaw.h"
+#include "round/MngrGhosts.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
-#include "play/SpawnerWave.h"
+#include "round/SpawnerWave.h"
 
 namespace hm::content {
 

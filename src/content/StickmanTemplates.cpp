@@ -6,9 +6,9 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "stickman/ScriptManager.h"
-#include "stickman/StickPart.h"
-#include "stickman/Tags.h"
+#include "round/ScriptManager.h"
+#include "round/StickPart.h"
+#include "round/Tags.h"
 
 namespace hm {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
-#include "stickman/Stick.h"
+#include "round/Stick.h"
 
 namespace hm {
 

@@ -7,7 +7,7 @@
 #include "effects/Spray.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiImage.h"
-#include "play/PlayTime.h"
+#include "round/PlayTime.h"
 #include "progression/Game.h"
 
 #include "progression/Saves.h"

@@ -1,6 +1,6 @@
 #include "missions/MissionExpCount.h"
 
-#include "play/Mode_1.h"
+#include "round/Mode_1.h"
 #include "progression/Game.h"
 
 namespace hm {

@@ -1,6 +1,6 @@
 #include "missions/MissionsCountScore.h"
 
-#include "play/Mode_1.h"
+#include "round/Mode_1.h"
 
 namespace hm {
 

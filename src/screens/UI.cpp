@@ -8,17 +8,17 @@
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/services/Application.h"
-#include "play/HealthManager.h"
-#include "play/Mode_1.h"
-#include "play/PlayTime.h"
-#include "play/TxtWarningWave.h"
+#include "round/HealthManager.h"
+#include "round/Mode_1.h"
+#include "round/PlayTime.h"
+#include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
-#include "stickman/Blade.h"
+#include "round/Blade.h"
 
 namespace hm {
 

@@ -12,7 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "play/CircularSaw.h"
+#include "round/CircularSaw.h"
 
 namespace hm {
 

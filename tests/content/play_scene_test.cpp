@@ -5,9 +5,9 @@
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
-#include "stickman/Blade.h"
-#include "stickman/Blade_34.h"
-#include "stickman/ScriptManager.h"
+#include "round/Blade.h"
+#include "round/Blade_34.h"
+#include "round/ScriptManager.h"
 
 namespace hm::test {
 namespace {

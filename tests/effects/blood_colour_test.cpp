@@ -18,7 +18,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/UiImage.h"
 #include "progression/Game.h"
-#include "stickman/Blade.h"
+#include "round/Blade.h"
 
 namespace hm::test {
 namespace {

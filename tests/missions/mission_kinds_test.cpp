@@ -23,7 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RectTransform.h"
-#include "play/Mode_1.h"
+#include "round/Mode_1.h"
 #include "progression/Game.h"
 #include "screens/UI.h"
 #include "support/case_name.h"

@@ -12,10 +12,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "play/Mode_1.h"
-#include "stickman/Blade.h"
-#include "stickman/ScriptManager.h"
-#include "stickman/Tags.h"
+#include "round/Mode_1.h"
+#include "round/Blade.h"
+#include "round/ScriptManager.h"
+#include "round/Tags.h"
 
 namespace hm::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/PlayField.h"
 #include "platform/core/World.h"
-#include "play/Mode_1.h"
+#include "round/Mode_1.h"
 
 namespace hm::test {
 

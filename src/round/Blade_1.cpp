@@ -1,0 +1,9 @@
+#include "round/Blade_1.h"
+
+namespace hm {
+
+void Blade_1::Blade1(const std::vector<RaycastHit>& hit, int32_t i) {
+  CountedCut(hit[static_cast<size_t>(i)], kCutsPerStickman);
+}
+
+}  // namespace hm

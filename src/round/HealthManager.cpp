@@ -1,0 +1,76 @@
+#include "round/HealthManager.h"
+
+#include "missions/MissionSaveLifeGhost.h"
+#include "missions/MissionSaveLive.h"
+#include "missions/Missions.h"
+#include "platform/core/StartValues.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "screens/UI.h"
+#include "round/ScriptManager.h"
+#include "round/Tags.h"
+
+namespace hm {
+
+int32_t HealthManager::health = HealthManager::kLives;
+
+HealthManager::HealthManager(const HealthManager&) = default;
+
+namespace {
+
+const bool registered = ResetToStartValues(HealthManager::health);
+
+void SwitchOffCollider(Object& part) {
+  if (auto* box = part.GetComponent<BoxCollider>()) box->SetEnabled(false);
+  else if (auto* circle = part.GetComponent<CircleCollider>()) circle->SetEnabled(false);
+}
+
+}  // namespace
+
+void HealthManager::Start() {
+  health = kLives;
+  if (UI* hud = world().FindObjectOfType<UI>()) ui = hud->HandleOf<UI>();
+}
+
+void HealthManager::OnTriggerEnter(Collider& other) {
+  Object& entering = other.object();
+  Object* root = entering.Parent();
+  if (!root) return;
+  if (stck.Get() == root) return;
+  stck = root->GetHandle();
+  if (entering.tag == kMeatTag) {
+    auto* controller = root->GetComponent<ScriptManager>();
+    for (int i = 0; i < root->ChildCount(); ++i) {
+      Object* child = root->GetChild(i);
+      if (child->tag == kUsedTag || (controller && controller->sliced)) {
+        // A cut stickman costs nothing; its piece just stops where it met the zone.
+        if (auto* rb = entering.GetComponent<RigidBody>()) rb->SetSimulated(false);
+        return;
+      }
+      SwitchOffCollider(*child);
+    }
+    LoseLife(*root);
+  }
+  if (health == 0) GameOver();
+}
+
+void HealthManager::LoseLife(Object& root) {
+  --health;
+  if (UI* hud = ui.Get()) hud->HealtChange();
+  World& w = world();
+  if (w.FindObjectOfType<MissionSaveLive>()) ++Missions::countSaveLive;
+  auto* controller = root.GetComponent<ScriptManager>();
+  if (w.FindObjectOfType<MissionSaveLifeGhost>() && controller && controller->isGhost)
+    ++Missions::countSaveLifeGhost;
+}
+
+void HealthManager::GameOver() {
+  if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+  for (auto& s : spawners)
+    if (Spawner* spawner = s.Get()) spawner->Disable();
+  if (UI* hud = ui.Get()) StartRoutine(hud->GameOver());
+}
+
+}  // namespace hm
