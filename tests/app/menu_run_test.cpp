@@ -70,9 +70,14 @@ TEST_F(MenuRunTest, QuittingDuringAStalledDownloadEndsAtOnce) {
   server.Set("/stall.zip", {200, "", true});
   std::string config = Write("c.json", "{\"promoBundleUrl\": \"" + server.Url("/stall.zip") + "\"}");
   std::string script = Write("quit.txt", "30 quit\n");
+  // The same quit without a bundle is the yardstick: start-up alone can take seconds on a busy machine.
+  RunResult plain = Run("--script " + script);
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
   RunResult r = Run("--config " + config + " --script " + script + StateOut());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_LT(r.seconds, 10.0) << "the transfer's own limits are 5 s to connect and 30 s in all";
+  EXPECT_LT(r.seconds - plain.seconds, 5.0)
+      << "a stalled transfer held the quit: " << r.seconds << " s against " << plain.seconds
+      << " s without a bundle (the transfer gives up after 10 s below 1 KB/s)";
   EXPECT_EQ(State()["menu"]["loaded"], false);
 }
 
