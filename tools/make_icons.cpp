@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/AppIcon.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/gfx/ImageFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string name = std::string(maskable ? "icon-maskable-" : "icon-") + word + ".png";
-    if (!hm::Renderer::SavePng(hm::pictures::AppIcon(static_cast<int>(size), maskable), (out / name).string()))
+    if (!hm::SavePng(hm::pictures::AppIcon(static_cast<int>(size), maskable), (out / name).string()))
       return 1;
   }
   return 0;

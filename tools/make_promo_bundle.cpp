@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/MenuPictures.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/gfx/ImageFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%02d.png", i);
     const fs::path png = frames / name;
-    if (!hm::Renderer::SavePng(hm::pictures::PromoFrame(i), png.string())) return 1;
+    if (!hm::SavePng(hm::pictures::PromoFrame(i), png.string())) return 1;
     zip_source_t* source = zip_source_file(zip, png.c_str(), 0, -1);
     if (!source || zip_file_add(zip, name, source, ZIP_FL_OVERWRITE) < 0) {
       std::fprintf(stderr, "make_promo_bundle: cannot add %s: %s\n", name, zip_strerror(zip));

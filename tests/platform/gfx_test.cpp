@@ -13,6 +13,7 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SoftwareTriangles.h"
 #include "platform/gfx/TextCache.h"
@@ -701,7 +702,7 @@ TEST(PngTest, SavedPictureLoadsBackTheSame) {
   Image picture(7, 5, Color{0, 0, 0, 1});
   picture.SetPixel(3, 2, Color{10 / 255.0f, 200 / 255.0f, 30 / 255.0f, 128 / 255.0f});
   const std::string path = testing::TempDir() + "hm_gfx_roundtrip.png";
-  ASSERT_TRUE(Renderer::SavePng(picture, path));
+  ASSERT_TRUE(SavePng(picture, path));
 
   SDL_Surface* raw = IMG_Load(path.c_str());
   ASSERT_NE(raw, nullptr) << IMG_GetError();
@@ -710,7 +711,7 @@ TEST(PngTest, SavedPictureLoadsBackTheSame) {
   SDL_FreeSurface(raw);
 
   Image loaded;
-  ASSERT_TRUE(Renderer::LoadImage(path, loaded));
+  ASSERT_TRUE(LoadImage(path, loaded));
   ASSERT_EQ(loaded.Width(), 7);
   ASSERT_EQ(loaded.Height(), 5);
   ExpectNear(At(loaded, 3, 2), {10, 200, 30, 128}, 0, "sample pixel");
@@ -719,12 +720,12 @@ TEST(PngTest, SavedPictureLoadsBackTheSame) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
   Image fromMemory;
-  ASSERT_TRUE(Renderer::LoadImage(bytes.data(), bytes.size(), fromMemory));
+  ASSERT_TRUE(LoadImage(bytes.data(), bytes.size(), fromMemory));
   ExpectNear(At(fromMemory, 3, 2), {10, 200, 30, 128}, 0, "from memory");
 
-  EXPECT_FALSE(Renderer::SavePng(Image(), path));
-  EXPECT_FALSE(Renderer::LoadImage(testing::TempDir() + "hm_gfx_missing.png", loaded));
-  EXPECT_FALSE(Renderer::LoadImage(bytes.data(), 10, loaded)) << "a cut-off file";
+  EXPECT_FALSE(SavePng(Image(), path));
+  EXPECT_FALSE(LoadImage(testing::TempDir() + "hm_gfx_missing.png", loaded));
+  EXPECT_FALSE(LoadImage(bytes.data(), 10, loaded)) << "a cut-off file";
   EXPECT_EQ(loaded.Width(), 7) << "failed loads leave the image alone";
 }
 
@@ -733,7 +734,7 @@ TEST_P(RendererTest, ScreenshotSavesTheFrame) {
   const std::string path = testing::TempDir() + "hm_gfx_screenshot.png";
   ASSERT_TRUE(renderer.Screenshot(path));
   Image shot;
-  ASSERT_TRUE(Renderer::LoadImage(path, shot));
+  ASSERT_TRUE(LoadImage(path, shot));
   EXPECT_EQ(shot.Width(), 64);
   EXPECT_EQ(shot.Height(), 48);
   ExpectNear(At(shot, 5, 5), {255, 0, 0, 255}, 0, "red corner");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
-#include "platform/gfx/Renderer.h"
+#include "platform/gfx/ImageFile.h"
 
 namespace hm::test {
 
@@ -22,7 +22,7 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 inline std::string PngBytes(int width, int height, Color fill = Color{1, 0, 0, 1}) {
   auto path = std::filesystem::temp_directory_path() /
               ("hm_png_" + std::to_string(::getpid()) + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-  Renderer::SavePng(Image(width, height, fill), path.string());
+  SavePng(Image(width, height, fill), path.string());
   std::string bytes = ReadBytes(path);
   std::filesystem::remove(path);
   return bytes;

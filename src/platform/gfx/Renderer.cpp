@@ -1,19 +1,18 @@
 #include "platform/gfx/Renderer.h"
 
-#include "platform/gfx/SoftwareTriangles.h"
-
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <numbers>
 
-#include "platform/gfx/SurfaceImage.h"
+#include "platform/gfx/BackdropCache.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/gfx/SoftwareBlend.h"
+#include "platform/gfx/SoftwareTriangles.h"
 
 namespace hm {
 
@@ -42,46 +41,7 @@ std::array<float, 2> RadialEdge(const RectF& r, float angle, bool reversed) {
 
 }  // namespace
 
-void Renderer::MapFlatAreas(TextureSlot& slot, const Image& image) {
-  slot.texels.clear();
-  slot.leftSteps.clear();
-  slot.upSteps.clear();
-  const int w = image.Width(), h = image.Height();
-  if (w <= 0 || h <= 0 || w * h > kFlatTableTexels) return;
-  const size_t stride = static_cast<size_t>(w + 1);
-  slot.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  std::memcpy(slot.texels.data(), image.Data(), slot.texels.size() * 4);
-  slot.leftSteps.assign(stride * static_cast<size_t>(h + 1), 0);
-  slot.upSteps.assign(stride * static_cast<size_t>(h + 1), 0);
-  auto texel = [&](int x, int y) { return slot.texels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
-  auto cell = [&](std::vector<std::uint32_t>& t, int x, int y) -> std::uint32_t& {
-    return t[static_cast<size_t>(y) * stride + static_cast<size_t>(x)];
-  };
-  for (int y = 0; y < h; ++y) {
-    std::uint32_t left = 0, up = 0;
-    for (int x = 0; x < w; ++x) {
-      left += x > 0 && texel(x, y) != texel(x - 1, y) ? 1u : 0u;
-      up += y > 0 && texel(x, y) != texel(x, y - 1) ? 1u : 0u;
-      cell(slot.leftSteps, x + 1, y + 1) = cell(slot.leftSteps, x + 1, y) + left;
-      cell(slot.upSteps, x + 1, y + 1) = cell(slot.upSteps, x + 1, y) + up;
-    }
-  }
-}
-
-bool Renderer::TextureSlot::Flat(int x, int y, int w, int h, std::uint32_t& rgba) const {
-  if (texels.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width || y + h > height) return false;
-  const size_t stride = static_cast<size_t>(width + 1);
-  auto sum = [&](const std::vector<std::uint32_t>& t, int x0, int y0, int x1, int y1) {
-    auto at = [&](int cx, int cy) { return t[static_cast<size_t>(cy) * stride + static_cast<size_t>(cx)]; };
-    return at(x1, y1) + at(x0, y0) - at(x1, y0) - at(x0, y1);
-  };
-  // No step inside the rectangle, leftwards or upwards, means one colour throughout.
-  if (sum(leftSteps, x + 1, y, x + w, y + h) != 0 || sum(upSteps, x, y + 1, x + w, y + h) != 0) return false;
-  rgba = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  return true;
-}
-
-Renderer::Renderer() = default;
+Renderer::Renderer() : backdrop(std::make_unique<BackdropCache>()) {}
 Renderer::~Renderer() { Destroy(); }
 
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
@@ -183,9 +143,7 @@ void Renderer::Destroy() {
   DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
-  if (backdrop) SDL_DestroyTexture(backdrop);
-  backdrop = nullptr;
-  backdropKey = {};
+  backdrop->Destroy();
   if (renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
   if (target) SDL_FreeSurface(target);
@@ -285,8 +243,8 @@ TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
   }
   const TextureId id = nextId++;
   TextureSlot& slot = textures[id];
-  slot = {texture, image.Width(), image.Height(), {}, {}, {}};
-  if (software) MapFlatAreas(slot, image);
+  slot = {texture, image.Width(), image.Height(), {}};
+  if (software) slot.flat.Map(image);
   return id;
 }
 
@@ -303,8 +261,8 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
     std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
     return false;
   }
-  if (software) MapFlatAreas(textures[id], image);
-  if (backdropKey.id == id) backdropKey = {};
+  if (software) textures[id].flat.Map(image);
+  backdrop->Forget(id);
   DropSizedCopies(slot->texture);
   return true;
 }
@@ -383,7 +341,7 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
   // SDL's turned copy renders into a scratch surface first, even for no turn at all.
   if (rotationDeg == 0.0 && !flipX) {
-    if (std::uint32_t rgba = 0; slot.Flat(src.x, src.y, src.w, src.h, rgba))
+    if (std::uint32_t rgba = 0; slot.flat.Flat(src.x, src.y, src.w, src.h, rgba))
       if (SDL_Surface* frame = SoftwareFrame()) return CopyFlat(frame, slot, rgba, dst);
     if (SDL_RenderCopyF(renderer, slot.texture, &src, &to) != 0) {
       std::fprintf(stderr, "gfx: SDL_RenderCopyF failed: %s\n", SDL_GetError());
@@ -518,82 +476,22 @@ bool Renderer::DrawTextureRegion(TextureId id, float u0, float v0, float u1, flo
   return Submit(slot->texture, quad, 4, indices, 6);
 }
 
-bool Renderer::MakeBackdrop(const BackdropKey& key) {
-  if (backdrop) {
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(backdrop, nullptr, nullptr, &w, &h) != 0 || w != key.width || h != key.height) {
-      SDL_DestroyTexture(backdrop);
-      backdrop = nullptr;
-    }
-  }
-  if (!backdrop) {
-    // The frame's own opaque format, so that putting it down is a plain row copy.
-    backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, key.width,
-                                 key.height);
-    if (!backdrop || SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE) != 0) {
-      std::fprintf(stderr, "gfx: making the backdrop failed: %s\n", SDL_GetError());
-      if (backdrop) SDL_DestroyTexture(backdrop);
-      backdrop = nullptr;
-      return false;
-    }
-  }
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-  if (SDL_SetRenderTarget(renderer, backdrop) != 0) {
-    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
-    return false;
-  }
-  const Color under = clearColor;
-  Clear(key.under);
-  const bool drawn = DrawBackdropPicture(key);
-  clearColor = under;
-  if (SDL_SetRenderTarget(renderer, previous) != 0) {
-    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
-    return false;
-  }
-  return drawn;
-}
-
 bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
   if (key.sliced)
     return DrawNineSlice(key.id, {key.cx - key.w * 0.5f, key.cy - key.h * 0.5f, key.w, key.h}, key.border,
                          key.borderScale, key.color);
-  // A view that reaches past the picture (a camera zoomed onto something beyond its edge, or
-  // dragged away) sees it again, mirrored at each edge so that the grain runs on without a
-  // seam, instead of the clear colour. A picture that covers the frame draws once, as before.
-  if (!(key.w >= 1.0f) || !(key.h >= 1.0f)) return true;
-  const float left = key.cx - key.w * 0.5f, top = key.cy - key.h * 0.5f;
-  auto span = [](float from, float size, int frame) {
-    const float first = std::floor(-from / size), last = std::ceil((static_cast<float>(frame) - from) / size) - 1;
-    return std::pair{static_cast<int>(std::max(first, -kBackdropRepeats)),
-                     static_cast<int>(std::min(last, kBackdropRepeats))};
-  };
-  const auto [i0, i1] = span(left, key.w, key.width);
-  const auto [j0, j1] = span(top, key.h, key.height);
-  bool drawn = true;
-  for (int j = j0; j <= j1; ++j)
-    for (int i = i0; i <= i1; ++i) {
-      const bool mirrorX = (i & 1) != 0, mirrorY = (j & 1) != 0;
-      // A vertical mirror is a horizontal one turned half a circle.
-      drawn &= DrawTexture(key.id, key.cx + static_cast<float>(i) * key.w, key.cy + static_cast<float>(j) * key.h,
-                           key.w, key.h, mirrorY ? 180.0f : 0.0f, key.color, mirrorX != mirrorY);
-    }
-  return drawn;
+  return BackdropCache::ForEachRepeat(key, [&](float cx, float cy, float rotationDeg, bool flipX) {
+    return DrawTexture(key.id, cx, cy, key.w, key.h, rotationDeg, key.color, flipX);
+  });
 }
 
 bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (key.width <= 0 || key.height <= 0) return false;
-  if (!backdrop || !(key == backdropKey)) {
-    backdropKey = {};
-    if (!MakeBackdrop(key)) return DrawBackdropPicture(key);
-    backdropKey = key;
-  }
+  if (!backdrop->Holds(key) && !backdrop->Make(renderer, key, [&] { return DrawBackdropPicture(key); }))
+    return DrawBackdropPicture(key);
   // Opaque over the whole frame: whatever the clear would have put there is covered.
   if (!SDL_GetRenderTarget(renderer)) pendingClear = false;
-  if (SDL_RenderCopy(renderer, backdrop, nullptr, nullptr) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderCopy failed: %s\n", SDL_GetError());
-    return false;
-  }
-  return true;
+  return backdrop->Put(renderer);
 }
 
 bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {
@@ -746,55 +644,21 @@ SDL_Surface* Renderer::SoftwareFrame() {
 }
 
 bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
-  // Where SDL's own fill of a float rectangle lands.
-  const int x0 = std::max(static_cast<int>(rect.x), 0), y0 = std::max(static_cast<int>(rect.y), 0);
-  const int x1 = std::min(static_cast<int>(rect.x) + std::max(static_cast<int>(rect.w), 1), frame->w);
-  const int y1 = std::min(static_cast<int>(rect.y) + std::max(static_cast<int>(rect.h), 1), frame->h);
-  if (x1 <= x0 || y1 <= y0) return true;
   // Everything queued so far must land first.
-  if (SDL_RenderFlush(renderer) != 0 || (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)) {
+  if (SDL_RenderFlush(renderer) != 0) {
     std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
     return false;
   }
-  // Each channel on its own 16-bit lane, sixteen bytes at a time: SSE2 and NEON multiply eight
-  // such lanes in one instruction. (t + 1 + (t >> 8)) >> 8 is exactly t / 255 as SDL rounds it,
-  // and stays within 16 bits. Bytes are B, G, R, X in memory; X ends at 0 as SDL leaves it.
-  const std::uint16_t keep = static_cast<std::uint16_t>(255u - c.a);
-  const std::uint8_t channelAdd[4] = {static_cast<std::uint8_t>(c.b * c.a / 255u),
-                                      static_cast<std::uint8_t>(c.g * c.a / 255u),
-                                      static_cast<std::uint8_t>(c.r * c.a / 255u), 0};
-  std::uint16_t keeps[16];
-  std::uint8_t adds[16];
-  for (int i = 0; i < 16; ++i) {
-    keeps[i] = (i & 3) == 3 ? 0 : keep;
-    adds[i] = channelAdd[i & 3];
-  }
-  auto blend = [](std::uint8_t v, std::uint16_t k, std::uint8_t a) {
-    const std::uint16_t t = static_cast<std::uint16_t>(v * k);
-    return static_cast<std::uint8_t>(((t + 1 + (t >> 8)) >> 8) + a);
-  };
-  const int bytes = (x1 - x0) * 4;
-  for (int y = y0; y < y1; ++y) {
-    std::uint8_t* row = static_cast<Uint8*>(frame->pixels) + y * frame->pitch + x0 * 4;
-    int i = 0;
-    for (; i + 16 <= bytes; i += 16)
-      for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], keeps[j], adds[j]);
-    for (; i < bytes; ++i) row[i] = blend(row[i], keeps[i & 15], adds[i & 15]);
-  }
-  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
-  return true;
+  return hm::BlendFill(frame, rect, c);
 }
 
 bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst) {
   // SDL puts a copy down on whole pixels, cutting the fraction off.
   if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0) return true;
-  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
-  SDL_GetTextureColorMod(slot.texture, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(slot.texture, &ma);
-  // RGBA in memory order; the tint scales each channel as SDL's own copy does.
-  const Uint8* t = reinterpret_cast<const Uint8*>(&rgba);
-  const SDL_Color c{static_cast<Uint8>(t[0] * mr / 255), static_cast<Uint8>(t[1] * mg / 255),
-                    static_cast<Uint8>(t[2] * mb / 255), static_cast<Uint8>(t[3] * ma / 255)};
+  SDL_Color tint{255, 255, 255, 255};
+  SDL_GetTextureColorMod(slot.texture, &tint.r, &tint.g, &tint.b);
+  SDL_GetTextureAlphaMod(slot.texture, &tint.a);
+  const SDL_Color c = TintedTexel(rgba, tint);
   if (c.a == 0) return true;
   return BlendFill(frame, dst, c);
 }
@@ -872,56 +736,6 @@ bool Renderer::ReadPixels(Image& out) {
 bool Renderer::Screenshot(const std::string& path) {
   Image frame;
   return ReadPixels(frame) && SavePng(frame, path);
-}
-
-bool Renderer::SavePng(const Image& image, const std::string& path) {
-  if (image.Empty()) {
-    std::fprintf(stderr, "gfx: SavePng: image is empty, %s not written\n", path.c_str());
-    return false;
-  }
-  // SDL only reads the pixels here, so dropping const is safe.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.Data()), image.Width(), image.Height(), 32, image.Width() * 4,
-      SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    std::fprintf(stderr, "gfx: SDL_CreateRGBSurfaceWithFormatFrom failed: %s\n", SDL_GetError());
-    return false;
-  }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "gfx: IMG_SavePNG %s failed: %s\n", path.c_str(), IMG_GetError());
-  SDL_FreeSurface(surface);
-  return ok;
-}
-
-bool Renderer::LoadImage(const std::string& path, Image& out) {
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    std::fprintf(stderr, "gfx: IMG_Load %s failed: %s\n", path.c_str(), IMG_GetError());
-    return false;
-  }
-  const bool ok = ImageFromSurface(surface, out);
-  SDL_FreeSurface(surface);
-  return ok;
-}
-
-bool Renderer::LoadImage(const void* data, std::size_t size, Image& out) {
-  if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-    std::fprintf(stderr, "gfx: LoadImage: %zu bytes is no picture\n", size);
-    return false;
-  }
-  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!stream) {
-    std::fprintf(stderr, "gfx: SDL_RWFromConstMem failed: %s\n", SDL_GetError());
-    return false;
-  }
-  SDL_Surface* surface = IMG_Load_RW(stream, 1);
-  if (!surface) {
-    std::fprintf(stderr, "gfx: IMG_Load_RW failed: %s\n", IMG_GetError());
-    return false;
-  }
-  const bool ok = ImageFromSurface(surface, out);
-  SDL_FreeSurface(surface);
-  return ok;
 }
 
 }  // namespace hm

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/gfx/FlatAreas.h"
 #include "platform/gfx/Image.h"
 
 struct SDL_Window;
@@ -18,6 +20,9 @@ struct SDL_Color;
 struct SDL_Rect;
 
 namespace hm {
+
+class BackdropCache;
+struct BackdropKey;
 
 /// Handle of a texture owned by a Renderer; 0 is "no texture". Ids are never reused.
 using TextureId = std::uint32_t;
@@ -145,31 +150,18 @@ class Renderer {
 
   /// Copies the frame drawn so far into `out` (replaced; alpha is 255).
   bool ReadPixels(Image& out);
-  /// ReadPixels then SavePng.
+  /// ReadPixels then SavePng (platform/gfx/ImageFile.h).
   bool Screenshot(const std::string& path);
-  /// Writes a picture as PNG; works without a renderer.
-  static bool SavePng(const Image& image, const std::string& path);
-  /// Reads any format SDL_image knows (PNG at least) into `out`; works without a renderer.
-  static bool LoadImage(const std::string& path, Image& out);
-  /// The same from bytes in memory, e.g. a file taken out of a downloaded archive.
-  static bool LoadImage(const void* data, std::size_t size, Image& out);
 
  private:
   struct TextureSlot {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    /// For pictures up to kFlatTableTexels: the texels (RGBA) and summed-area tables of where a
-    /// texel differs from its left and from its upper neighbour, (width + 1) x (height + 1).
-    /// A stretched rectangle of one colour is then drawn as a fill, several times cheaper.
-    std::vector<std::uint32_t> texels, leftSteps, upSteps;
-    /// The one colour of every texel in the rectangle, if they all share it.
-    bool Flat(int x, int y, int w, int h, std::uint32_t& rgba) const;
+    /// Software renderer only: a stretched rectangle of one colour is drawn as a fill.
+    FlatAreas flat;
   };
 
-  static constexpr int kFlatTableTexels = 128 * 128;
-  /// Fills in a slot's tables of flat rectangles from its picture.
-  static void MapFlatAreas(TextureSlot& slot, const Image& image);
   /// The pixel format of the textures made from pictures.
   std::uint32_t TextureFormat() const;
   /// Puts a picture's pixels into a texture of TextureFormat.
@@ -187,18 +179,6 @@ class Renderer {
   bool Copy(const TextureSlot& slot, float sx, float sy, float sw, float sh, const RectF& dst,
             double rotationDeg = 0.0, bool flipX = false);
 
-  /// What the backdrop copy was made from.
-  struct BackdropKey {
-    TextureId id = 0;
-    float cx = 0, cy = 0, w = 0, h = 0;
-    Color color, under;
-    int width = 0, height = 0;
-    bool sliced = false;
-    NineSliceBorder border;
-    float borderScale = 1;
-    bool operator==(const BackdropKey&) const = default;
-  };
-  bool MakeBackdrop(const BackdropKey& key);
   void ClearNow(Color color);
   /// Does a Clear still owed to the frame (not while drawing into a texture).
   void FlushClear();
@@ -217,7 +197,7 @@ class Renderer {
   SDL_Surface* SoftwareFrame();
   /// A copy of a texel rectangle of one colour, as a fill of that colour.
   bool CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst);
-  /// A translucent fill straight into the frame, in SDL's own arithmetic.
+  /// A translucent fill straight into the frame, after what SDL has queued.
   bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);
 
   SDL_Window* window = nullptr;
@@ -226,8 +206,7 @@ class Renderer {
   Color clearColor = Color::Black();
   /// A Clear of the frame not yet done: the next drawing does it, a backdrop drops it.
   bool pendingClear = false;
-  SDL_Texture* backdrop = nullptr;
-  BackdropKey backdropKey;
+  std::unique_ptr<BackdropCache> backdrop;
   /// Headless frames land here.
   SDL_Surface* target = nullptr;
   bool videoInitialised = false;

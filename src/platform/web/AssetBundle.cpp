@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -169,7 +170,7 @@ AssetBundle::Load AssetBundle::LoadAsset(const std::string& name) {
     return result;
   }
   Image image;
-  if (!Renderer::LoadImage(data.data(), data.size(), image) || image.Width() != w || image.Height() != h) {
+  if (!LoadImage(data.data(), data.size(), image) || image.Width() != w || image.Height() != h) {
     result.error = name + ": the picture cannot be decoded";
     return result;
   }

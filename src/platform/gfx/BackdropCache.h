@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/gfx/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace hm {
+
+/// What a backdrop copy is made from: the picture and where it lies, its tint, the clear colour
+/// under it and the frame size; a nine-slice picture also keeps its borders.
+struct BackdropKey {
+  TextureId id = 0;
+  float cx = 0, cy = 0, w = 0, h = 0;
+  Color color, under;
+  int width = 0, height = 0;
+  bool sliced = false;
+  NineSliceBorder border;
+  float borderScale = 1;
+  bool operator==(const BackdropKey&) const = default;
+};
+
+/// A picture that covers the whole frame from behind, drawn once into a frame-sized copy in the
+/// frame's own opaque format and then put down 1:1 each frame: a plain row copy.
+class BackdropCache final {
+ public:
+  BackdropCache() = default;
+  ~BackdropCache();
+  BackdropCache(const BackdropCache&) = delete;
+  BackdropCache& operator=(const BackdropCache&) = delete;
+
+  /// True when the kept copy was made from `key`.
+  bool Holds(const BackdropKey& key) const { return texture && key == made; }
+  /// Makes the copy for `key` on `renderer`: a frame-sized target (kept while the frame size
+  /// stays) cleared to `key.under`, on which `draw` puts the picture. False, with nothing held,
+  /// when the target cannot be made or `draw` fails; the render target is restored either way.
+  bool Make(SDL_Renderer* renderer, const BackdropKey& key, const std::function<bool()>& draw);
+  /// Puts the kept copy down over the whole current target, opaque.
+  bool Put(SDL_Renderer* renderer) const;
+  /// Forgets the copy if it was made from this texture, whose pixels changed.
+  void Forget(TextureId id);
+  /// Frees the target; call before the renderer that made it goes.
+  void Destroy();
+
+  /// The repeats of a picture that a view reaching past it sees (a camera zoomed onto something
+  /// beyond its edge, or dragged away): mirrored at each edge so that the grain runs on without a
+  /// seam, instead of the clear colour; at most kBackdropRepeats each way. `tile` gets each
+  /// repeat's centre, its turn in degrees and whether it is mirrored left-right; the result is
+  /// true when every call returned true. A picture that covers the frame is one repeat.
+  static bool ForEachRepeat(const BackdropKey& key,
+                            const std::function<bool(float cx, float cy, float rotationDeg, bool flipX)>& tile);
+
+ private:
+  SDL_Texture* texture = nullptr;
+  BackdropKey made;
+};
+
+}  // namespace hm
