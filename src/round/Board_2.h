@@ -5,9 +5,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "round/CuttingBoard.h"
-#include "screens/UI.h"
 
 namespace hm {
+
+class UI;
 
 /// The coin board: drawn nine-sliced, and pays five coins once at the end of each game. It
 /// meets the HUD's game-over routine only through UI::gameOver: the routine raises it and

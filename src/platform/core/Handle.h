@@ -16,28 +16,34 @@ namespace detail {
 /// collected here so that, once the whole tree exists, those pointing inside
 /// the template can be re-pointed at the copy's counterparts. Flat lists, kept
 /// by the world between copies, so that copying allocates only the copy.
+/// Originals are found by their owner and copies handed out untyped, so that a
+/// handle needs no more than a declaration of the class it points at.
 struct CloneRemap {
   using Fix = void (*)(void* handle, const CloneRemap& remap);
   struct Pending {
     void* handle = nullptr;  ///< null once that handle is gone
     Fix fix = nullptr;
   };
-  /// Original (as its most derived address) to copy; sorted by Sort().
-  std::vector<std::pair<const void*, std::shared_ptr<Object>>> objects;
-  std::vector<std::pair<const void*, std::shared_ptr<Component>>> components;
+  /// An object or component of the template and its copy, each by its most derived address.
+  struct Copy {
+    std::weak_ptr<const void> original;
+    const void* originalStart = nullptr;
+    std::shared_ptr<void> copy;
+    void* copyStart = nullptr;
+  };
+  /// Ordered by the original's owner once Sort() ran.
+  std::vector<Copy> copies;
   std::vector<Pending> pending;
 
   void Clear() {
-    objects.clear();
-    components.clear();
+    copies.clear();
     pending.clear();
   }
-  /// Orders the two lists for the lookups below.
+  /// Orders the list for the lookup below.
   void Sort();
-  /// The copy of an original (by its most derived address), or null when it lay outside the
-  /// template.
-  std::shared_ptr<Object> ObjectCopyOf(const void* original) const;
-  std::shared_ptr<Component> ComponentCopyOf(const void* original) const;
+  /// The copy of the object or component that owns original, as the same part of it that original
+  /// points at (a copy has its original's type and layout); null when it lay outside the template.
+  std::shared_ptr<void> CopyOf(const std::shared_ptr<void>& original) const;
   /// A handle that goes away before the fixes run is dropped from them.
   void Forget(void* handle) {
     for (size_t i = pending.size(); i-- > 0;)
@@ -98,16 +104,12 @@ template <class T>
 void Handle<T>::Track() {
   auto* remap = detail::ActiveRemap();
   if (!remap || ptr_.expired()) return;
+  // Only conversions to and from void*, so that T may be a declared class.
   remap->pending.push_back({this, [](void* handle, const detail::CloneRemap& r) {
                               Handle& h = *static_cast<Handle*>(handle);
-                              auto old = h.ptr_.lock();
+                              std::shared_ptr<void> old = h.ptr_.lock();
                               if (!old) return;
-                              const void* key = dynamic_cast<const void*>(old.get());
-                              if constexpr (std::is_base_of_v<Object, T>) {
-                                if (auto copy = r.ObjectCopyOf(key)) h.ptr_ = std::static_pointer_cast<T>(copy);
-                              } else {
-                                if (auto copy = r.ComponentCopyOf(key)) h.ptr_ = std::dynamic_pointer_cast<T>(copy);
-                              }
+                              if (auto copy = r.CopyOf(old)) h.ptr_ = std::static_pointer_cast<T>(copy);
                             }});
 }
 

@@ -44,24 +44,17 @@ std::string Layers::LayerToName(int layer) const {
 namespace detail {
 
 namespace {
-template <class List>
-auto FindCopy(const List& list, const void* original) -> decltype(list.front().second) {
-  static const typename List::value_type::second_type none;
-  auto it = std::lower_bound(list.begin(), list.end(), original,
-                             [](const auto& entry, const void* key) { return std::less<const void*>()(entry.first, key); });
-  return it != list.end() && it->first == original ? it->second : none;
-}
+bool OwnedBefore(const CloneRemap::Copy& a, const CloneRemap::Copy& b) { return a.original.owner_before(b.original); }
 }  // namespace
 
-void CloneRemap::Sort() {
-  auto byKey = [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); };
-  std::sort(objects.begin(), objects.end(), byKey);
-  std::sort(components.begin(), components.end(), byKey);
-}
+void CloneRemap::Sort() { std::sort(copies.begin(), copies.end(), OwnedBefore); }
 
-std::shared_ptr<Object> CloneRemap::ObjectCopyOf(const void* original) const { return FindCopy(objects, original); }
-std::shared_ptr<Component> CloneRemap::ComponentCopyOf(const void* original) const {
-  return FindCopy(components, original);
+std::shared_ptr<void> CloneRemap::CopyOf(const std::shared_ptr<void>& original) const {
+  auto it = std::lower_bound(copies.begin(), copies.end(), original,
+                             [](const Copy& entry, const std::shared_ptr<void>& key) { return entry.original.owner_before(key); });
+  if (it == copies.end() || original.owner_before(it->original)) return nullptr;
+  const std::ptrdiff_t offset = static_cast<const char*>(original.get()) - static_cast<const char*>(it->originalStart);
+  return std::shared_ptr<void>(it->copy, static_cast<char*>(it->copyStart) + offset);
 }
 
 }  // namespace detail
@@ -169,12 +162,12 @@ std::shared_ptr<Object> World::CloneTree(const Object& src, detail::CloneRemap& 
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
-  remap.objects.emplace_back(dynamic_cast<const void*>(&src), o);
+  remap.copies.push_back({src.weak_from_this(), &src, o, o.get()});
   for (auto& c : src.components_) {
     if (c->destroyed_) continue;
     auto copy = c->Clone();
     copy->object_ = o.get();
-    remap.components.emplace_back(dynamic_cast<const void*>(c.get()), copy);
+    remap.copies.push_back({c, dynamic_cast<const void*>(c.get()), copy, dynamic_cast<void*>(copy.get())});
     o->components_.push_back(copy);
   }
   for (auto& child : src.children_) {
