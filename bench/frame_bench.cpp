@@ -194,7 +194,7 @@ int main() {
     // Frames are updated without drawing; DrawFrame draws the ones it times.
     render.drawFrame = false;
 
-    world.LoadScene(hm::content::kPlaySceneIndex);
+    world.LoadScene(hm::kPlaySceneIndex);
     world.RunFrame(kFrame);
     Quicken(world);
 

@@ -10,6 +10,7 @@
 #include "round/CircularSaw.h"
 #include "round/Mode_1.h"
 #include "progression/Game.h"
+#include "progression/SceneNames.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
 
@@ -17,7 +18,6 @@ namespace hm {
 
 namespace {
 
-constexpr int kMenuScene = 0;
 /// Screen pixels kept clear of the edges when picking a target or a drag's start.
 constexpr float kEdge = 40;
 /// How many frames ahead a target's motion is guessed, to meet it mid-drag.
@@ -60,7 +60,7 @@ bool Autoplay::Click(World& world, UiSystem& ui, const std::string& widget) {
 }
 
 void Autoplay::Drive(World& world, UiSystem& ui) {
-  const bool playing = world.ActiveSceneIndex() != kMenuScene && UI::inst.Get();
+  const bool playing = world.ActiveSceneIndex() != kMenuSceneIndex && UI::inst.Get();
   if (playing && !path.empty()) cuts += std::max(0, Mode_1::score - lastScore);
   lastScore = Mode_1::score;
   if (sawCooldown > 0) --sawCooldown;

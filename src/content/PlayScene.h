@@ -1,4 +1,5 @@
 #pragma once
+#include "progression/SceneNames.h"
 
 namespace hm {
 class World;
@@ -6,9 +7,6 @@ class World;
 
 namespace hm::content {
 
-inline constexpr int kMenuSceneIndex = 0;
-inline constexpr int kPlaySceneIndex = 1;
-inline constexpr const char* kPlaySceneName = "Mode 1";
 /// The stickman template the menu's backdrop launches.
 inline constexpr const char* kMenuStickmanName = "StickmanMenu";
 

@@ -33,7 +33,7 @@ void RegisterScenes(World& world, Renderer* renderer) {
   AddShopSection();
   AddPowerSections();
   AddProgressionSections();
-  world.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
+  world.RegisterScene(kMenuSceneIndex, kMenuSceneName, BuildMenuScene);
   world.RegisterScene(kPlaySceneIndex, kPlaySceneName, BuildPlayScene);
   world.RegisterScene(kBladesSceneIndex, kBladesSceneName, BuildBladesScene);
   world.RegisterScene(kBoardsSceneIndex, kBoardsSceneName, BuildBoardsScene);

@@ -9,14 +9,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
+#include "progression/SceneNames.h"
 #include "screens/Menu.h"
 
 namespace hm::content {
 
 namespace {
-
-constexpr int kBladesSceneIndex = 2;
-constexpr int kBoardsSceneIndex = 3;
 
 void BuildPlaceholder(World& world, const std::string& title) {
   Camera::CreateMain(world, Vec3{0, 0, -10}, 5, Color{0.08f, 0.08f, 0.1f, 1});
@@ -29,17 +27,17 @@ void BuildPlaceholder(World& world, const std::string& title) {
   face->type = ImageType::Sliced;
   back->AddComponent<Button>()->AddListener([&world] {
     Menu::showMode_1 = true;
-    world.LoadScene(0);
+    world.LoadScene(kMenuSceneIndex);
   });
 }
 
 }  // namespace
 
 void RegisterShopPlaceholders(World& world) {
-  if (world.SceneIndexOf("Blades") < 0)
-    world.RegisterScene(kBladesSceneIndex, "Blades", [](World& w) { BuildPlaceholder(w, "Blades"); });
-  if (world.SceneIndexOf("Boards") < 0)
-    world.RegisterScene(kBoardsSceneIndex, "Boards", [](World& w) { BuildPlaceholder(w, "Meat Boards"); });
+  if (world.SceneIndexOf(kBladesSceneName) < 0)
+    world.RegisterScene(kBladesSceneIndex, kBladesSceneName, [](World& w) { BuildPlaceholder(w, "Blades"); });
+  if (world.SceneIndexOf(kBoardsSceneName) < 0)
+    world.RegisterScene(kBoardsSceneIndex, kBoardsSceneName, [](World& w) { BuildPlaceholder(w, "Meat Boards"); });
 }
 
 }  // namespace hm::content

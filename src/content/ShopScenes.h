@@ -1,4 +1,5 @@
 #pragma once
+#include "progression/SceneNames.h"
 
 namespace hm {
 class World;
@@ -6,10 +7,6 @@ class World;
 
 namespace hm::content {
 
-inline constexpr int kBladesSceneIndex = 2;
-inline constexpr int kBoardsSceneIndex = 3;
-inline constexpr const char* kBladesSceneName = "Blades";
-inline constexpr const char* kBoardsSceneName = "Boards";
 
 /// The blade shop: the list panel with one item per shop blade, the coin and level labels,
 /// and the buttons back to the menu and straight into the game.

@@ -7,7 +7,7 @@
 #include "effects/Spray.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiImage.h"
-#include "round/PlayTime.h"
+#include "progression/PlayTime.h"
 #include "progression/Game.h"
 
 #include "progression/Saves.h"

@@ -7,55 +7,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 #include "progression/SaveMoment.h"
 #include "progression/Saves.h"
+#include "progression/SceneNames.h"
 #include "screens/UI.h"
 
 namespace hm {
 
-int32_t Missions::countAnnihilation = 0;
-int32_t Missions::countAllAnnihilation = 0;
-int32_t Missions::countSaveLive = 0;
-int32_t Missions::countSaveLifeGhost = 0;
-int32_t Missions::countSliceHead = 0;
-int32_t Missions::countSliceHeadOfBlade_1 = 0;
-int32_t Missions::countSliceHeadOfBlade_3 = 0;
-int32_t Missions::countSliceArm = 0;
-int32_t Missions::countBlueSlice = 0;
-int32_t Missions::countOutlastWave = 0;
-int32_t Missions::countMode_1 = 0;
-int32_t Missions::countSawUse = 0;
-
-const std::array<Missions::Counter, 12>& Missions::Counters() {
-  static const std::array<Counter, 12> counters{{
-      {"countAnnihilation", &countAnnihilation},
-      {"countAllAnnihilation", &countAllAnnihilation},
-      {"countSaveLive", &countSaveLive},
-      {"countSaveLifeGhost", &countSaveLifeGhost},
-      {"countSliceHead", &countSliceHead},
-      {"countSliceHeadOfBlade_1", &countSliceHeadOfBlade_1},
-      {"countSliceHeadOfBlade_3", &countSliceHeadOfBlade_3},
-      {"countSliceArm", &countSliceArm},
-      {"countBlueSlice", &countBlueSlice},
-      {"countOutlastWave", &countOutlastWave},
-      {"countMode_1", &countMode_1},
-      {"countSawUse", &countSawUse},
-  }};
-  return counters;
-}
-
 namespace {
-
-constexpr int kMenuSceneIndex = 0;
-constexpr const char* kPlaySceneName = "Mode 1";
-
-// Defined here, beside the counters, so that any use of them links this in.
-const bool registered = [] {
-  World::AddStaticReset([] {
-    for (const auto& counter : Missions::Counters()) *counter.value = 0;
-  });
-  return true;
-}();
 
 void SetLabel(Object& card, int child, const std::string& text) {
   Object* holder = card.GetChild(child);
@@ -114,24 +74,20 @@ void Missions::TestCompletion(bool condition) {
   StartRoutine(TakeReward());
 }
 
-Routine Missions::TakeReward() { return DefaultReward(); }
+Routine Missions::TakeReward() { return Reward(); }
 
-void Missions::PlaceAndPay() {
+Routine Missions::Reward(const int32_t* counter) {
   SetDeltaSize();
   Game::AddCoins(reward);
-}
-
-Routine Missions::ShowThenVanish() {
+  ++Game::countCompleteMissions;
+  Saves::SaveMissionReward(counter ? MissionCounters::NameOf(counter) : nullptr, counter);
   co_await WaitSeconds(kShowOnHud);
   world().Destroy(&object());
 }
 
-Routine Missions::DefaultReward() {
-  PlaceAndPay();
-  ++Game::countCompleteMissions;
-  Saves::SaveCompleteMissions();
-  Saves::SaveCoins();
-  co_await ShowThenVanish();
+Routine Missions::ResetAndReward(int32_t& counter) {
+  counter = 0;
+  return Reward(&counter);
 }
 
 }  // namespace hm

@@ -6,34 +6,33 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "progression/MissionCounters.h"
 
 namespace hm {
 
 /// Base of every mission kind: a component on a mission card (child 0 holds the reward label,
 /// child 1 the description label). Cards wait in the menu's grid, travel with the player into
-/// the game, test their counter there every physics step and pay once. Also the career's mission
-/// counters, which accumulate over games (all 0 at the start).
+/// the game, test their counter there every physics step and pay once. Also names the career's
+/// mission counters (MissionCounters).
 class Missions : public Component {
  public:
-  static int32_t countAnnihilation;
-  static int32_t countAllAnnihilation;
-  static int32_t countSaveLive;
-  static int32_t countSaveLifeGhost;
-  static int32_t countSliceHead;
-  static int32_t countSliceHeadOfBlade_1;
-  static int32_t countSliceHeadOfBlade_3;
-  static int32_t countSliceArm;
-  static int32_t countBlueSlice;
-  static int32_t countOutlastWave;
-  static int32_t countMode_1;
-  static int32_t countSawUse;
+  // The career's counters, stored in progression/ and named here as the missions know them.
+  static inline int32_t& countAnnihilation = MissionCounters::countAnnihilation;
+  static inline int32_t& countAllAnnihilation = MissionCounters::countAllAnnihilation;
+  static inline int32_t& countSaveLive = MissionCounters::countSaveLive;
+  static inline int32_t& countSaveLifeGhost = MissionCounters::countSaveLifeGhost;
+  static inline int32_t& countSliceHead = MissionCounters::countSliceHead;
+  static inline int32_t& countSliceHeadOfBlade_1 = MissionCounters::countSliceHeadOfBlade_1;
+  static inline int32_t& countSliceHeadOfBlade_3 = MissionCounters::countSliceHeadOfBlade_3;
+  static inline int32_t& countSliceArm = MissionCounters::countSliceArm;
+  static inline int32_t& countBlueSlice = MissionCounters::countBlueSlice;
+  static inline int32_t& countOutlastWave = MissionCounters::countOutlastWave;
+  static inline int32_t& countMode_1 = MissionCounters::countMode_1;
+  static inline int32_t& countSawUse = MissionCounters::countSawUse;
 
-  struct Counter {
-    const char* name;
-    int32_t* value;
-  };
+  using Counter = MissionCounters::Counter;
   /// Every counter with its name, for resets and reports.
-  static const std::array<Counter, 12>& Counters();
+  static const std::array<Counter, 12>& Counters() { return MissionCounters::All(); }
 
   /// Scaled seconds a completed card stays on the HUD.
   static constexpr float kShowOnHud = 1.8f;
@@ -66,12 +65,12 @@ class Missions : public Component {
   /// The per-physics-step completion step: in "Mode 1", with the condition met and not yet
   /// judged, the card moves onto the HUD and its reward starts.
   void TestCompletion(bool condition);
-  /// Shown at its menu place, paid, saved, destroyed 1.8 s later.
-  Routine DefaultReward();
-  /// The common start of every reward: placed on the HUD and paid.
-  void PlaceAndPay();
-  /// The common end: 1.8 s on the HUD, then gone.
-  Routine ShowThenVanish();
+  /// Shown at its menu place and paid; the completed missions, the coins and, when given,
+  /// counter (under its stored name) saved in one moment; gone 1.8 s later.
+  Routine Reward(const int32_t* counter = nullptr);
+  /// The reward of a kind whose count starts again with each completion: counter back to 0
+  /// and stored so at once, so a player who leaves before the game ends keeps no spent count.
+  Routine ResetAndReward(int32_t& counter);
 
  private:
   Routine ReAttach();

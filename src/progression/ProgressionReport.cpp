@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 
 namespace hm {
 
@@ -33,7 +33,7 @@ void AddProgressionSections() {
   });
   StateReport::AddSection("missions", [](World&) {
     nlohmann::json j;
-    for (const auto& counter : Missions::Counters()) j[counter.name] = *counter.value;
+    for (const auto& counter : MissionCounters::All()) j[counter.name] = *counter.value;
     return j;
   });
 }

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "missions/Missions.h"
 #include "platform/prefs/Prefs.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 #include "progression/SaveMoment.h"
-#include "screens/Menu.h"
+#include "progression/SawButton.h"
 
 namespace hm {
 
@@ -102,12 +102,12 @@ void Saves::SaveSaw() {
 void Saves::LoadUseSaw() {
   PrefStore& store = Prefs();
   if (!store.HasKey("hideSaw")) return;
-  if (!ParseBool(store.GetString("hideSaw"), Menu::hideSaw))
-    std::fprintf(stderr, "Saves: \"hideSaw\" is not a boolean text; kept %s\n", BoolText(Menu::hideSaw));
+  if (!ParseBool(store.GetString("hideSaw"), SawButton::hideSaw))
+    std::fprintf(stderr, "Saves: \"hideSaw\" is not a boolean text; kept %s\n", BoolText(SawButton::hideSaw));
 }
 
 void Saves::SaveUseSaw() {
-  Prefs().SetString("hideSaw", BoolText(Menu::hideSaw));
+  Prefs().SetString("hideSaw", BoolText(SawButton::hideSaw));
   Flush();
 }
 
@@ -194,35 +194,32 @@ void Saves::SaveMissionReward(const char* counterKey, const int32_t* counter) {
   if (counterKey && counter) SaveStat(counterKey, *counter);
 }
 
-void Saves::SaveSawUse() { SaveStat("countSawUse", Missions::countSawUse); }
+void Saves::SaveSawUse() { SaveStat("countSawUse", MissionCounters::countSawUse); }
+
+namespace {
+
+// The stored counters of MissionCounters::All() that pass keep, in its order.
+template <size_t N, class Keep>
+std::array<Saves::Stat, N> StoredCounters(Keep keep) {
+  std::array<Saves::Stat, N> out{};
+  size_t n = 0;
+  for (const MissionCounters::Counter& counter : MissionCounters::All())
+    if (keep(counter.kept) && n < N) out[n++] = {counter.name, counter.value};
+  return out;
+}
+
+}  // namespace
 
 const std::array<Saves::Stat, 11>& Saves::MenuStats() {
-  static const std::array<Stat, 11> stats{{
-      {"countAllAnnihilation", &Missions::countAllAnnihilation},
-      {"countSaveLive", &Missions::countSaveLive},
-      {"countSliceHead", &Missions::countSliceHead},
-      {"countSliceHeadOfBlade_1", &Missions::countSliceHeadOfBlade_1},
-      {"countMode_1", &Missions::countMode_1},
-      {"countSliceArm", &Missions::countSliceArm},
-      {"countSawUse", &Missions::countSawUse},
-      {"countBlueSlice", &Missions::countBlueSlice},
-      {"countSaveLifeGhost", &Missions::countSaveLifeGhost},
-      {"countOutlastWave", &Missions::countOutlastWave},
-      {"countSliceHeadOfBlade_3", &Missions::countSliceHeadOfBlade_3},
-  }};
+  static const auto stats =
+      StoredCounters<11>([](MissionCounters::Kept kept) { return kept != MissionCounters::Kept::Never; });
   return stats;
 }
 
 const std::array<Saves::Stat, 10>& Saves::GameOverStats() {
-  // The menu's counters less countSawUse, which is saved at each use instead, so a
-  // game left early keeps it.
-  static const std::array<Stat, 10> stats = [] {
-    std::array<Stat, 10> out{};
-    size_t n = 0;
-    for (const Stat& stat : MenuStats())
-      if (std::string_view(stat.key) != "countSawUse") out[n++] = stat;
-    return out;
-  }();
+  // countSawUse is saved at each use instead, so a game left early keeps it.
+  static const auto stats =
+      StoredCounters<10>([](MissionCounters::Kept kept) { return kept == MissionCounters::Kept::GameOver; });
   return stats;
 }
 

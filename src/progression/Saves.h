@@ -6,14 +6,14 @@
 
 namespace hm {
 
-/// Moves the career (Game), the mission counters (Missions) and the menu's
-/// saw-button flag (Menu::hideSaw) to and from the preference store, Prefs(). Holds no state.
+/// Moves the career (Game), the mission counters (MissionCounters) and the
+/// saw-button flag (SawButton::hideSaw) to and from the preference store, Prefs(). Holds no state.
 /// Every Load leaves its field unchanged when its key is absent; every Save
 /// ends with a durable commit of the store (Prefs().Save()) before returning,
 /// or, inside a SaveMoment, with the moment's one commit.
 class Saves {
  public:
-  /// A stored mission counter: its key and the Missions counter it holds.
+  /// A stored mission counter: its key and the MissionCounters counter it holds.
   struct Stat {
     const char* key;
     int32_t* counter;
@@ -52,10 +52,10 @@ class Saves {
   /// Game::firstSaw under "firstSaw" and Game::secondSaw under "secondSaw";
   /// flushes once.
   static void SaveSaw();
-  /// "hideSaw" (a boolean text) into Menu::hideSaw; left unchanged when
+  /// "hideSaw" (a boolean text) into SawButton::hideSaw; left unchanged when
   /// absent or not a boolean text.
   static void LoadUseSaw();
-  /// Menu::hideSaw ("True"/"False") under "hideSaw"; flushes.
+  /// SawButton::hideSaw ("True"/"False") under "hideSaw"; flushes.
   static void SaveUseSaw();
   /// "colorBlood" into Game::colorBlood; a value other than 0 or 1 becomes 0.
   static void LoadColorBlood();
@@ -95,7 +95,7 @@ class Saves {
   /// A mission paid: completed missions, coins and, when given, the
   /// mission's own counter under its key, in one SaveMoment.
   static void SaveMissionReward(const char* counterKey = nullptr, const int32_t* counter = nullptr);
-  /// A saw used while a saw mission is live: Missions::countSawUse under
+  /// A saw used while a saw mission is live: MissionCounters::countSawUse under
   /// "countSawUse"; flushes. (The caller raises the counter first.)
   static void SaveSawUse();
 

@@ -10,6 +10,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
+#include "progression/PlayTime.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
 
@@ -18,9 +19,6 @@ namespace hm {
 int CircularSaw::attacks = 0;
 
 namespace {
-
-constexpr float kNormalScale = 1.0f;
-constexpr float kNormalStep = 0.02f;
 
 ScriptManager* ControllerOf(const Handle<Object>& root) {
   Object* r = root.Get();
@@ -127,7 +125,7 @@ Routine CircularSaw::Attack() {
       }
   }
   World& w = world();
-  w.SetTimeSettings(kNormalScale, kNormalStep);
+  w.SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   stickmans.clear();
   SetWalls(true);
   object().SetPosition(kParked);

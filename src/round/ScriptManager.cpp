@@ -14,7 +14,7 @@
 #include "platform/render/PictureTarget.h"
 #include "platform/ui/UiImage.h"
 #include "round/HealthManager.h"
-#include "round/PlayTime.h"
+#include "progression/PlayTime.h"
 #include "round/Spawner.h"
 #include "round/SpawnerWave.h"
 #include "progression/Saves.h"

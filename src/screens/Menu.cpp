@@ -15,12 +15,12 @@
 #include "platform/web/BundleRequest.h"
 #include "progression/Game.h"
 #include "progression/Saves.h"
+#include "progression/SceneNames.h"
 #include "screens/SoundSetting.h"
 
 namespace hm {
 
 bool Menu::showMode_1 = false;
-bool Menu::hideSaw = true;
 bool Menu::showReward = false;
 bool Menu::loaded = false;
 Handle<Object> Menu::reward;
@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kSoundOn = "\u266B";
 constexpr const char* kSoundOff = "\u2715";
 
-const bool registered = ResetToStartValues(Menu::showMode_1, Menu::hideSaw, Menu::showReward, Menu::loaded,
+const bool registered = ResetToStartValues(Menu::showMode_1, Menu::showReward, Menu::loaded,
                                            Menu::reward, Menu::sprites, Menu::bundleError, Menu::bundleLimits);
 
 void SetActive(const Handle<Object>& o, bool on) {
@@ -153,12 +153,12 @@ void Menu::Mode_1() {
 
 void Menu::OpenBlades() {
   CarryCards(false);
-  world().LoadScene("Blades");
+  world().LoadScene(kBladesSceneName);
 }
 
 void Menu::OpenBoards() {
   CarryCards(false);
-  world().LoadScene("Boards");
+  world().LoadScene(kBoardsSceneName);
 }
 
 void Menu::Exit() { Application::Quit(); }

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/web/BundleLimits.h"
+#include "progression/SawButton.h"
 
 namespace hm {
 
@@ -25,7 +26,6 @@ class Missions;
 /// the game and the shops steer the next menu start.
 class Menu final : public ComponentOf<Menu> {
  public:
-  static constexpr int kPlaySceneIndex = 1;
   /// Scaled seconds the reward notice stays.
   static constexpr float kRewardSeconds = 3.8f;
   /// Scaled seconds each promotion frame is shown.
@@ -49,8 +49,8 @@ class Menu final : public ComponentOf<Menu> {
 
   /// When true at a menu start, the menu opens on its mode-1 panel and clears it.
   static bool showMode_1;
-  /// While true the HUD hides its saw button; cleared at the first blue wave.
-  static bool hideSaw;
+  /// While true the HUD hides its saw button; cleared at the first blue wave. Stored with the career.
+  static inline bool& hideSaw = SawButton::hideSaw;
   /// True from a video's close until the reward notice hides again.
   static bool showReward;
   /// True once the promotion frames have been downloaded in this process.

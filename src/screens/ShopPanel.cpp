@@ -9,15 +9,14 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Game.h"
+#include "progression/PlayTime.h"
+#include "progression/SceneNames.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 
 namespace hm {
 
 namespace {
-
-constexpr float kMenuTimeScale = 1, kMenuFixedStep = 0.02f;
-constexpr int kPlaySceneIndex = 1, kMenuSceneIndex = 0;
 
 void SetImageColour(Object& o, Color c) {
   if (auto* image = o.GetComponent<UiImage>()) image->color = c;
@@ -98,7 +97,7 @@ void ShopPanel::OpenMode_1() {
 }
 
 void ShopPanel::OpenMenu() {
-  world().SetTimeSettings(kMenuTimeScale, kMenuFixedStep);
+  world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   Menu::showMode_1 = true;
   Advertising::HideBanner();
   world().LoadScene(kMenuSceneIndex);

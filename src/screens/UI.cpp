@@ -10,11 +10,12 @@
 #include "platform/services/Application.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
-#include "round/PlayTime.h"
+#include "progression/PlayTime.h"
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
 #include "progression/Saves.h"
+#include "progression/SceneNames.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
@@ -29,7 +30,6 @@ Handle<Object> UI::txtWarningWave;
 namespace {
 
 constexpr float kPauseTimeScale = 0, kPauseFixedStep = 0.05f;
-constexpr const char* kPlaySceneName = "Mode 1";
 
 const bool registered = ResetToStartValues(UI::inst, UI::gameOver, UI::txtWarningWave);
 
@@ -188,7 +188,7 @@ void UI::Reset() {
 void UI::OpenMenu() {
   world().SetTimeSettings(PlayTime::kScale, PlayTime::kFixedStep);
   Menu::showMode_1 = true;
-  world().LoadScene(0);
+  world().LoadScene(kMenuSceneIndex);
   Advertising::ShowInterstitial();
 }
 

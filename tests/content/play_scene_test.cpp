@@ -24,7 +24,7 @@ TEST(PlaySceneTest, TemplatesPicturesAndTrialBladeBelongToTheirWorld) {
     if (trial) content::SetBladeForTrials(world, 4);
     content::RegisterScenes(world, nullptr);
     EXPECT_TRUE(content::GetSprite(world, "board")) << "trial " << trial;
-    ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+    ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
     for (int frame = 0; frame < 240; ++frame) world.RunFrame(kFrame);
     EXPECT_EQ(world.FindObjectsOfType<Blade>().size(), 1u) << "trial " << trial;
     EXPECT_EQ(world.FindObjectOfType<Blade_34>() != nullptr, trial) << "trial " << trial;

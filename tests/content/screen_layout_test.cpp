@@ -39,7 +39,7 @@ struct SceneLayout {
 };
 
 const SceneLayout kMenu{
-    content::kMenuSceneIndex,
+    kMenuSceneIndex,
     {"Coins", "Level", "Sound", "Exit", "Title", "OpenMode_1", "OpenMode_2", "OpenBlades", "OpenBoards", "imageAd"},
     {{"Coins", "Sound"},
      {"Level", "Sound"},
@@ -52,7 +52,7 @@ const SceneLayout kMenu{
      {"OpenBlades", "OpenBoards"}}};
 
 const SceneLayout kHud{
-    content::kPlaySceneIndex,
+    kPlaySceneIndex,
     {"txt_score", "healths", "Pause_true", "OpenPanelColorBlood", "MngrGhosts", "txtSwipeHint"},
     {{"txt_score", "healths"},
      {"txt_score", "Pause_true"},

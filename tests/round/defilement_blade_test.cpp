@@ -280,7 +280,7 @@ TEST_P(DefilementSelection, ThePlaySceneCarriesTheDressedDefilementBlade) {
   UiSystem::Of(world).screenSize = {1920, 1080};
   content::RegisterScenes(world, nullptr);
   content::SetBladeForTrials(world, c.trial);
-  ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+  ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
   for (int f = 0; f < 3; ++f) world.RunFrame(1.0f / 60);
   const auto blades = world.FindObjectsOfType<Blade>();
   ASSERT_EQ(blades.size(), 1u);

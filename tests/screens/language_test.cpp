@@ -207,7 +207,7 @@ TEST_F(GameScenesInRussian, NoStartedLabelShowsATableTextInEnglishAndTheRestWait
 }
 
 TEST_F(GameScenesInRussian, TheGameOverLevelLineKeepsClearOfItsBadge) {
-  ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+  ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
   world.RunFrame(kFrame);
   Object* line = nullptr;
   Object* badge = nullptr;

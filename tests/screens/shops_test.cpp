@@ -51,8 +51,8 @@ class ShopTest : public ScreenTest {
     ui.screenSize = {1920, 1080};
     world.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Menu")->AddComponent<Menu>(); });
     world.RegisterScene(1, "Mode 1", [](World& w) { w.CreateObject("Game"); });
-    world.RegisterScene(content::kBladesSceneIndex, content::kBladesSceneName, content::BuildBladesScene);
-    world.RegisterScene(content::kBoardsSceneIndex, content::kBoardsSceneName, content::BuildBoardsScene);
+    world.RegisterScene(kBladesSceneIndex, kBladesSceneName, content::BuildBladesScene);
+    world.RegisterScene(kBoardsSceneIndex, kBoardsSceneName, content::BuildBoardsScene);
     content::AddShopSection();
   }
   void TearDown() override {

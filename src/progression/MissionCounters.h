@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace hm {
+
+/// The career's mission counters, which accumulate over games (all 0 at the start), and the one
+/// table of their names that resets, reports and the store walk. The missions read and raise
+/// them as Missions::countSliceHead and so on.
+class MissionCounters {
+ public:
+  static int32_t countAnnihilation;  ///< kills in the current game; never stored
+  static int32_t countAllAnnihilation;
+  static int32_t countSaveLive;
+  static int32_t countSaveLifeGhost;
+  static int32_t countSliceHead;
+  static int32_t countSliceHeadOfBlade_1;
+  static int32_t countSliceHeadOfBlade_3;
+  static int32_t countSliceArm;
+  static int32_t countBlueSlice;
+  static int32_t countOutlastWave;
+  static int32_t countMode_1;
+  static int32_t countSawUse;
+
+  /// When a counter reaches the store.
+  enum class Kept {
+    Never,     ///< lives for one game only
+    GameOver,  ///< written with the end-of-game save
+    EachUse,   ///< written at each raise, so a game left early keeps it
+  };
+
+  struct Counter {
+    const char* name;  ///< also its key in the store
+    int32_t* value;
+    Kept kept;
+  };
+
+  /// Every counter with its name; the stored ones in the menu's load order.
+  static const std::array<Counter, 12>& All();
+  /// The name of the counter stored at value, or null when value is none of them.
+  static const char* NameOf(const int32_t* value);
+};
+
+}  // namespace hm
