@@ -1,16 +1,10 @@
 #include "missions/MissionsSawUse.h"
 
-#include "progression/Game.h"
-#include "progression/Saves.h"
 
 namespace hm {
 
 void MissionsSawUse::FixedUpdate() { TestCompletion(countSawUse >= requiredSawUse); }
 
-Routine MissionsSawUse::TakeReward() {
-  countSawUse = 0;
-  Saves::SaveStat("countSawUse", countSawUse);
-  return DefaultReward();
-}
+Routine MissionsSawUse::TakeReward() { return ResetAndReward(countSawUse); }
 
 }  // namespace hm
