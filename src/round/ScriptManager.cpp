@@ -18,7 +18,7 @@
 #include "round/Spawner.h"
 #include "round/SpawnerWave.h"
 #include "progression/Saves.h"
-#include "screens/Menu.h"
+#include "progression/SawButton.h"
 #include "screens/UI.h"
 #include "round/Tags.h"
 #include "round/TouchDetect.h"
@@ -144,7 +144,7 @@ void ScriptManager::RevealSawButton() {
     b->SetActive(true);
     if (Object* glow = b->GetChild(1)) glow->SetActive(true);
   }
-  Menu::hideSaw = false;
+  SawButton::hideSaw = false;
   Saves::SaveUseSaw();
   StartRoutine(GlowBtnSaw(btn));
 }
@@ -156,7 +156,7 @@ Routine ScriptManager::EnableSpawners() {
     ~Running() { --SpawnerWave::wavesRunning; }
   } running;
   co_await WaitSeconds(kWaveDelay);
-  if (Menu::hideSaw) RevealSawButton();
+  if (SawButton::hideSaw) RevealSawButton();
 
   // The list may change while the wave runs (a new registration); each pass
   // reads it afresh through the indexes made now.

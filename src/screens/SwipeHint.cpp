@@ -1,18 +1,18 @@
 #include "screens/SwipeHint.h"
 
-#include "missions/Missions.h"
 #include "platform/core/Object.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 
 namespace hm {
 
 bool SwipeHint::FreshCareer() {
   // The counters in memory may not be loaded yet when a game starts from the command line;
   // a finished game always leaves "exp" in the store.
-  return Missions::countAllAnnihilation == 0 && Game::exp == 0 && !Prefs().HasKey("exp");
+  return MissionCounters::countAllAnnihilation == 0 && Game::exp == 0 && !Prefs().HasKey("exp");
 }
 
 void SwipeHint::Start() {
@@ -20,13 +20,13 @@ void SwipeHint::Start() {
     Hide();
     return;
   }
-  cutsAtStart = Missions::countAnnihilation;
+  cutsAtStart = MissionCounters::countAnnihilation;
   if (Text* label = GetComponent<Text>())
     label->text = Application::systemLanguage() == SystemLanguage::Russian ? kRussian : kEnglish;
 }
 
 void SwipeHint::Update() {
-  if (Missions::countAnnihilation != cutsAtStart) Hide();
+  if (MissionCounters::countAnnihilation != cutsAtStart) Hide();
 }
 
 void SwipeHint::Hide() {
