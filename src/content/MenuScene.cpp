@@ -13,7 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
+#include "screens/Language.h"
 #include "screens/Menu.h"
 
 namespace hm::content {
@@ -57,11 +57,6 @@ Text* Label(World& world, Object* parent, const std::string& name, const std::st
             float size, Color colour = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter) {
   return CreateLabel(world, parent, name, text, p,
                      {.size = size, .colour = colour, .alignment = alignment, .outline = 4, .outlineColour = kOutline});
-}
-
-/// Menu words that the game's text table does not carry are chosen here by the system language.
-std::string Words(const char* english, const char* russian) {
-  return Application::systemLanguage() == SystemLanguage::Russian ? russian : english;
 }
 
 using MenuCall = void (Menu::*)();
@@ -105,7 +100,7 @@ void BuildTopBar(World& world, Object* root, Menu& menu) {
   menu.txt_Sound = sound->object().Find("Caption")->GetComponent<Text>()->HandleOf<Text>();
   Button* privacy = TextButton(world, root, "PrivacyPolicy",
                                {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {420, kCornerButton}, {1, 1}},
-                               Words("Privacy Policy", "Конфиденциальность"), Call(self, &Menu::PrivacyPolicy));
+                               Language::Pick("Privacy Policy", "Конфиденциальность"), Call(self, &Menu::PrivacyPolicy));
   menu.btnPrivacy = privacy->object().GetHandle();
 }
 
@@ -139,7 +134,7 @@ void BuildModes(World& world, Object* root, Menu& menu) {
   Text* title = Label(world, modes, "Title", "HACKMIRE", {{0.5f, 0.5f}, {0, 250}, {1600, 260}}, 200, kTitle);
   title->outlineWidth = 10;
   TextButton(world, modes, "OpenMode_1", {{0.5f, 0.5f}, {0, -20}, kBigButton}, "\u25B6", Call(self, &Menu::OpenMode_1));
-  TextButton(world, modes, "OpenMode_2", {{0.5f, 0.5f}, {0, -200}, kBigButton}, Words("Mode 2", "Режим 2"),
+  TextButton(world, modes, "OpenMode_2", {{0.5f, 0.5f}, {0, -200}, kBigButton}, Language::Pick("Mode 2", "Режим 2"),
              Call(self, &Menu::OpenMode_2));
   menu.p_Modes = modes->GetHandle();
 }
@@ -192,7 +187,7 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
   shade->raycastTarget = true;  // nothing under the question takes presses
   Object* box = Widget(world, ask, "Box", {{0.5f, 0.5f}, {}, {900, 460}});
   Picture(box, "panel", ImageType::Sliced);
-  Label(world, box, "txt_Exit", Words("Quit the game?", "Выйти из игры?"), {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
+  Label(world, box, "txt_Exit", Language::Pick("Quit the game?", "Выйти из игры?"), {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
   TextButton(world, box, "ExitYes", {{0.5f, 0.5f}, {-200, -100}, {320, 130}}, "\u2714", Call(self, &Menu::Exit));
   TextButton(world, box, "ExitNo", {{0.5f, 0.5f}, {200, -100}, {320, 130}}, "\u2715", [self] {
     if (Menu* m = self.Get()) m->AskExit(false);

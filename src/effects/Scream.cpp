@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "effects/SlowMotionPitch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
@@ -53,7 +54,7 @@ Routine Scream::SetUse() {
 void Scream::FixedUpdate() {
   if (!use) return;
   if (AudioSource* source = audio.Get())
-    source->SetPitch(world().time.timeScale > kSlowBelow ? kNormalPitch : kSlowPitch);
+    source->SetPitch(SlowMotionPitch::For(world().time.timeScale, kNormalPitch, kSlowPitch));
 }
 
 void Scream::OnSceneLoaded(int sceneIndex) { screams.clear(); }

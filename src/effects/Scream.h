@@ -18,10 +18,9 @@ class Scream final : public ComponentOf<Scream> {
  public:
   /// Scaled seconds a scream stays busy after SetClip.
   static constexpr float kBusyTime = 1.8f;
-  /// Pitch while the game runs at normal speed, and while time runs at kSlowBelow or slower.
+  /// Pitch while the game runs at normal speed, and in slow motion (SlowMotionPitch).
   static constexpr float kNormalPitch = 1.18f;
   static constexpr float kSlowPitch = 0.58f;
-  static constexpr float kSlowBelow = 0.95f;
   /// Where an idle scream waits, far above the play field.
   static constexpr Vec3 kParkPosition{0, 88, 0};
 

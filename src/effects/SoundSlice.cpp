@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "effects/SlowMotionPitch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
@@ -42,7 +43,7 @@ void SoundSlice::FixedUpdate() {
   // Only while cutting: a released pointer leaves the pitch where the last swipe put it.
   if (!world().input.GetMouseButton(0)) return;
   if (AudioSource* s = source.Get())
-    s->SetPitch(world().time.timeScale > kSlowBelow ? kNormalPitch : kSlowPitch);
+    s->SetPitch(SlowMotionPitch::For(world().time.timeScale, kNormalPitch, kSlowPitch));
 }
 
 void SoundSlice::OnSceneLoaded(int sceneIndex) { slices.clear(); }

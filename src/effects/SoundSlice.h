@@ -15,10 +15,9 @@ class SoundSlice final : public ComponentOf<SoundSlice> {
  public:
   /// Scaled seconds a source stays busy after a play starts.
   static constexpr float kBusyTime = 0.1f;
-  /// Pitch at normal speed, and while time runs at kSlowBelow or slower.
+  /// Pitch at normal speed, and in slow motion (SlowMotionPitch).
   static constexpr float kNormalPitch = 1.0f;
   static constexpr float kSlowPitch = 0.38f;
-  static constexpr float kSlowBelow = 0.95f;
 
   /// The pool, in registration order; emptied when a scene has finished loading.
   static std::vector<Handle<SoundSlice>> slices;

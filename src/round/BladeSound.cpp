@@ -1,5 +1,6 @@
 #include "round/BladeSound.h"
 
+#include "effects/SlowMotionPitch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -22,7 +23,7 @@ void BladeSound::FixedUpdate() {
   const World& w = world();
   if (!w.input.GetMouseButton(0)) return;
   AudioSource* source = audio.Get();
-  if (source) source->SetPitch(w.time.timeScale > 0.95f ? kNormalPitch : kSlowPitch);
+  if (source) source->SetPitch(SlowMotionPitch::For(w.time.timeScale, kNormalPitch, kSlowPitch));
   const float speed = Vec2{w.input.GetAxis("Mouse X"), w.input.GetAxis("Mouse Y")}.Length();
   if (speed <= needForceSlice || playing) return;
   if (Blade* b = blade.Get()) object().SetPosition(b->object().Position());

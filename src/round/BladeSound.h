@@ -19,7 +19,7 @@ class BladeSound final : public ComponentOf<BladeSound> {
   static constexpr float kLockTime = 0.188f;
   /// Screen width in pixels divided by this is the pointer speed a swing needs.
   static constexpr float kScreenWidthPerSpeed = 438.0f;
-  /// Pitch at normal speed, and while time runs at 0.95 or slower.
+  /// Pitch at normal speed, and in slow motion (SlowMotionPitch).
   static constexpr float kNormalPitch = 1.0f;
   static constexpr float kSlowPitch = 0.38f;
 

@@ -119,7 +119,7 @@ Routine Blade_4::ShowScore(Vec3 pos) {
   if (const Camera* cam = Camera::Main(world()))
     if (auto* rect = text->GetComponent<RectTransform>())
       rect->SetScreenPosition(cam->WorldToScreenPoint(Vec3{pos.x + kBonusOffsetX, pos.y, pos.z}).xy());
-  if (auto* label = text->GetComponent<Text>()) label->text = Language::IsRussian() ? kBonusRussian : kBonusEnglish;
+  if (auto* label = text->GetComponent<Text>()) label->text = Language::Pick(kBonusEnglish, kBonusRussian);
   text->SetLocalScale({0, 0});
   const float step = 1.0f / kBonusSteps;
   for (int32_t i = 0; i < kBonusSteps; ++i) {

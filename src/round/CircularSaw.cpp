@@ -7,10 +7,10 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/PlayTime.h"
+#include "screens/Language.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
 
@@ -168,7 +168,7 @@ Routine CircularSaw::SetText() {
   co_await NextFrame();
   UI* ui = world().FindObjectOfType<UI>();
   if (Text* label = ui ? ui->txt_CountSaw.Get() : nullptr)
-    label->text = Application::systemLanguage() == SystemLanguage::Russian ? "Нужны Стикмены!" : "Need Stickman!";
+    label->text = Language::Pick("Need Stickman!", "Нужны Стикмены!");
   co_await WaitSeconds(kMessageTime);
   if (UI* hud = world().FindObjectOfType<UI>()) hud->ConvertCountSaw();
 }

@@ -172,6 +172,8 @@ const char* Language::Russian(const std::string& english) {
 
 bool Language::IsRussian() { return Application::systemLanguage() == SystemLanguage::Russian; }
 
+const char* Language::Pick(const char* english, const char* russian) { return IsRussian() ? russian : english; }
+
 void Language::SetLanguage(Text& text) {
   if (!IsRussian() || text.text.empty()) return;
   if (const char* russian = Russian(text.text)) text.text = russian;

@@ -24,6 +24,9 @@ class Language final : public ComponentOf<Language> {
   static const char* Russian(const std::string& english);
   /// True when the device's system language is Russian.
   static bool IsRussian();
+  /// The Russian text on a Russian system, else the English one: for texts the table does not
+  /// carry, such as those that are built with a number.
+  static const char* Pick(const char* english, const char* russian);
 
   /// On a Russian system, replaces the label's whole text by its Russian wording when the
   /// table holds it; anything else (another language, no text, an unknown text) leaves the

@@ -2,10 +2,10 @@
 
 #include "platform/core/Object.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/services/Application.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/MissionCounters.h"
+#include "screens/Language.h"
 
 namespace hm {
 
@@ -22,7 +22,7 @@ void SwipeHint::Start() {
   }
   cutsAtStart = MissionCounters::countAnnihilation;
   if (Text* label = GetComponent<Text>())
-    label->text = Application::systemLanguage() == SystemLanguage::Russian ? kRussian : kEnglish;
+    label->text = Language::Pick(kEnglish, kRussian);
 }
 
 void SwipeHint::Update() {

@@ -17,6 +17,7 @@
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
+#include "screens/Language.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
 #include "round/Blade.h"
@@ -33,7 +34,6 @@ constexpr float kPauseTimeScale = 0, kPauseFixedStep = 0.05f;
 
 const bool registered = ResetToStartValues(UI::inst, UI::gameOver, UI::txtWarningWave);
 
-bool Russian() { return Application::systemLanguage() == SystemLanguage::Russian; }
 
 void SetActive(const Handle<Object>& o, bool on) {
   if (Object* obj = o.Get()) obj->SetActive(on);
@@ -94,7 +94,7 @@ void UI::TintDropIcon() {
 
 void UI::FixedUpdate() {
   if (Text* score = txt_score.Get())
-    score->text = (Russian() ? "Очки:" : "Score:") + std::to_string(Mode_1::score);
+    score->text = std::string(Language::Pick("Score:", "Очки:")) + std::to_string(Mode_1::score);
   HandleDebugKeys();
 }
 
@@ -143,22 +143,21 @@ Routine UI::GameOver() {
 }
 
 void UI::ShowResult() {
-  const bool ru = Russian();
   if (Text* level = txt_level.Get()) {
     Object* badge = level->object().Parent() ? level->object().Parent()->GetChild(1) : nullptr;
     if (Game::newLevel) {
-      level->text = (ru ? "Новый Уровень!:" : "Level Up !:") + std::to_string(Game::lvl);
+      level->text = std::string(Language::Pick("Level Up !:", "Новый Уровень!:")) + std::to_string(Game::lvl);
       level->color = kLevelUpColour;
       if (badge) badge->SetActive(false);
       Game::newLevel = false;
     } else {
-      level->text = (ru ? "Уровень:" : "Level:") + std::to_string(Game::lvl);
+      level->text = std::string(Language::Pick("Level:", "Уровень:")) + std::to_string(Game::lvl);
       level->color = kLevelColour;
       if (badge) badge->SetActive(true);
     }
   }
   if (Text* experience = txt_experience.Get())
-    experience->text = (ru ? "Опыт:" : "Experience:") + std::to_string(Mode_1::score);
+    experience->text = std::string(Language::Pick("Experience:", "Опыт:")) + std::to_string(Mode_1::score);
   // Before the curve has been computed there is no requirement to divide by.
   const float left = static_cast<float>(Game::leftExp);
   if (UiImage* before = fillRect.Get())
