@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/PlayHud.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
 #include "platform/core/World.h"
@@ -76,11 +77,14 @@ void BuildGhostPanel(World& world, Object& root) {
   row->spacing = kIconGap;
   row->resizeToContent = true;
 
-  Text* text = CreateLabel(world, &root, "txt_Warning", "Sliced ghosts have Risen!", {.size = {1700, 180}},
+  // Sized to fill a notice lane at the top of its pop; the panel puts it in one when it shows.
+  Text* text = CreateLabel(world, &root, "txt_Warning", "Sliced ghosts have Risen!",
+                           {.size = kNoticeLaneSize / MngrGhosts::kWarningLargestScale},
                            {.size = kWarningSize,
                             .colour = MngrGhosts::kWarningText,
                             .outline = 8,
-                            .outlineColour = MngrGhosts::kWarningOutline});
+                            .outlineColour = MngrGhosts::kWarningOutline,
+                            .shrinkToFit = true});
   Object* warning = &text->object();
 
   auto* ghosts = panel->AddComponent<MngrGhosts>();

@@ -1,5 +1,6 @@
 #include "content/PlayHud.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -16,6 +17,8 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/NoticeLane.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
@@ -48,6 +51,18 @@ constexpr float kBadgeLeft = 90;
 constexpr float kBadgeSize = 100;
 constexpr float kBadgeGap = 36;
 constexpr float kLevelLineWidth = 560;
+
+// Notices keep to two lanes under the row where completed mission cards show (centred 120 up,
+// 300 high), inside the corner columns of the saw and the blood-colour button, and to a third
+// beside the saw's label.
+struct LanePlace {
+  Vec2 centre;
+  Vec2 size;
+};
+constexpr std::array<LanePlace, 3> kLanes{{{{0, -100}, kNoticeLaneSize},
+                                           {{0, -235}, kNoticeLaneSize},
+                                           {{480, -400}, {840, 130}}}};
+constexpr float kSawLabelWidth = 700;  ///< "Need Stickman!" and its Russian wording, with room to spare
 
 constexpr int kHudSortingOrder = 10;
 
@@ -145,24 +160,54 @@ void BuildSawButton(World& world, Object* root, UI& hud) {
   Object* glow = CreateWidget(world, saw, "Glow", {{0.5f, 0.5f}, {}, {kSawButton * 1.5f, kSawButton * 1.5f}});
   Picture(glow, "glowRing")->color = {1, 1, 1, 0};
   glow->SetActive(false);
-  hud.txt_CountSaw = CreateLabel(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {900, 100}, {0, 0.5f}},
+  hud.txt_CountSaw = CreateLabel(world, saw, "txt_CountSaw", "", {{1, 0.5f}, {18, 0}, {kSawLabelWidth, 100}, {0, 0.5f}},
                            {72, Color::White(), TextAnchor::MiddleLeft, 6, kOutline})
                          ->HandleOf<Text>();
   hud.btn_Saw = saw->GetHandle();
 }
 
+/// The notice lanes, clear of the corner controls and of the mission cards' row. Both warnings
+/// prefer the upper lane, so the second of two shown together takes the next free one; the hint
+/// of a fresh career asks for the lower one.
+Object* BuildNoticeLanes(World& world, Object* root) {
+  auto* lanes = root->AddComponent<NoticeLane>();
+  for (size_t i = 0; i < kLanes.size(); ++i) {
+    Object* lane = CreateWidget(world, root, "NoticeLane_" + std::to_string(i), {{0.5f, 0.5f}, kLanes[i].centre, kLanes[i].size});
+    lane->GetComponent<RectTransform>()->clipChildren = true;
+    lanes->lanes.push_back(lane->GetHandle());
+  }
+  return root;
+}
+
+/// Bonuses shown over the play keep off the corner controls.
+void HoldControls(Object& root, const UI& hud) {
+  NoticeLane* lanes = root.GetComponent<NoticeLane>();
+  for (const char* name : {"txt_score", "healths", "Pause_true", "OpenPanelColorBlood", "MngrGhosts", "btn_Saw"})
+    if (Object* control = root.Find(name)) lanes->Hold(*control);
+  if (Text* sawLabel = hud.txt_CountSaw.Get()) lanes->Hold(sawLabel->object());
+}
+
+/// A notice label sized to fill its lane at the largest scale its animation reaches; a long
+/// wording (the Russian one) shrinks to the same box.
+Text* LaneLabel(World& world, Object* root, const std::string& name, const std::string& text, float largestScale,
+                LabelStyle style) {
+  style.shrinkToFit = true;
+  Text* label = CreateLabel(world, root, name, text, {{0.5f, 0.5f}, {}, kNoticeLaneSize / largestScale}, style);
+  Translated(label);
+  return label;
+}
+
 void BuildCaptions(World& world, Object* root, UI& hud) {
-  Text* warning = CreateLabel(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ",
-                        {{0.5f, 0.5f}, {0, 250}, {1600, 140}}, {84, kWarningYellow, TextAnchor::MiddleCenter, 6, kOutline});
-  Translated(warning);
+  BuildNoticeLanes(world, root);
+  Text* warning = LaneLabel(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ", TxtWarningWave::kLargestScale,
+                            {84, kWarningYellow, TextAnchor::MiddleCenter, 6, kOutline});
   warning->object().AddComponent<TxtWarningWave>();
   Text* caption = CreateLabel(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
-  CreateLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, {{0.5f, 0.5f}, {0, -320}, {1600, 140}},
-              {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline})
-      ->object().AddComponent<SwipeHint>();
+  Text* hint = LaneLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, 1, {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline});
+  hint->object().AddComponent<SwipeHint>();
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {
@@ -304,6 +349,7 @@ void BuildPlayHud(World& world) {
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
   BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
+  HoldControls(*root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);
   BuildGameOverPanel(world, root, hud);

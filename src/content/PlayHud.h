@@ -1,10 +1,15 @@
 #pragma once
+#include "platform/core/Math.h"
 
 namespace hm {
 class World;
 }
 
 namespace hm::content {
+
+/// A notice lane of the HUD, canvas units: as wide as the space between the corner columns,
+/// as tall as a warning at the top of its pop.
+inline constexpr Vec2 kNoticeLaneSize{1400, 130};
 
 void BuildPlayHud(World& world);
 

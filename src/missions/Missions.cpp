@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/NoticeLane.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
@@ -59,6 +60,8 @@ void Missions::SetDeltaSize() {
   Vec2 centre{now.x + now.width / 2, now.y + now.height / 2};
   Vec2 target{position.x, position.y};
   rt->MoveByPixels((target - centre) * canvas->ScaleFactor());
+  // The card keeps its place; bonuses shown meanwhile keep off it.
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Hold(object());
 }
 
 void Missions::TestCompletion(bool condition) {

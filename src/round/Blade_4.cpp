@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/NoticeLane.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "round/Mode_1.h"
@@ -120,6 +121,8 @@ Routine Blade_4::ShowScore(Vec3 pos) {
     if (auto* rect = text->GetComponent<RectTransform>())
       rect->SetScreenPosition(cam->WorldToScreenPoint(Vec3{pos.x + kBonusOffsetX, pos.y, pos.z}).xy());
   if (auto* label = text->GetComponent<Text>()) label->text = Language::Pick(kBonusEnglish, kBonusRussian);
+  // Bursts close together stack their bonuses instead of piling them on one another.
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Settle(*text);
   text->SetLocalScale({0, 0});
   const float step = 1.0f / kBonusSteps;
   for (int32_t i = 0; i < kBonusSteps; ++i) {

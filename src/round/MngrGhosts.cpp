@@ -5,6 +5,7 @@
 
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "platform/ui/NoticeLane.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -150,6 +151,8 @@ Routine MngrGhosts::Warning() {
   if (!warning) co_return;
   Handle<Object> keep = warning->GetHandle();
   auto text = [&keep]() -> Text* { return keep ? keep->GetComponent<Text>() : nullptr; };
+  // Its lane's centre is its anchored (0, 0); the drift up slides it out under the lane's edge.
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Take(*warning, kWarningLane, kWarningLargestScale);
   warning->SetActive(true);
   float scale = 0.1f;
   SetScale(*warning, scale);

@@ -23,6 +23,10 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   static constexpr Color kWarningText{0.82f, 0.929f, 0.921f, 1};
   static constexpr Color kWarningOutline{1, 0, 0, 1};
   static constexpr float kShakeRadius = 3;  ///< canvas units around anchPos
+  /// The rise warning's largest scale, which the scene sizes it for, and the notice lane it
+  /// asks for first (the upper one).
+  static constexpr float kWarningLargestScale = 1.25f;
+  static constexpr int kWarningLane = 0;
   static constexpr float kRiseGlow = 0.8f;  ///< s into a rise: glow, blinking and warning
   static constexpr float kRainAfter = 1.8f; ///< s after that: the rain falls
   static constexpr float kShakeAfterRain = 3;

@@ -1,11 +1,14 @@
 #include "round/TxtWarningWave.h"
 
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/ui/NoticeLane.h"
 #include "platform/ui/Text.h"
 
 namespace hm {
 
 void TxtWarningWave::OnEnable() {
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Take(object(), kLane, kLargestScale);
   SetAlpha(1);
   StartRoutine(Animate());
 }

@@ -1,7 +1,9 @@
 #include "screens/SwipeHint.h"
 
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/NoticeLane.h"
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/MissionCounters.h"
@@ -20,6 +22,7 @@ void SwipeHint::Start() {
     Hide();
     return;
   }
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Take(object(), kLane);
   cutsAtStart = MissionCounters::countAnnihilation;
   if (Text* label = GetComponent<Text>())
     label->text = Language::Pick(kEnglish, kRussian);

@@ -11,6 +11,8 @@ class SwipeHint final : public ComponentOf<SwipeHint> {
  public:
   static constexpr const char* kEnglish = "Swipe to slice!";
   static constexpr const char* kRussian = "Проведи пальцем, чтобы резать!";
+  /// The notice lane it asks for (the lower one, under the warnings).
+  static constexpr int kLane = 1;
 
   void Start() override;
   void Update() override;

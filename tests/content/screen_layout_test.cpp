@@ -4,7 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "content/MissionTemplates.h"
 #include "content/PlayScene.h"
+#include "effects/PoolObjects.h"
+#include "missions/Missions.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/NoticeLane.h"
+#include "platform/ui/Text.h"
+#include "round/MngrGhosts.h"
+#include "round/TxtWarningWave.h"
+#include "screens/UI.h"
 #include "content/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -115,6 +124,162 @@ TEST_P(ScreenLayoutTest, MenuWidgetsStayApartAndOnScreen) { Check(kMenu); }
 TEST_P(ScreenLayoutTest, PlayHudWidgetsStayApartAndOnScreen) { Check(kHud); }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), CaseName{});
+
+// ---------------------------------------------------------------- notices
+
+/// The screens a phone game is played on, wide and tall.
+const ScreenCase kPlayScreens[] = {
+    {"hd", {1280, 720}}, {"full_hd", {1920, 1080}}, {"wide_phone", {2400, 1080}}, {"portrait", {1080, 1920}}};
+
+/// The HUD's controls, which no notice may cover.
+const char* const kControls[] = {"txt_score", "healths", "Pause_true", "OpenPanelColorBlood", "MngrGhosts",
+                                 "GhostGlow", "CircularSaw", "txt_CountSaw"};
+
+/// Everything that can pop up during play shown at once, each at the largest scale its
+/// animation reaches: the two warnings, the hint of a fresh career, the saw's "Need
+/// Stickman!", a completed mission's card at its menu place, and two defilement bonuses
+/// burst at the same spot over that card.
+class NoticeLayoutTest : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  void SetUp() override {
+    World::ResetStatics();
+    Prefs().OpenInMemory();
+    ui.screenSize = GetParam().size;
+    content::RegisterScenes(world, nullptr);
+    ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+    Frames(3);
+    hud = UI::inst.Get();
+    ASSERT_TRUE(hud);
+    if (Object* saw = hud->btn_Saw.Get()) saw->SetActive(true);
+  }
+  void TearDown() override { World::ResetStatics(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (auto* rs = world.GetSystem<RenderSystem>())
+        rs->screen = {static_cast<int>(ui.screenSize.x), static_cast<int>(ui.screenSize.y)};
+      world.RunFrame(kFrame);
+    }
+  }
+
+  /// Shows every notice and gives back each one's name with its drawn rect (screen pixels),
+  /// which must lie inside its lane when it has one.
+  std::vector<std::pair<std::string, Rect>> ShowEverything() {
+    ShowMissionCard();
+    if (Object* warning = UI::txtWarningWave.Get()) warning->SetActive(true);
+    auto* ghosts = world.FindObjectOfType<MngrGhosts>();
+    for (int i = 0; ghosts && i < ghosts->countGhost; ++i) ghosts->AddGhost();
+    // The rise warning pops 0.8 s into the rise and is at its largest 23 frames later.
+    Frames(static_cast<int>(MngrGhosts::kRiseGlow * 60) + 30);
+    if (Text* label = hud->txt_CountSaw.Get()) label->text = "Need Stickman!";
+    BurstTwoBonuses();
+    Frames(1);
+
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (auto [name, largest] : {std::pair{"txtWarningWave", TxtWarningWave::kLargestScale},
+                                 std::pair{"txt_Warning", MngrGhosts::kWarningLargestScale},
+                                 std::pair{"txtSwipeHint", 1.0f}}) {
+      Object* o = ui.FindActiveWidget(name);
+      EXPECT_TRUE(o) << name << " is not shown";
+      if (!o) continue;
+      o->SetLocalScale({largest, largest});
+      const Rect r = ScreenRectOf(*o);
+      if (const Object* lane = o->Parent()) {
+        EXPECT_TRUE(Inside(r, ScreenRectOf(*lane))) << name << " " << Describe(r) << " spills out of its lane "
+                                                    << Describe(ScreenRectOf(*lane));
+      }
+      shown.emplace_back(name, r);
+    }
+    for (Object* card : cards) shown.emplace_back(card->name, ScreenRectOf(*card));
+    for (size_t i = 0; i < bonuses.size(); ++i) {
+      Object* bonus = bonuses[i].Get();
+      const Vec2 scale = bonus->LocalScale();
+      bonus->SetLocalScale({1, 1});
+      shown.emplace_back("bonus_" + std::to_string(i), ScreenRectOf(*bonus));
+      bonus->SetLocalScale(scale);
+    }
+    return shown;
+  }
+
+  void ShowMissionCard() {
+    // As the menu's grid had it: the middle of the three cards.
+    const std::vector<Handle<Object>> templates = content::BuildMissionTemplates(world);
+    Object* t = templates.empty() ? nullptr : templates.front().Get();
+    ASSERT_TRUE(t);
+    Object* card = world.Instantiate(*t, &hud->object());
+    auto* mission = card->GetComponent<Missions>();
+    // The menu records a card's centre in canvas units from the canvas's lower-left corner.
+    const Canvas* canvas = hud->object().GetComponent<Canvas>();
+    const Vec2 canvasSize = ui.screenSize / canvas->ScaleFactor();
+    mission->sizeDelta = {content::kCardWidth, content::kCardHeight};
+    mission->position = {canvasSize.x / 2, canvasSize.y / 2 + kCardRowY, 0};
+    mission->SetDeltaSize();
+    cards.push_back(card);
+  }
+
+  void BurstTwoBonuses() {
+    PoolObjects* pool = hud->scoresAdditive.Get();
+    ASSERT_TRUE(pool);
+    NoticeLane* lanes = NoticeLane::Find(world);
+    ASSERT_TRUE(lanes);
+    const Rect card = ScreenRectOf(*cards.front());
+    for (int i = 0; i < 2; ++i) {
+      Object* text = pool->GetObject(1);
+      ASSERT_TRUE(text);
+      text->SetParent(&hud->object(), false);
+      text->GetComponent<RectTransform>()->SetScreenPosition(card.Centre());
+      lanes->Settle(*text);
+      bonuses.push_back(text->GetHandle());
+    }
+  }
+
+  static Rect ScreenRectOf(const Object& o) {
+    const auto* rt = o.GetComponent<RectTransform>();
+    return rt ? rt->ScreenRect() : Rect{};
+  }
+  static bool Inside(const Rect& r, const Rect& in) {
+    return r.x >= in.x - kSlack && r.y >= in.y - kSlack && r.xMax() <= in.xMax() + kSlack &&
+           r.yMax() <= in.yMax() + kSlack;
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
+  }
+  static std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+  }
+
+  /// The centre of the menu's card row, canvas units above the middle.
+  static constexpr float kCardRowY = 120;
+
+  World world;
+  UiSystem& ui = UiSystem::Of(world);
+  UI* hud = nullptr;
+  std::vector<Object*> cards;
+  std::vector<Handle<Object>> bonuses;
+};
+
+TEST_P(NoticeLayoutTest, NoticesShownTogetherCoverNeitherEachOtherNorControls) {
+  const auto shown = ShowEverything();
+  const Rect screen{-kSlack, -kSlack, ui.screenSize.x + 2 * kSlack, ui.screenSize.y + 2 * kSlack};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& [name, r] = shown[i];
+    EXPECT_TRUE(Inside(r, screen)) << name << " leaves the screen: " << Describe(r);
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(Overlap(r, shown[j].second))
+          << name << " " << Describe(r) << " covers " << shown[j].first << " " << Describe(shown[j].second);
+    for (const char* control : kControls) {
+      Object* o = ui.FindActiveWidget(control);
+      EXPECT_TRUE(o) << "no active control " << control;
+      if (o) {
+        EXPECT_FALSE(Overlap(r, ScreenRectOf(*o)))
+            << name << " " << Describe(r) << " covers " << control << " " << Describe(ScreenRectOf(*o));
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NoticeLayoutTest, ::testing::ValuesIn(kPlayScreens), CaseName{});
 
 }  // namespace
 }  // namespace hm::test

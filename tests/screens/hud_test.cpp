@@ -85,7 +85,10 @@ TEST_F(HudTest, GameStartHidesPanelsAndShowsStock) {
   EXPECT_TRUE(Active("txt_score"));
   EXPECT_FALSE(UI::gameOver);
   EXPECT_EQ(TextOf(Hud().txt_CountSaw), "10");
-  EXPECT_EQ(UI::txtWarningWave.Get(), world.FindObject("UI")->Find("txtWarningWave"));
+  // The warning waits in its notice lane of the HUD.
+  ASSERT_TRUE(UI::txtWarningWave.Get());
+  EXPECT_EQ(UI::txtWarningWave->name, "txtWarningWave");
+  EXPECT_EQ(UI::txtWarningWave->Parent()->Parent(), world.FindObject("UI"));
 }
 
 TEST_F(HudTest, SawButtonShowsOnceTheCareerHasSeenAWave) {
