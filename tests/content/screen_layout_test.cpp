@@ -146,7 +146,7 @@ class NoticeLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     Prefs().OpenInMemory();
     ui.screenSize = GetParam().size;
     content::RegisterScenes(world, nullptr);
-    ASSERT_TRUE(world.LoadScene(content::kPlaySceneIndex));
+    ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
     Frames(3);
     hud = UI::inst.Get();
     ASSERT_TRUE(hud);
