@@ -8,11 +8,10 @@
 #include "round/Blade.h"
 #include "round/Blade_34.h"
 #include "round/ScriptManager.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // What the play scene builds from (templates, pictures, the blade asked for on the command line)
 // belongs to one world: the next world gets its own and none of the last one's choices.

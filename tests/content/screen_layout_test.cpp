@@ -21,11 +21,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 /// Rects meeting edge to edge after float rounding are not an overlap.
 constexpr float kSlack = 0.5f;
 

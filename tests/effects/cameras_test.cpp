@@ -13,12 +13,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/SdlEvents.h"
+#include "support/scene_fixture.h"
 #include "support/sdl_fingers.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// A main camera of orthographic size 8 on a 1200 x 1600 screen (the Part's drag example).
 class CameraTest : public ::testing::Test {

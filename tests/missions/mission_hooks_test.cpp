@@ -17,11 +17,10 @@
 #include "round/StickPart.h"
 #include "support/play_field.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// The gameplay raises a mission's counter only while a card of that kind is live.
 struct HookCase {
@@ -31,10 +30,10 @@ struct HookCase {
   int32_t* counter;
 };
 
-class HookTest : public ::testing::TestWithParam<HookCase> {
+class HookTest : public SceneTestOf<::testing::TestWithParam<HookCase>> {
  public:
   void SetUp() override {
-    World::ResetStatics();
+    SceneTestOf::SetUp();
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world, StickmanTemplatesDef{});
@@ -42,9 +41,6 @@ class HookTest : public ::testing::TestWithParam<HookCase> {
   }
   ScriptManager* Launch(Object* tmpl) {
     return world.Instantiate(*tmpl, Vec3(Vec2{0, PlayField::kSpawnerY}), 0)->GetComponent<ScriptManager>();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
   }
   void CutPart(int child) {
     ScriptManager* sm = Launch(templates.ordinary);
@@ -63,7 +59,6 @@ class HookTest : public ::testing::TestWithParam<HookCase> {
     for (int i = 0; i < 9.2 / kFrame; ++i) world.RunFrame(kFrame);
   }
 
-  World world;
   StickmanTemplates::Set templates;
 };
 

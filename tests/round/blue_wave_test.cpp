@@ -16,11 +16,10 @@
 #include "screens/Menu.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// Counts its own copies: what a wave spawner launches in these tests.
 class Launched final : public ComponentOf<Launched> {
@@ -31,11 +30,10 @@ class Launched final : public ComponentOf<Launched> {
 std::vector<double> Launched::times;
 
 /// A play scene with the HUD and seven wave spawners, and a blue stickman to cut.
-class BlueWaveTest : public ::testing::Test {
+class BlueWaveTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
+    SceneTest::SetUp();
     Launched::times.clear();
     SpawnerWave::runSeed = 7;
     PhysicsWorld::Of(world);
@@ -55,9 +53,6 @@ class BlueWaveTest : public ::testing::Test {
     Frames(2);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
-  }
   /// Cuts a fresh blue stickman, held far above the play field, and returns the time of its reaction.
   double CutBlue(ScriptManager** out = nullptr) {
     ScriptManager* sm = world.Instantiate(*blue, Vec3{0, 40, 0}, 0)->GetComponent<ScriptManager>();
@@ -73,7 +68,6 @@ class BlueWaveTest : public ::testing::Test {
     return n;
   }
 
-  World world;
   Object* blue = nullptr;
   Object* launch = nullptr;
 };

@@ -26,18 +26,16 @@
 #include "screens/Menu.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// The play scene's camera, HUD, walls and saw, and stickmen placed by hand.
-class CircularSawTest : public ::testing::Test {
+class CircularSawTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
+    SceneTest::SetUp();
     Menu::hideSaw = false;
     PhysicsWorld::Of(world);
     UiSystem::Of(world);
@@ -50,9 +48,6 @@ class CircularSawTest : public ::testing::Test {
     world.LoadScene(1);
     Frames(2);
     saw = world.FindObjectOfType<CircularSaw>();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
   }
   /// A stickman whose child 2 stands at height y, floating with a known speed.
   ScriptManager* Stickman(float x, float y, Vec2 velocity = {0.5f, 0.25f}) {
@@ -81,7 +76,6 @@ class CircularSawTest : public ::testing::Test {
   }
   Camera& MainCamera() { return *Camera::Main(world); }
 
-  World world;
   StickmanTemplates::Set templates;
   CircularSaw* saw = nullptr;
 };

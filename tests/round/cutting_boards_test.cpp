@@ -26,23 +26,20 @@
 #include "round/ScriptManager.h"
 #include "round/StickPart.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// Stands in for the lose zone, which runs the HUD's game-over routine as its own.
 class LoseZone final : public ComponentOf<LoseZone> {};
 
 /// A play scene with the backdrop, a camera, the HUD (which places the selected board) and
 /// stickmen held still wherever a test puts them.
-class BoardTest : public ::testing::Test {
+class BoardTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    StateReport::ClearSections();
-    Prefs().OpenInMemory();
+    SceneTest::SetUp();
     content::LoadSprites(world, nullptr);
     PhysicsWorld::Of(world);
     UiSystem::Of(world).screenSize = {1920, 1080};
@@ -51,7 +48,6 @@ class BoardTest : public ::testing::Test {
     stickman = StickmanTemplates::Build(world).ordinary;
     world.RegisterScene(1, "Mode 1", [this](World& w) { Build(w); });
   }
-  void TearDown() override { StateReport::ClearSections(); }
 
   void Build(World& w) {
     Camera::CreateMain(w);
@@ -68,9 +64,6 @@ class BoardTest : public ::testing::Test {
     Game::usedBoard = board;
     ASSERT_TRUE(world.LoadScene("Mode 1"));
     world.RunFrame(kFrame);
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.RunFrame(kFrame);
   }
 
   /// A stickman whose hips stand at `hips`, its parts held there.
@@ -90,7 +83,6 @@ class BoardTest : public ::testing::Test {
     return n;
   }
 
-  World world;
   Object* stickman = nullptr;
   Handle<LoseZone> zone;
 };

@@ -19,17 +19,16 @@
 #include "round/MngrGhosts.h"
 #include "round/Spawner.h"
 #include "round/ScriptManager.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// The ghost panel on a canvas and a detector; stickmen are held far from both.
-class GhostRiseTest : public ::testing::Test {
+class GhostRiseTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
+    SceneTest::SetUp();
     PhysicsWorld::Of(world);
     UiSystem::Of(world);
     templates = StickmanTemplates::Build(world);
@@ -41,10 +40,6 @@ class GhostRiseTest : public ::testing::Test {
     detector = world.CreateObject("GhostDetecter")->AddComponent<GhostDetecter>();
     Frames(1);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
   ScriptManager* Stickman(Object* tmpl, bool sliced) {
     Object* o = world.Instantiate(*tmpl, Vec3{0, -40, 0}, 0);
     for (int i = 0; i < o->ChildCount(); ++i) o->GetChild(i)->GetComponent<RigidBody>()->SetSimulated(false);
@@ -72,7 +67,6 @@ class GhostRiseTest : public ::testing::Test {
     return lit;
   }
 
-  World world;
   StickmanTemplates::Set templates;
   MngrGhosts* panel = nullptr;
   GhostDetecter* detector = nullptr;

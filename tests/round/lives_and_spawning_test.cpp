@@ -18,17 +18,16 @@
 #include "round/ScriptManager.h"
 
 #include "support/play_field.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// The play field of the content: target points, lose zone and physics.
-class PlayFieldTest : public ::testing::Test {
+class PlayFieldTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
+    SceneTest::SetUp();
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world);
@@ -53,11 +52,7 @@ class PlayFieldTest : public ::testing::Test {
     Vec2 at = PlayField::kLoseZoneCentre + Vec2{x, 0.4f};
     return world.Instantiate(*tmpl, Vec3(at), 0)->GetComponent<ScriptManager>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
-  }
 
-  World world;
   StickmanTemplates::Set templates;
   HealthManager* lives = nullptr;
 };

@@ -21,11 +21,10 @@
 #include "round/Rayer.h"
 #include "round/SpawnerMenu.h"
 #include "round/ScriptManager.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// Notes the time each of its copies appears: what the menu spawners launch here.
 class Arrival final : public ComponentOf<Arrival> {
@@ -35,18 +34,14 @@ class Arrival final : public ComponentOf<Arrival> {
 };
 std::vector<double> Arrival::times;
 
-class ScenePropsTest : public ::testing::Test {
+class ScenePropsTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
+    SceneTest::SetUp();
     Arrival::times.clear();
     PhysicsWorld::Of(world);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
-  }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
-  World world;
 };
 
 TEST_F(ScenePropsTest, MenuSpawnersStaggerTheirFirstLaunchesAgainAfterEverySceneChange) {

@@ -21,18 +21,17 @@
 
 #include "support/case_name.h"
 #include "support/play_field.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// A play field with physics, the stickman templates (each part wearing a
 /// sprite renderer so darkening shows) and a Mode_1 with its target points.
-class StickmanTest : public ::testing::Test {
+class StickmanTest : public SceneTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
+    SceneTest::SetUp();
     world.random.Seed(11);
     PhysicsWorld::Of(world);
     StickmanTemplatesDef def;
@@ -45,16 +44,12 @@ class StickmanTest : public ::testing::Test {
     Object* o = world.Instantiate(*tmpl, Vec3(at), 0);
     return o->GetComponent<ScriptManager>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
-  }
   /// Runs frames until that much scaled time has passed.
   void ScaledSeconds(double s) {
     double end = world.time.time + s;
     while (world.time.time < end) world.RunFrame(kFrame);
   }
 
-  World world;
   StickmanTemplates::Set templates;
 };
 

@@ -3,11 +3,10 @@
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "round/TxtWarningWave.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 class TxtWarningWaveTest : public ::testing::Test {
  protected:

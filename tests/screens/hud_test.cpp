@@ -22,6 +22,7 @@
 #include "screens/UI.h"
 #include "round/Blade.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 #include "support/screen_fixture.h"
 
 namespace hm::test {
@@ -37,7 +38,6 @@ class StillBlade final : public ComponentOf<StillBlade, Blade> {
 /// Stands in for the lose zone, which runs the HUD's game-over routine as its own.
 class LoseZone final : public ComponentOf<LoseZone> {};
 
-constexpr float kFrame = 1.0f / 60;
 /// A frame long enough for exactly one physics step at the normal fixed step.
 constexpr float kOneStep = 0.03f;
 
@@ -45,8 +45,7 @@ constexpr float kOneStep = 0.03f;
 class HudTest : public ScreenTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
+    ScreenTest::SetUp();
     ui.screenSize = {1920, 1080};
     world.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Menu")->AddComponent<Menu>(); });
     world.RegisterScene(1, "Mode 1", [this](World& w) { BuildGame(w); });

@@ -16,11 +16,10 @@
 #include "screens/Language.h"
 #include "screens/LngManager.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 TEST(LanguageTable, HoldsEveryPairOnceKeyedByItsExactEnglishText) {
   const auto& table = Language::Table();

@@ -31,19 +31,17 @@
 #include "screens/UI.h"
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
+#include "support/scene_fixture.h"
 #include "support/screen_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// The real menu scene, a play scene with the HUD, and the shops' stand-ins.
 class MenuTest : public ScreenTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
+    ScreenTest::SetUp();
     Config::Active() = Config{};
     ads = std::make_shared<FakeAdService>();
     AdService::Install(ads);

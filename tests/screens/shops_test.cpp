@@ -27,12 +27,12 @@
 #include "screens/MngrBladesPanel.h"
 #include "screens/MngrCuttingBoards.h"
 #include "support/case_name.h"
+#include "support/scene_fixture.h"
 #include "support/screen_fixture.h"
 
 namespace hm::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 const std::string kGoodKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
 /// The two shops with the menu and a stand-in game around them, a fake ad service whose top
@@ -40,9 +40,7 @@ const std::string kGoodKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 class ShopTest : public ScreenTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    StateReport::ClearSections();
-    Prefs().OpenInMemory();
+    ScreenTest::SetUp();
     content::LoadSprites(world, nullptr);
     savedKey = Config::Active().adAppKey;
     Config::Active().adAppKey = kGoodKey;
@@ -58,8 +56,7 @@ class ShopTest : public ScreenTest {
   void TearDown() override {
     AdService::Install(nullptr);
     Config::Active().adAppKey = savedKey;
-    StateReport::ClearSections();
-    World::ResetStatics();
+    ScreenTest::TearDown();
   }
 
   void Open(const std::string& scene) {

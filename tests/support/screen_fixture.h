@@ -5,18 +5,14 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
+#include "support/scene_fixture.h"
 
 namespace hm::test {
 
 /// A world with its widgets, driven a frame at a time the way a player drives the screens.
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public SceneTest {
  protected:
-  static constexpr float kScreenFrame = 1.0f / 60;
-
-  void Frame(float dt = kScreenFrame) { world.RunFrame(dt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
+  void Frame(float dt = kFrame) { world.RunFrame(dt); }
   /// Press and release on a widget, as a player's tap: down in one frame, up in the next.
   void Click(const std::string& name) {
     auto centre = ui.WidgetCentreOnScreen(name);
@@ -33,7 +29,6 @@ class ScreenTest : public ::testing::Test {
     return o && o->ActiveInHierarchy();
   }
 
-  World world;
   UiSystem& ui = UiSystem::Of(world);
 };
 
