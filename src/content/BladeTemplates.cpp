@@ -1,6 +1,7 @@
 #include "content/BladeTemplates.h"
 
 #include "content/BladeSounds.h"
+#include "effects/BloodColours.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/PushField.h"
@@ -42,7 +43,7 @@ Object* BuildPusher(World& world) {
 Object* BuildBloodSlice(World& world, int colour, const BladeTemplatesDef& def) {
   Object* t = world.CreateTemplate("BloodSlice_" + std::to_string(colour));
   auto* sprite = t->AddComponent<SpriteRenderer>();
-  sprite->color = BladeTemplates::kBloodColours[static_cast<size_t>(colour)];
+  sprite->color = kBloodColours[static_cast<size_t>(colour)];
   sprite->sortingOrder = BladeTemplates::kBloodSliceSortingOrder;
   t->AddComponent<BloodSlice>();
   if (def.dressBloodSlice) def.dressBloodSlice(*t, colour);

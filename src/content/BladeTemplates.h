@@ -19,7 +19,7 @@ struct BladeTemplatesDef {
   /// Called once for the trail marker template (usually nothing: the ribbon is the look).
   std::function<void(Object& marker)> dressMarker;
   /// Called once per blood-slice template, after its SpriteRenderer is tinted with
-  /// kBloodColours[colour]: give it its picture.
+  /// kBloodColours[colour] (effects/BloodColours.h): give it its picture.
   std::function<void(Object& bloodSlice, int colour)> dressBloodSlice;
 };
 
@@ -39,9 +39,6 @@ class BladeTemplates {
   /// 1: the push fades linearly to nothing at the rim, so nearby parts move most.
   static constexpr float kPusherFalloff = 1.0f;
 
-  /// Blood colour 0 is blue, 1 red, as the blood-colour panel offers them.
-  static constexpr std::array<Color, 2> kBloodColours{
-      Color{0.15f, 0.35f, 0.95f, 1.0f}, Color{0.75f, 0.03f, 0.03f, 1.0f}};
   /// Drawn above the stickmen so the swoosh is never hidden behind a body.
   static constexpr int kSwooshSortingOrder = 50;
   /// Blood smears sit just under the swoosh, over the bodies.

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/BladeTemplates.h"
 #include "content/EffectPictures.h"
 #include "content/Sprites.h"
 #include "effects/Blood2.h"
+#include "effects/BloodColours.h"
 #include "effects/PoolBlood.h"
 #include "effects/PoolEffects.h"
 #include "effects/PoolObjects.h"
@@ -98,7 +98,7 @@ SpriteRenderer* AddSprite(Object& o, std::shared_ptr<const Sprite> sprite, Color
 Object* DecalTemplate(World& world, int colour) {
   Object* t = world.CreateTemplate(kDecalName + std::to_string(colour));
   AddSprite(*t, GetSprite(world, "decal" + std::to_string(colour % pictures::kDecalShapes)),
-            BladeTemplates::kBloodColours[static_cast<size_t>(colour)], kDecalOrder);
+            kBloodColours[static_cast<size_t>(colour)], kDecalOrder);
   auto clip = Clip("BloodDecal", Blood2::kStickTime);
   AddScale(*clip, AnimationCurve{{0, kDecalStartScale, KeyInterpolation::Linear},
                                  {kDecalPopTime, 1},
@@ -112,14 +112,14 @@ Object* DecalTemplate(World& world, int colour) {
 
 Object* SprayTemplate(World& world) {
   Object* t = world.CreateTemplate(kSprayName);
-  AddSprite(*t, GetSprite(world, "spray0"), BladeTemplates::kBloodColours[0], kSprayOrder);
+  AddSprite(*t, GetSprite(world, "spray0"), kBloodColours[0], kSprayOrder);
   auto clip = Clip("Spray", Spray::kPlayTime);
   clip->AddSprites(Frames(world, "spray", pictures::kSprayFrames, Spray::kPlayTime / (pictures::kSprayFrames + 0.5f)));
   AddScale(*clip, AnimationCurve::EaseInOut(0, kSprayStartScale, Spray::kPlayTime, kSprayEndScale));
   clip->AddCurve(AnimatedProperty::ColorA, AnimationCurve::Linear(kSprayFadeFrom, 1, Spray::kPlayTime, 0));
   AddAnimation(*t, clip, false);
   auto* spray = t->AddComponent<Spray>();
-  spray->color.assign(BladeTemplates::kBloodColours.begin(), BladeTemplates::kBloodColours.end());
+  spray->color.assign(kBloodColours.begin(), kBloodColours.end());
   return t;
 }
 

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/BladeTemplates.h"
 #include "content/GhostPanel.h"
 #include "content/Sprites.h"
 #include "content/WidgetPictures.h"
+#include "effects/BloodColours.h"
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
 #include "platform/automation/StateReport.h"
@@ -276,8 +276,8 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
   Translated(CreateLabel(world, window, "Title", "Color Blood", {{0.5f, 1}, {0, -34}, {640, 120}, {0.5f, 1}},
                    {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline}));
   auto* manager = panel->AddComponent<ColorBloodManager>();
-  manager->blue = BladeTemplates::kBloodColours[0];
-  manager->red = BladeTemplates::kBloodColours[1];
+  manager->blue = kBloodColours[0];
+  manager->red = kBloodColours[1];
   manager->iconDrop = iconDrop;
   Handle<ColorBloodManager> colours = manager->HandleOf<ColorBloodManager>();
   auto choose = [colours](int32_t id) -> std::function<void()> {
@@ -292,7 +292,7 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
     Button* option = MakeButton(world, panel, "SetColorBlood_" + std::to_string(id),
                                 {{0.5f, 0.5f}, {id == 0 ? -170.0f : 170.0f, -40}, {260, 260}}, "button", choose(id));
     Picture(CreateWidget(world, &option->object(), "Drop", {{0.5f, 0.5f}, {}, {180, 180}}), "drop")->color =
-        BladeTemplates::kBloodColours[static_cast<size_t>(id)];
+        kBloodColours[static_cast<size_t>(id)];
     Text* mark = CreateLabel(world, &option->object(), "Mark", kMarkGlyph, {{1, 1}, {10, 10}, {90, 90}, {1, 1}},
                        {72, kMark, TextAnchor::MiddleCenter, 4, kOutline});
     mark->object().SetActive(Game::colorBlood == id);
@@ -307,7 +307,7 @@ Handle<UiImage> BuildColourButton(World& world, Object* root, UI& hud) {
                             {{1, 1}, {-kMargin, -kMargin - kCornerButton - 24}, {kCornerButton, kCornerButton}, {1, 1}},
                             "panel", Call(hud.HandleOf<UI>(), &UI::OpenPanelColorBlood));
   UiImage* drop = Picture(CreateWidget(world, &open->object(), "iconDrop", {{0.5f, 0.5f}, {}, {92, 92}}), "drop");
-  drop->color = BladeTemplates::kBloodColours[Game::colorBlood == 0 ? 0 : 1];
+  drop->color = kBloodColours[Game::colorBlood == 0 ? 0 : 1];
   return drop->HandleOf<UiImage>();
 }
 

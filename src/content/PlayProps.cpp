@@ -4,13 +4,13 @@
 #include <string>
 
 #include "content/PlayField.h"
+#include "effects/BloodColours.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/render/SpriteRenderer.h"
-#include "content/BladeTemplates.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
@@ -106,7 +106,7 @@ void AddDisk(World& world, Object& wall) {
 /// The splash a sawn stickman leaves, one per blood colour; it goes by itself.
 std::vector<Handle<Object>> SawBloods(World& world) {
   std::vector<Handle<Object>> out;
-  for (size_t c = 0; c < BladeTemplates::kBloodColours.size(); ++c) {
+  for (size_t c = 0; c < kBloodColours.size(); ++c) {
     const std::string name = "SawBlood_" + std::to_string(c);
     Object* t = world.FindTemplate(name);
     if (!t) {
@@ -114,7 +114,7 @@ std::vector<Handle<Object>> SawBloods(World& world) {
       t->SetLocalScale({kSawBloodScale, kSawBloodScale});
       auto* sprite = t->AddComponent<SpriteRenderer>();
       sprite->sprite = GetSprite(world, "splat" + std::to_string(c % 4));
-      sprite->color = BladeTemplates::kBloodColours[c];
+      sprite->color = kBloodColours[c];
       sprite->sortingOrder = kSawBloodOrder;
       t->AddComponent<Blood>();
     }
