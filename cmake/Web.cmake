@@ -43,15 +43,12 @@ hackmire_web_target(PkgConfig::LIBZIP LINK ${_p}/lib/libzip.a ${_p}/lib/libz.a I
 # One thread in the browser build: nothing to link.
 hackmire_web_target(Threads::Threads)
 
-# The page around the game: the shell, the files the game reads at start, and
-# the runtime settings the host in src/app/main.cpp relies on.
-function(hackmire_web_page target)
-  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+# The game's script, wasm and data: the files the game reads at start and the runtime settings
+# the host in src/app/main.cpp relies on. The page around them is made by hackmire_web_site.
+function(hackmire_web_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
   set(font_dir /usr/share/fonts/truetype/dejavu)
-  set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}")
   target_link_options(${target} PRIVATE
-    "--shell-file=${shell}"
     # The fonts sit at the same paths as on a Debian desktop, so the code that
     # opens them is the same.
     "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
@@ -64,12 +61,33 @@ function(hackmire_web_page target)
     -sEXPORTED_RUNTIME_METHODS=FS,callMain
     # SDL 2.26 calls these from its JavaScript without declaring them. Read
     # from a file: a "$" on the command line would meet the shell.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
-    # emcc's HTML minifier crashes on any optimised link of this version.
-    -sMINIFY_HTML=0)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json")
   foreach(extra ${ARGN})
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${extra}")
   endforeach()
+endfunction()
+
+# The installable web app around the program: the page, its manifest and icons, the service
+# worker that keeps it playable offline, the program's files under names that carry the build
+# (so a browser may keep them for good), each compressed beside itself for the server.
+function(hackmire_web_site target program icon_dir)
+  find_program(HACKMIRE_GZIP gzip REQUIRED)
+  find_program(HACKMIRE_BROTLI brotli)
+  if(NOT HACKMIRE_BROTLI)
+    message(STATUS "brotli not found: the page is precompressed with gzip only")
+  endif()
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/web-site.stamp)
+  set(icons ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${web}
+            -DVERSION=${PROJECT_VERSION} -DICON_DIR=${icon_dir} -DGZIP=${HACKMIRE_GZIP}
+            "-DBROTLI=${HACKMIRE_BROTLI}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+    DEPENDS $<TARGET_FILE:${program}> ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake ${web}/shell.html ${web}/sw.js
+            ${web}/manifest.webmanifest ${icons}
+    COMMENT "Laying out the web app and compressing its files")
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+  add_dependencies(${target} ${program})
 endfunction()
 
 # clang 14 on the experimental coroutine header it alone has, and on routines

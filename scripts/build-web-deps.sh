@@ -13,7 +13,7 @@ root=$PWD/build/web-deps
 src=$root/src
 work=$root/work
 prefix=$root/prefix
-jobs=$(nproc)
+jobs=${HACKMIRE_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 
 need_packages=(emscripten dpkg-dev tcl cmake ninja-build make)

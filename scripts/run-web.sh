@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the browser build and serves it on this machine; open the address it
-# prints (PORT=8080 by default). Ctrl-C stops the server.
+# Builds the browser build and serves it on this machine with its files precompressed;
+# open the address it prints. PORT sets the port (8080 by default). Ctrl-C stops the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-web.sh >/dev/null
 port=${PORT:-8080}
+scripts/build-web.sh
+encodings="gzip"
+ls build/web/hackmire-*.wasm.br >/dev/null 2>&1 && encodings="brotli and gzip"
+echo "run-web: serving build/web ($encodings precompressed) on port $port; Ctrl-C stops it"
 echo "Hackmire in the browser: http://127.0.0.1:$port/hackmire.html"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+exec python3 scripts/web-server.py --port "$port" build/web

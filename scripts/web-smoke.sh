@@ -4,10 +4,30 @@
 # the swipe must score, a reload must keep the stored career, and a second tab
 # must wait for the first.
 #
-# usage: scripts/web-smoke.sh [DESKTOP_BINARY]   (default: build/test/hackmire)
+# It also checks the installable web app: the manifest parses and is linked, the service
+# worker registers and controls the page, a reload with the network off starts the game
+# with its saves, the "turn sideways" cover pauses the round, and a download shows its
+# progress and, when it fails, a retry that works.
+#
+# usage: scripts/web-smoke.sh [DESKTOP_BINARY]   (default: build/test/hackmire, built when missing)
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
-desktop=${1:-build/test/hackmire}
+mkdir -p build
+if [ $# -ge 1 ]; then
+  case $1 in
+    /*) desktop=$1 ;;
+    *) desktop=$caller/$1 ;;
+  esac
+else
+  desktop=$PWD/build/test/hackmire
+  if [ ! -x "$desktop" ]; then
+    echo "web smoke: building the desktop game in build/test first"
+    scripts/setup.sh
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHACKMIRE_SANITIZE=ON -DHACKMIRE_WERROR=ON >/dev/null
+    SDL_VIDEODRIVER=offscreen cmake --build build/test -j "${HACKMIRE_JOBS:-$(nproc)}" --target hackmire
+  fi
+fi
 [ -x "$desktop" ] || { echo "web smoke: no desktop binary at $desktop" >&2; exit 1; }
 
 need=(chromium npm python3)
@@ -24,6 +44,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+echo "web smoke: building the page (log: build/web-build.log)"
 DESKTOP_BUILD=$(dirname "$desktop") scripts/build-web.sh >build/web-build.log 2>&1 || { tail -n 30 build/web-build.log >&2; exit 1; }
 
 # The driver, from npm once; the browser is the system's (none is downloaded).
@@ -53,7 +74,7 @@ cp "$(dirname "$desktop")/promo.zip" build/web/smoke-files/promo.zip
 
 # A free port on the loopback address, then the page's files served from it.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$out/http.log" 2>&1 &
+python3 scripts/web-server.py --port "$port" --quiet build/web >"$out/http.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/hackmire.html')" 2>/dev/null && break
@@ -63,5 +84,5 @@ done
 json() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
 WEB_SMOKE_OUT=$out WEB_SMOKE_ARGS=$(json "${args[@]}") WEB_SMOKE_SCRIPT=tests/web/swipe.txt \
 WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
-WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt \
+WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt WEB_SMOKE_SERVER_PID=$server \
   timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire.html" "$out/desktop.png" "$out/desktop.json"

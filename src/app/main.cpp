@@ -1,9 +1,19 @@
 #include "app/App.h"
 
 #if defined(__EMSCRIPTEN__)
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
+
+// The page calls this when its "turn sideways" cover hides the game: the same event as a
+// window losing focus, so the round pauses exactly as it does then.
+extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_focus_lost() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  if (SDL_PushEvent(&e) < 0) std::fprintf(stderr, "hackmire: focus loss not queued: %s\n", SDL_GetError());
+}
 
 namespace {
 
@@ -15,6 +25,7 @@ void BrowserFrame(void* arg) {
   EM_ASM({
     if (!Module.hackmireFrames) Module.hackmireFirstFrameAt = performance.now();
     Module.hackmireFrames = (Module.hackmireFrames || 0) + 1;
+    if (Module.hackmireFrames == 1 && Module.hackmireFirstFrame) Module.hackmireFirstFrame();
   });
   if (app->Step()) return;
   emscripten_cancel_main_loop();

@@ -1,7 +1,10 @@
 // Drives the browser build in headless Chromium: a seeded, scripted run whose
 // own screenshot must match the desktop's, a swipe that scores, a reload that
-// keeps the stored career, the promotion bundle, and a second tab that waits for
-// the first. Prints one line per check; exits 1 on a failure.
+// keeps the stored career, the promotion bundle, a second tab that waits for
+// the first, and the installable web app: its manifest and installability, the
+// service worker, a start with the network off, the download's progress and
+// retry, and the "turn sideways" cover's pause. Prints one line per check;
+// exits 1 on a failure.
 //
 // usage: node smoke.mjs URL DESKTOP_SHOT.png DESKTOP_STATE.json
 import fs from 'node:fs';
@@ -99,12 +102,30 @@ async function readFile(page, path, binary) {
   return binary ? Buffer.from(data) : data;
 }
 
+// The width and height of a PNG, from its header.
+function pngSize(buf) {
+  return buf.length > 24 && buf.toString('ascii', 12, 16) === 'IHDR'
+    ? { width: buf.readUInt32BE(16), height: buf.readUInt32BE(20) } : null;
+}
+
+// Puppeteer makes a new, empty profile folder for each launch. The sandbox needs a user
+// namespace that root does not get, so only root goes without it.
 const browser = await puppeteer.launch({
   defaultViewport: { width: 1280, height: 720 },
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  args: [
+    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
 });
+// A phone held sideways, and the same phone turned upright.
+const phoneUserAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/130.0 Mobile Safari/537.36';
+const landscape = { width: 800, height: 360, isMobile: true, hasTouch: true, isLandscape: true };
+const upright = { width: 360, height: 800, isMobile: true, hasTouch: true, isLandscape: false };
 try {
   const page = await browser.newPage();
   page.on('pageerror', (e) => pageErrors.push(String(e)));
@@ -146,6 +167,60 @@ try {
   const again = JSON.parse((await readFile(page, '/tmp/again.json', false)) || 'null');
   const expAgain = again && again.game ? again.game.exp : undefined;
   check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
+
+  // The web app: a manifest linked from the page that Chromium reads without a complaint,
+  // icons of the sizes it names, and a page Chromium would install.
+  const linked = await page.evaluate(() => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return link ? link.href : null;
+  });
+  let manifest = null;
+  if (linked) {
+    manifest = await page.evaluate((url) => fetch(url).then((r) => r.text()), linked);
+    try { manifest = JSON.parse(manifest); } catch (e) { manifest = null; }
+  }
+  const icons = (manifest && manifest.icons) || [];
+  check('the page links a manifest that parses', manifest !== null, linked || 'no <link rel="manifest">');
+  check('the manifest names the app, fullscreen and landscape, with colours',
+        manifest && manifest.name && manifest.short_name && manifest.display === 'fullscreen' &&
+        manifest.orientation === 'landscape' && /^#/.test(manifest.theme_color || '') &&
+        /^#/.test(manifest.background_color || '') && !!manifest.start_url,
+        manifest ? `${manifest.name}, ${manifest.display}, ${manifest.orientation}, ${manifest.theme_color}/${manifest.background_color}` : 'none');
+  const iconsFound = [];
+  for (const icon of icons) {
+    const url = new URL(icon.src, linked).href;
+    const bytes = await page.evaluate((u) => fetch(u).then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((b) => (b ? Array.from(new Uint8Array(b)) : null)), url);
+    const size = bytes ? pngSize(Buffer.from(bytes)) : null;
+    if (size && icon.sizes === `${size.width}x${size.height}`) iconsFound.push(`${icon.sizes}${icon.purpose === 'maskable' ? ' maskable' : ''}`);
+  }
+  check('its icons are PNGs of 192 and 512 px, one maskable',
+        iconsFound.includes('192x192') && iconsFound.includes('512x512') && iconsFound.includes('512x512 maskable'),
+        iconsFound.join(', ') || 'none');
+  const cdp = await page.createCDPSession();
+  const parsed = await cdp.send('Page.getAppManifest').catch((e) => ({ failed: String(e) }));
+  check('Chromium parses the manifest without errors', !parsed.failed && parsed.errors && parsed.errors.length === 0,
+        parsed.failed || (parsed.errors || []).map((e) => e.message).join('; ') || `${(parsed.data || '').length} bytes`);
+
+  // The first frame registers the worker; from the next load on it serves the page.
+  const worker = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then((r) => !!r.active),
+    new Promise((done) => setTimeout(() => done(false), 20000)),
+  ]));
+  await page.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1']), { waitUntil: 'load' });
+  const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+  const cacheNames = await page.evaluate(() => caches.keys());
+  const build = await page.evaluate(() => files.wasm.replace(/^hackmire-|\.wasm$/g, ''));
+  check('the service worker registers and controls the page', worker && controlled,
+        `active ${worker}, controlling ${controlled}, caches ${cacheNames.join(' ')}`);
+  check('its cache is named by the build', cacheNames.length === 1 && cacheNames[0] === 'hackmire-' + build,
+        cacheNames.join(' '));
+  const installable = await cdp.send('Page.getInstallabilityErrors').catch((e) => ({ failed: String(e) }));
+  check('Chromium finds the page installable',
+        !installable.failed && installable.installabilityErrors && installable.installabilityErrors.length === 0,
+        installable.failed || (installable.installabilityErrors || []).map((e) => e.errorId).join(', ') || 'no errors');
+  await cdp.detach();
+  await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
 
   // The menu plays the promotion bundle packed with the page.
   await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/menu.json']));
@@ -208,6 +283,83 @@ try {
     return { firstFrame, fps: (Module.hackmireFrames - 1) / seconds };
   });
   console.log(`web figures: first frame ${figures.firstFrame.toFixed(0)} ms after navigation; busy play ${figures.fps.toFixed(1)} frames/s at 1280x720`);
+
+  // A first visit on a slow network: the bar grows with the share downloaded. A visit
+  // whose download breaks says so and offers a retry that then starts the game. Each in a
+  // fresh profile, so nothing is cached yet.
+  const slow = await browser.createBrowserContext();
+  const slowPage = await slow.newPage();
+  await slowPage.emulateNetworkConditions({ download: 9e6 / 8, upload: 9e6 / 8, latency: 150 });
+  await slowPage.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1']), { waitUntil: 'domcontentloaded' });
+  await slowPage.waitForFunction('window.hackmireLoadShare > 0.3', { timeout: 60000, polling: 20 });
+  const shown = await slowPage.evaluate(() => ({
+    share: window.hackmireLoadShare,
+    bar: document.getElementById('fill').getBoundingClientRect().width / document.getElementById('bar').getBoundingClientRect().width,
+    text: document.getElementById('share').textContent,
+    visible: getComputedStyle(document.getElementById('loading')).display !== 'none',
+  }));
+  await slowPage.screenshot({ path: process.env.WEB_SMOKE_OUT + '/web-loading.png' });
+  check('a slow first visit shows the share downloaded', shown.visible && shown.share < 1 && Math.abs(shown.bar - shown.share) < 0.05 &&
+        shown.text.includes(Math.floor(shown.share * 100) + ' %'), `${shown.text}, bar at ${(shown.bar * 100).toFixed(0)} %`);
+  await slowPage.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 120000, polling: 100 });
+  await slow.close();
+
+  const broken = await browser.createBrowserContext();
+  const retried = await broken.newPage();
+  let cut = true;
+  await retried.setRequestInterception(true);
+  retried.on('request', (r) => (cut && r.url().endsWith('.wasm') ? r.abort('internetdisconnected') : r.continue()));
+  await retried.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/retry.json']), { waitUntil: 'load' });
+  await retried.waitForFunction('window.hackmireLoadFailed !== undefined', { timeout: 30000, polling: 50 }).catch(() => {});
+  const failedShown = await retried.evaluate(() => ({
+    said: document.getElementById('failure').textContent,
+    retry: getComputedStyle(document.getElementById('retry')).display !== 'none',
+  }));
+  cut = false;
+  await Promise.all([retried.waitForNavigation({ waitUntil: 'load' }), retried.click('#retry')]).catch(() => {});
+  const retryCode = await retried.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 })
+    .then(() => retried.evaluate(() => window.hackmireExitCode)).catch(() => undefined);
+  check('a broken download says so and its retry starts the game', /failed/.test(failedShown.said) && failedShown.retry && retryCode === 0,
+        `"${failedShown.said}", retry button ${failedShown.retry}, exit after retry ${retryCode}`);
+  await broken.close();
+
+  // The phone turned upright mid-round: the cover shows and the round pauses; turned back, it
+  // stays paused for the player to resume.
+  const phone = await browser.newPage();
+  phone.on('pageerror', (e) => pageErrors.push(String(e)));
+  await phone.setUserAgent(phoneUserAgent);
+  for (const back of [false, true]) {
+    await phone.setViewport(landscape);
+    await phone.goto(address(['--headless', '--size', '960x540', '--frames', '240', '--seed', '7', '--scene', 'Mode 1',
+                              '--state-out', '/tmp/portrait.json']), { waitUntil: 'load' });
+    await phone.waitForFunction('Module.hackmireFrames > 30', { timeout: 60000, polling: 20 });
+    await phone.setViewport(upright);
+    await phone.waitForFunction('Module.hackmireFrames > 90', { timeout: 60000, polling: 20 });
+    const cover = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    if (!back) await phone.screenshot({ path: process.env.WEB_SMOKE_OUT + '/web-portrait.png' });
+    else await phone.setViewport(landscape);
+    await phone.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
+    await phone.evaluate(() => new Promise((done) => FS.syncfs(false, () => done())));
+    const s = JSON.parse((await readFile(phone, '/tmp/portrait.json', false)) || 'null');
+    const paused = s && s.timeScale === 0 && s.hud && s.hud.paused === true;
+    check(back ? 'turned back to landscape the round stays paused' : 'the "turn sideways" cover pauses the round',
+          cover && paused, s ? `cover ${cover}, timeScale ${s.timeScale}, hud.paused ${s.hud && s.hud.paused}` : 'no state');
+  }
+  await phone.close();
+
+  // The network off: the page, the program and the saves come from this device alone.
+  process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
+  await page.setOfflineMode(true);
+  const offlineErrors = pageErrors.length;
+  const offlineCode = await runToExit(page, address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/offline.json']))
+    .catch((e) => String(e));
+  const offline = JSON.parse((await readFile(page, '/tmp/offline.json', false).catch(() => null)) || 'null');
+  const expOffline = offline && offline.game ? offline.game.exp : undefined;
+  check('with the network off a reload starts the game and reads the saves', offlineCode === 0 && expOffline === exp,
+        `exit ${offlineCode}, exp ${expOffline}`);
+  // Chromium's own complaints about the unreachable server are expected here.
+  pageErrors.splice(offlineErrors).filter((e) => !/net::ERR_|request failed|ServiceWorker|Failed to fetch/.test(e))
+    .forEach((e) => pageErrors.push(e));
 
   check('the page logged no error', pageErrors.length === 0, pageErrors.slice(0, 5).join(' | '));
 } finally {
