@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/PlayField.h"
 #include "content/PlayHud.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
@@ -26,7 +27,8 @@ constexpr Vec2 kPanelAt{40, -190};
 constexpr Color kPanelColour{0, 0, 0, 0.45f};
 constexpr Color kLitGhost{0.72f, 0.95f, 1.0f, 1};  ///< the pale blue of the ghosts on the field
 constexpr float kWarningSize = 84;
-/// The rain falls this far inside the side walls, so no one drops behind them.
+/// Where the view is too narrow for the rain's own spread (portrait), it falls this far inside
+/// the side walls, so no one drops behind them.
 constexpr float kRainInset = 1.2f;
 constexpr float kSmallestRainSpread = 3;
 
@@ -47,10 +49,12 @@ Object* IconTemplate(World& world) {
   return icon;
 }
 
-float RainSpread(World& world) {
+/// The rise's own spread wherever the view is wide enough for it; inside the walls elsewhere.
+float RainSpread(World& world, float spread) {
   const Camera* cam = Camera::Main(world);
-  const float halfWidth = cam ? cam->orthographicSize * cam->aspect() : kSmallestRainSpread + kRainInset;
-  return std::max(halfWidth - kRainInset, kSmallestRainSpread);
+  if (!cam) return spread;
+  const float inside = PlayField::HalfWidth(cam->aspect()) - kRainInset;
+  return inside >= spread ? spread : std::max(inside, kSmallestRainSpread);
 }
 
 }  // namespace
@@ -94,7 +98,7 @@ void BuildGhostPanel(World& world, Object& root) {
   if (Object* rain = world.FindTemplate(StickmanTemplates::kRainName)) ghosts->stickman = rain->GetHandle();
   ghosts->glow = glow->HandleOf<UiImage>();
   ghosts->txt_Warning = warning->GetHandle();
-  ghosts->rainSpread = RainSpread(world);
+  ghosts->rainSpread = RainSpread(world, ghosts->rainSpread);
 }
 
 }  // namespace hm::content

@@ -29,9 +29,10 @@ namespace hm::content {
 
 namespace {
 
-/// Tall enough to keep in anything launched or falling, thick enough that a
-/// fast part does not tunnel through in one step.
-constexpr Vec2 kWallSize{2.0f, 40.0f};
+/// Tall enough to keep in anything launched or falling, from below the lose zone to above the
+/// rain (the walls stand at height 3), thick enough that a fast part does not tunnel through in
+/// one step.
+constexpr Vec2 kWallSize{2.0f, 64.0f};
 constexpr int kSawOrder = 60;  ///< over the stickmen, their blood and the trail
 /// The camera's ease over its nine steps: slow out, fast through the middle,
 /// slow in; the steps add up to nearly the whole way, so the landing is gentle.
@@ -70,15 +71,15 @@ Object* BuildWall(World& world, bool left) {
   return wall;
 }
 
-/// The saw disk sits half out of the left wall, a little below the middle:
-/// stickmen that drift to that edge are cut by it.
-constexpr Vec3 kDiskOnWall{0, -2.2f, 0};
-constexpr float kDiskScale = 0.6f;
+/// The saw disk sits half out of the left wall (which stands at height 3), a little above the
+/// middle of the view: stickmen that drift to that edge are cut by it.
+constexpr Vec3 kDiskOnWall{0, 0.1f, 0};
+constexpr float kDiskScale = 0.96f;
 constexpr float kDiskRadius = 1.2f;  ///< before the scale, as the picture's teeth reach
 constexpr float kDiskSpin = 240;     ///< degrees per second
 constexpr int kDiskOrder = 9;        ///< under the stickmen it cuts
 /// Where the probe stands: over the middle of the field, looking down at the lose zone.
-constexpr Vec3 kRayerAt{0, 4.5f, 0};
+constexpr Vec3 kRayerAt{0, 9.0f, 0};
 constexpr float kSawBloodScale = 0.9f;
 constexpr int kSawBloodOrder = 15;
 
@@ -133,7 +134,7 @@ UI* SceneHud(World& world) {
 
 void BuildWaveSpawners(World& world, Object& stickman) {
   const Camera* cam = Camera::Main(world);
-  const float halfWidth = cam ? cam->orthographicSize * cam->aspect() : PlayField::kViewHalfWidth;
+  const float halfWidth = cam ? PlayField::HalfWidth(cam->aspect()) : PlayField::kViewHalfWidth;
   const float outer = std::max(halfWidth - PlayField::kWaveSpawnerInset, 1.0f);
   const float step = 2 * outer / static_cast<float>(PlayField::kWaveSpawners - 1);
   for (int i = 0; i < PlayField::kWaveSpawners; ++i) {
@@ -174,8 +175,6 @@ void BuildCircularSaw(World& world) {
 
   auto* saw = o->AddComponent<CircularSaw>();
   saw->walls = {left->GetHandle(), right->GetHandle()};
-  saw->originPosCamera = {0, 0, -10};
-  saw->originSizeCamera = PlayField::kViewHalfHeight;
   for (int i = 0; i < CircularSaw::kCameraSteps; ++i)
     saw->curve.AddKey({static_cast<float>(i), kCameraEase[i], KeyInterpolation::Linear});
   saw->disk = disk->GetHandle();

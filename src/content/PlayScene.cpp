@@ -160,16 +160,15 @@ void BuildPlayTemplates(World& world) {
 
 void BuildPlayScene(World& world) {
   const PlayTemplates& templates = PlayTemplates::Of(world);
-  Camera* camera = Camera::CreateMain(world, Vec3{0, 0, -10}, PlayField::kViewHalfHeight, kBackground);
   // The play view stays where it is: swipes always cut, never pan or zoom. After an effect has
   // moved it, the camera comes back to this view, the one the field is laid out for.
+  Camera* camera = Camera::CreateMain(world, EffectsCam::kRestPosition, EffectsCam::kRestSize, kBackground);
   camera->object().AddComponent<EffectsCam>();
-  EffectsCam::restPosition = camera->object().Position();
-  EffectsCam::restSize = camera->orthographicSize;
 
   Object* board = world.CreateObject("Board");
   board->tag = CuttingBoard::kBackdropTag;
-  board->SetPosition(Vec3{0, 0, 10});
+  // Centred on the view, so a board framed to the view sits on the screen's edges.
+  board->SetPosition(Vec3{EffectsCam::kRestPosition.x, EffectsCam::kRestPosition.y, 10});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -100;
@@ -190,7 +189,7 @@ void BuildPlayScene(World& world) {
   std::vector<Handle<Spawner>> ordinary;
   for (size_t i = 0; i < PlayField::kSpawnerX.size(); ++i) {
     Object* o = world.CreateObject("Spawner_" + std::to_string(i));
-    o->SetPosition(Vec2{PlayField::kSpawnerX[i], PlayField::kSpawnerY});
+    o->SetPosition(Vec2{PlayField::SpawnerX(i, camera->aspect()), PlayField::kSpawnerY});
     auto* spawner = o->AddComponent<Spawner>();
     spawner->stickman = templates.ordinary;
     spawner->stickmanPresageWave = templates.blue;

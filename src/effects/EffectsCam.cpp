@@ -2,20 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
 namespace hm {
-
-Vec3 EffectsCam::restPosition{0, 1.8f, -10};
-float EffectsCam::restSize = 8;
-
-namespace {
-
-const bool registered = ResetToStartValues(EffectsCam::restPosition, EffectsCam::restSize);
-
-}  // namespace
 
 Routine EffectsCam::CameraMove(Vec3 targetPos, float frame) {
   (void)targetPos;
@@ -23,8 +13,8 @@ Routine EffectsCam::CameraMove(Vec3 targetPos, float frame) {
   co_await WaitSeconds(kHoldSeconds);
   for (int32_t i = 0; static_cast<float>(i) < frame * 0.5f; ++i) co_await NextFrame{};
   if (Camera* main = Camera::Main()) {
-    main->object().SetPosition(restPosition);
-    main->orthographicSize = restSize;
+    main->object().SetPosition(kRestPosition);
+    main->orthographicSize = kRestSize;
   }
 }
 

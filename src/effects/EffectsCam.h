@@ -9,10 +9,10 @@ namespace hm {
 /// on its own component; the component itself does nothing.
 class EffectsCam final : public ComponentOf<EffectsCam> {
  public:
-  /// The view CameraMove puts the main camera back to. A scene whose own resting view differs
-  /// sets it when it is built; a reset brings back these start values.
-  static Vec3 restPosition;   ///< (0, 1.8, -10)
-  static float restSize;      ///< 8
+  /// The play camera at rest, on every screen shape: where the play scene puts it, the view its
+  /// field is laid out for, where the saw's zooms end and what CameraMove puts back.
+  static constexpr Vec3 kRestPosition{0, 1.8f, -10};
+  static constexpr float kRestSize = 8;  ///< orthographic size: the view is 16 high
   /// Scaled seconds the move holds between its two frame counts.
   static constexpr float kHoldSeconds = 0.7f;
 

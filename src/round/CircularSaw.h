@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "effects/EffectsCam.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -40,9 +41,9 @@ class CircularSaw final : public ComponentOf<CircularSaw> {
   std::vector<Handle<Object>> stickmans;
   /// The play field's side walls, entries 0 and 1; off during an attack.
   std::vector<Handle<Object>> walls;
-  /// The main camera's normal place and size, restored after an attack.
-  Vec3 originPosCamera{0, 1.8f, -10};
-  float originSizeCamera = 8;
+  /// The main camera's normal place and size, restored after an attack: the play view at rest.
+  Vec3 originPosCamera = EffectsCam::kRestPosition;
+  float originSizeCamera = EffectsCam::kRestSize;
   /// Easing of the camera moves, read at the times 0 .. 8.
   AnimationCurve curve;
   /// Hidden while an attack runs.

@@ -70,9 +70,10 @@ TEST_F(AppRunTest, StateTellsTheLanguageTheCameraAndTheTranslatedPanels) {
     // The pause panel's three buttons each carry a "Glyph": one key per label.
     EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/Reset/Glyph")) << j["labels"].dump();
     EXPECT_TRUE(j["labels"].contains("UI/p_Pause/Window/OpenMenu/Glyph")) << j["labels"].dump();
+    // The play view at rest.
     EXPECT_FLOAT_EQ(j["camera"]["x"].get<float>(), 0.0f);
-    EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), 0.0f);
-    EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 5.0f);
+    EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), 1.8f);
+    EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 8.0f);
   }
 }
 

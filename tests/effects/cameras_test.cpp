@@ -179,7 +179,7 @@ TEST_F(CameraTest, CameraMoveResetsTheViewAfterItsFramesAndItsHold) {
     // 1/64 s frames add up exactly: the hold of 0.7 s ends in the 45th (0.703 s).
     const float dt = 1.0f / 64;
     int frames = 0;
-    while (camera->orthographicSize != EffectsCam::restSize && frames < 400) {
+    while (camera->orthographicSize != EffectsCam::kRestSize && frames < 400) {
       EXPECT_EQ(Position(), (Vec3{3, 4, -10})) << "the camera never moves toward the target";
       world.RunFrame(dt);
       ++frames;

@@ -160,8 +160,8 @@ TEST_F(DefilementTest, TheCameraReturnsToItsRestViewAfterTheInfection) {
   Idle(30 + 42);  // the first 30 frames and most of the 0.7 s hold (one frame went on the cut)
   EXPECT_FLOAT_EQ(camera->orthographicSize, 3);
   Idle(3 + 15);
-  EXPECT_EQ(camera->object().Position(), EffectsCam::restPosition);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, EffectsCam::restSize);
+  EXPECT_EQ(camera->object().Position(), EffectsCam::kRestPosition);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, EffectsCam::kRestSize);
 }
 
 TEST_F(DefilementTest, PausingWithinTheSecondStopsTheBurstForGood) {

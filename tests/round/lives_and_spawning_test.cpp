@@ -159,13 +159,13 @@ TEST_F(PlayFieldTest, LaunchedStickmanCrossesTheViewAndFallsIntoTheLoseZone) {
         ASSERT_TRUE(root);
         Vec3 centre = root->GetChild(2)->Position();
         rec.apex = std::max(rec.apex, centre.y);
-        if (std::fabs(centre.y) < PlayField::kViewHalfHeight) rec.inView += kFrame;
+        if (centre.y > PlayField::kViewBottom && centre.y < PlayField::kViewTop) rec.inView += kFrame;
         for (int i = 0; i < root->ChildCount(); ++i)
           rec.widest = std::max(rec.widest, std::fabs(root->GetChild(i)->Position().x));
       }
       EXPECT_EQ(HealthManager::health, before - 1) << "it should end in the lose zone";
-      EXPECT_GT(rec.apex, 0.5f) << "should rise well into the view";
-      EXPECT_LT(rec.apex, PlayField::kViewHalfHeight - 0.5f);
+      EXPECT_GT(rec.apex, PlayField::kViewCentreY + 0.5f) << "should rise well into the view";
+      EXPECT_LT(rec.apex, PlayField::kViewTop - 0.5f);
       EXPECT_GT(rec.inView, 2.0f);
       EXPECT_LT(rec.inView, 4.0f);
       EXPECT_LT(rec.widest, PlayField::kViewHalfWidth);
