@@ -57,6 +57,8 @@ void AddMenuSections() {
     j["backdropLaunches"] = SpawnerMenu::launches;
     j["bundleError"] = Menu::bundleError ? nlohmann::json(*Menu::bundleError) : nlohmann::json(nullptr);
     j["sound"] = SoundSetting::On();
+    Object* rewardButton = menu ? menu->btnReward.Get() : nullptr;
+    j["rewardButton"] = rewardButton && rewardButton->ActiveInHierarchy();
     return j;
   });
   StateReport::AddSection("missions", [](World& world) {

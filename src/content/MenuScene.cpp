@@ -7,6 +7,7 @@
 #include "content/MenuBackdrop.h"
 #include "content/MenuPictures.h"
 #include "content/MissionTemplates.h"
+#include "content/SoundButton.h"
 #include "content/Sprites.h"
 #include "content/WidgetPictures.h"
 #include "missions/MngrMissions.h"
@@ -35,6 +36,8 @@ constexpr Vec2 kShopButton{400, 120};
 constexpr float kCornerButton = 120;
 constexpr Vec2 kPromoSize{480, 240};
 constexpr float kCardSpacing = 40;
+constexpr Vec2 kRewardButton{340, 110};
+constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
 
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
 constexpr Color kTitle{0.95f, 0.16f, 0.14f, 1};
@@ -78,6 +81,18 @@ Button* TextButton(World& world, Object* parent, const std::string& name, const 
   return button;
 }
 
+/// "+1 saw" above the shops: a rewarded video for one saw, so the saw missions stay possible
+/// once the stock is spent. The menu shows it only while a video is loaded.
+void BuildRewardButton(World& world, Object* root, Menu& menu) {
+  Object* o = Widget(world, root, "btnReward", {{0, 0}, {kMargin, kRewardBottom}, kRewardButton, {0, 0}});
+  Picture(o, "button", ImageType::Sliced);
+  o->AddComponent<Button>()->AddListener(Call(menu.HandleOf<Menu>(), &Menu::WatchVideo));
+  Picture(Widget(world, o, "Video", {{0, 0.5f}, {24, 0}, {100, 75}, {0, 0.5f}}), "video");
+  CreateLabel(world, o, "Caption", "+1 saw", {{0, 0.5f}, {136, 0}, {kRewardButton.x - 156, kRewardButton.y}, {0, 0.5f}},
+              {.size = 52, .colour = kGlyph, .alignment = TextAnchor::MiddleLeft, .shrinkToFit = true});
+  menu.btnReward = o->GetHandle();
+}
+
 void BuildTopBar(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
   Object* coins = Widget(world, root, "Coins", {{0, 1}, {kMargin, -kMargin}, {500, 100}, {0, 1}});
@@ -94,10 +109,7 @@ void BuildTopBar(World& world, Object* root, Menu& menu) {
                               if (Menu* m = self.Get()) m->AskExit(true);
                             });
   (void)exit;
-  Button* sound = TextButton(world, root, "Sound",
-                             {{1, 1}, {-kMargin * 2 - kCornerButton, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
-                             "\u266B", Call(self, &Menu::ToggleSound));
-  menu.txt_Sound = sound->object().Find("Caption")->GetComponent<Text>()->HandleOf<Text>();
+  BuildSoundButton(world, root, "Sound", {{1, 1}, {-kMargin * 2 - kCornerButton, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}});
   Button* privacy = TextButton(world, root, "PrivacyPolicy",
                                {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {420, kCornerButton}, {1, 1}},
                                Language::Pick("Privacy Policy", "Конфиденциальность"), Call(self, &Menu::PrivacyPolicy));
@@ -110,6 +122,8 @@ void BuildShopsAndPromo(World& world, Object* root, Menu& menu) {
              Call(self, &Menu::OpenBlades));
   TextButton(world, root, "OpenBoards", {{0, 0}, {kMargin * 2 + kShopButton.x, kMargin}, kShopButton, {0, 0}},
              "Meat Boards", Call(self, &Menu::OpenBoards));
+
+  BuildRewardButton(world, root, menu);
 
   Object* promo = Widget(world, root, "imageAd", {{1, 0}, {-kMargin, kMargin}, kPromoSize, {1, 0}});
   UiImage* frame = promo->AddComponent<UiImage>();
@@ -148,6 +162,8 @@ void BuildMode_1(World& world, Object* root, Menu& menu) {
   row->childAlignment = TextAnchor::MiddleCenter;
   row->childControlWidth = false;
   grid->AddComponent<MngrMissions>()->missions = BuildMissionTemplates(world);
+  menu.txtAllDone = Label(world, panel, "txtAllDone", "All missions done!", {{0.5f, 0.5f}, {0, 120}, {1400, 120}}, 72, kGold)
+                        ->object().GetHandle();
   TextButton(world, panel, "Mode_1", {{0.5f, 0.5f}, {0, -150}, kBigButton}, "\u25B6", Call(self, &Menu::Mode_1));
   TextButton(world, panel, "OpenModes", {{0.5f, 0.5f}, {0, -320}, {kCornerButton * 2, kCornerButton}}, "\u25C0",
              Call(self, &Menu::OpenModes));
@@ -177,7 +193,7 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
   Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {960, 320}}, 60);
   menu.p_Reward = notice->GetHandle();
 
-  menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kMargin + kShopButton.y + 10}, {300, 40}, {0, 0}},
+  menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kRewardBottom + kRewardButton.y + 10}, {300, 40}, {0, 0}},
                             {.size = 26, .colour = Color{1, 1, 1, 0.35f}, .alignment = TextAnchor::MiddleLeft})
                     ->HandleOf<Text>();
 

@@ -281,6 +281,22 @@ Image DropIcon() {
   return img;
 }
 
+Image VideoIcon() {
+  Image img(128, 96);
+  const Color body{0.95f, 0.3f, 0.25f, 1};
+  img.FillRoundedRect(8, 20, 80, 58, 12, body);
+  img.FillPolygon({{84, 49}, {120, 24}, {120, 74}}, body);
+  img.FillPolygon({{36, 34}, {36, 64}, {62, 49}}, Color::White());
+  return img;
+}
+
+Image SoundStrike() {
+  Image img(96, 96);
+  img.FillCapsule(16, 16, 80, 80, 9, Color{0.1f, 0.05f, 0.05f, 0.9f});
+  img.FillCapsule(16, 16, 80, 80, 6, Color{0.9f, 0.15f, 0.12f, 1});
+  return img;
+}
+
 Image White() { return Image(8, 8, Color::White()); }
 
 }  // namespace hm::pictures

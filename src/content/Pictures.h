@@ -45,6 +45,8 @@ Image GhostIcon();    ///< a sheet-ghost, white for tinting
 Image GlowRing();     ///< a white halo around a button, clear in the middle
 Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button
+Image VideoIcon();    ///< a film camera: the reward video
+Image SoundStrike();  ///< the red bar laid over the note while sound is off
 Image White();        ///< a plain white square
 
 }  // namespace hm::pictures

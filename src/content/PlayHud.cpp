@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GhostPanel.h"
+#include "content/SoundButton.h"
 #include "content/Sprites.h"
 #include "content/WidgetPictures.h"
 #include "effects/BloodColours.h"
@@ -44,6 +45,7 @@ constexpr Vec2 kResultWindow{1040, 720};
 constexpr Vec2 kColourWindow{940, 540};
 constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
+constexpr float kPauseRowStep = 250;  ///< restart, menu and sound side by side
 constexpr Vec2 kBarSize{820, 56};
 constexpr float kBarInset = 7;
 // The game-over level line: the badge at the left of its 900-wide row, then a gap, then the line.
@@ -218,8 +220,10 @@ void BuildPausePanel(World& world, Object* root, UI& hud) {
   Translated(CreateLabel(world, window, "Title", "PAUSE", {{0.5f, 1}, {0, -40}, {700, 130}, {0.5f, 1}},
                    {104, Color::White(), TextAnchor::MiddleCenter, 6, kOutline}));
   GlyphButton(world, window, "Pause_false", {{0.5f, 0.5f}, {0, 10}, kWideButton}, kResumeGlyph, CallPause(ui, false));
-  GlyphButton(world, window, "Reset", {{0.5f, 0.5f}, {-120, -170}, kSmallButton}, kRestartGlyph, Call(ui, &UI::Reset));
-  GlyphButton(world, window, "OpenMenu", {{0.5f, 0.5f}, {120, -170}, kSmallButton}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  GlyphButton(world, window, "Reset", {{0.5f, 0.5f}, {-kPauseRowStep, -170}, kSmallButton}, kRestartGlyph, Call(ui, &UI::Reset));
+  GlyphButton(world, window, "OpenMenu", {{0.5f, 0.5f}, {0, -170}, kSmallButton}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  // The menu's toggle too: a player who wants quiet should not have to leave the game for it.
+  BuildSoundButton(world, window, "Sound", {{0.5f, 0.5f}, {kPauseRowStep, -170}, kSmallButton});
   hud.p_Pause = panel->GetHandle();
 }
 

@@ -31,14 +31,17 @@
 #include "screens/Advertising.h"
 #include "screens/MngrBladesPanel.h"
 #include "screens/MngrCuttingBoards.h"
+#include "screens/WidgetShake.h"
 
 namespace hm::content {
 
 namespace {
 
 // The shops follow the screen's width, so a row of items fills it in any orientation; on a
-// tall screen the items grow tall and the pictures with them.
-constexpr float kMatchWidth = 0;
+// tall screen the items grow tall and the pictures with them. Wider than 16:9 they follow the
+// height instead, or the items' fixed rows would leave their pictures a sliver.
+constexpr float kMatchWidth = 0, kMatchHeight = 1;
+constexpr float kReferenceAspect = 1920.0f / 1080.0f;
 /// The built-in banner covers this share of the screen's top while a shop is open (its canvas
 /// follows the screen's height: 120 of 1080 units); nothing of the shop goes under it.
 constexpr float kBannerShare = 125.0f / 1080.0f;
@@ -50,6 +53,7 @@ constexpr float kListEdge = 24;        ///< room left of the first item and righ
 constexpr float kBoardItemWidth = 560; ///< canvas units; the blade items are sized from the screen
 constexpr Vec2 kCornerButton{150, 130};
 constexpr float kScrollbarHeight = 16;
+constexpr Vec2 kNoticeSize{1000, 140};
 /// On a tall screen the items stop growing here; the list sits under the top bar.
 constexpr float kTallestItem = 760;
 
@@ -68,6 +72,8 @@ constexpr Color kName{1, 1, 1, 1};
 constexpr Color kDescription{0.86f, 0.86f, 0.9f, 1};
 constexpr Color kPrice{1, 0.86f, 0.3f, 1};
 constexpr Color kLock{1, 0.5f, 0.32f, 1};
+constexpr Color kBadge{0.62f, 0.95f, 0.55f, 1};
+constexpr Color kNotice{1, 0.42f, 0.3f, 1};
 constexpr Color kOutline{0, 0, 0, 0.85f};
 constexpr Color kTrack{0, 0, 0, 0.35f};
 constexpr Color kHandle{1, 1, 1, 0.35f};
@@ -132,6 +138,13 @@ void BuildBackdrop(World& world) {
   sprite->sprite = GetSprite(world, "board");
   sprite->color = {0.55f, 0.5f, 0.48f, 1};
   sprite->sortingOrder = -100;
+  // Wider and taller than the view, as the menu's: no bare strips beside it on a wide phone.
+  sprite->backdrop = true;
+}
+
+float MatchFor(World& world) {
+  const Vec2 screen = UiSystem::Of(world).ScreenSize();
+  return screen.y > 0 && screen.x / screen.y > kReferenceAspect ? kMatchHeight : kMatchWidth;
 }
 
 /// The top bar under the banner: home, the title, coins, level and play.
@@ -166,7 +179,7 @@ void BuildTopBar(World& world, Object* root, const std::string& title, Panel& pa
 }
 
 /// One item: background card (a button that selects), then children 0 picture, 1 name,
-/// 2 description, 3 price, 4 buy button, 5 level lock.
+/// 2 description, 3 price, 4 buy button, 5 level lock, 6 the owned badge (hidden).
 template <class Panel>
 void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t index, const ShopItem& item,
                const std::string& buyName, Vec2 size, int32_t price, int32_t level,
@@ -205,6 +218,7 @@ void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t i
   Object* buyButton = CreateWidget(world, card, buyName + "_" + std::to_string(index),
                                    At({1, 0}, {-kItemInset, kItemInset}, {150, kRowHeight}, {1, 0}));
   Picture(buyButton, "button", ImageType::Sliced)->color = ShopPanel::kGreyButton;
+  buyButton->AddComponent<WidgetShake>();
   buyButton->AddComponent<Button>()->AddListener([panel, index, buy] {
     if (Panel* p = panel.Get()) (p->*buy)(index);
   });
@@ -215,6 +229,23 @@ void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t i
                                                   {0, kLockBottom}, {-2 * kItemInset, kLockHeight}, {0.5f, 0})),
                      "Required Level\n-= " + std::to_string(level) + " =-", 30, kLock, TextAnchor::MiddleCenter, 3);
   lock->wrap = false;
+  lock->object().AddComponent<WidgetShake>();
+
+  Text* badge = Label(CreateWidget(world, card, "Badge",
+                                   WidgetDef::Span({0, 0}, {1, 0}, {0, kItemInset}, {-2 * kItemInset, kRowHeight}, {0.5f, 0})),
+                      ShopPanel::kOwnedText, 40, kBadge, TextAnchor::MiddleCenter, 3);
+  badge->object().SetActive(false);
+}
+
+/// Why a tap bought nothing: a strip across the middle of the list, shown for a moment.
+void BuildNotice(World& world, Object* root, ShopPanel& panel) {
+  Object* strip = CreateWidget(world, root, "p_Notice", At({0.5f, 0.5f}, {0, -60}, kNoticeSize, {0.5f, 0.5f}));
+  Picture(strip, "panel", ImageType::Sliced);
+  panel.txt_Notice = Label(CreateWidget(world, strip, "txt_Notice", WidgetDef::Span({0, 0}, {1, 1}, {}, {-60, -20})),
+                           ShopPanel::kNoCoinsText, 60, kNotice, TextAnchor::MiddleCenter, 5)
+                         ->HandleOf<Text>();
+  panel.p_Notice = strip->GetHandle();
+  strip->SetActive(false);
 }
 
 constexpr float kViewTop = 10 + kTopBarHeight + 10;
@@ -228,7 +259,7 @@ struct ListHeight {
 
 ListHeight ListHeightFor(World& world) {
   const Vec2 screen = UiSystem::Of(world).ScreenSize();
-  const float scale = Canvas::ScaleFor(screen, {1920, 1080}, kMatchWidth);
+  const float scale = Canvas::ScaleFor(screen, {1920, 1080}, MatchFor(world));
   ListHeight h;
   if (!(scale > 0) || !(screen.y > 0)) return h;
   const float room = screen.y / scale * (1 - kBannerShare) - kViewTop - kBottomMargin;
@@ -280,7 +311,7 @@ Object* BuildCanvas(World& world) {
   Object* root = world.CreateObject("Shop");
   auto* canvas = root->AddComponent<Canvas>();
   canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  canvas->matchWidthOrHeight = kMatchWidth;
+  canvas->matchWidthOrHeight = MatchFor(world);
   Object* shade = CreateWidget(world, root, "Shade", WidgetDef::Span({0, 0}, {1, 1}, {}, {}, {0.5f, 0.5f}));
   shade->AddComponent<UiImage>()->color = kShade;
   return root;
@@ -309,15 +340,20 @@ nlohmann::json ShopSection(World& world) {
     Object* item = panel->Item(i);
     Object* buy = item->GetChild(ShopPanel::kBuyButtonChild);
     const Button* button = buy ? buy->GetComponent<Button>() : nullptr;
+    Object* badge = item->GetChild(ShopPanel::kBadgeChild);
+    const Text* badgeText = ShownInScene(badge) ? badge->GetComponent<Text>() : nullptr;
     items.push_back({{"index", i},
                      {"state", StateOf(career, static_cast<size_t>(i))},
+                     {"badge", badgeText ? nlohmann::json(badgeText->text) : nlohmann::json(nullptr)},
                      {"buyShown", ShownInScene(buy)},
                      {"buyClickable", button && button->IsInteractable()},
                      {"lockShown", ShownInScene(item->GetChild(ShopPanel::kLockLabelChild))}});
   }
   const bool banner = Advertising::AdsOn() && AdService::Active().IsShowing(AdType::kBannerTop);
+  const Text* notice = panel->txt_Notice.Get();
+  const bool noticeShown = notice && ShownInScene(panel->p_Notice.Get());
   return {{"scene", world.ActiveSceneName()}, {"coins", Game::coins}, {"level", Game::lvl}, {"items", items},
-          {"banner", banner}};
+          {"banner", banner}, {"notice", noticeShown ? nlohmann::json(notice->text) : nlohmann::json(nullptr)}};
 }
 
 }  // namespace
@@ -336,6 +372,7 @@ void BuildBladesScene(World& world) {
               Game::levelBlades[i], &MngrBladesPanel::BuyBlade);
   EndList(world, list);
   BuildTopBar(world, root, "Blades", *panel);
+  BuildNotice(world, root, *panel);
 }
 
 void BuildBoardsScene(World& world) {
@@ -351,6 +388,7 @@ void BuildBoardsScene(World& world) {
               Game::levelBoards[i], &MngrCuttingBoards::BuyBoard);
   EndList(world, list);
   BuildTopBar(world, root, "Meat Boards", *panel);
+  BuildNotice(world, root, *panel);
 }
 
 void AddShopSection() { StateReport::AddSection("shop", ShopSection); }

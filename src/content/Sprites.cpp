@@ -113,6 +113,8 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "sawBlade", [] { return SawBlade(256); }, 100);
   Make(library, "pause", PauseIcon, 100);
   Make(library, "drop", DropIcon, 100);
+  Make(library, "video", VideoIcon, 100);
+  Make(library, "soundStrike", SoundStrike, 100);
   Make(library, "white", White, 100);
 }
 

@@ -28,6 +28,9 @@ class MngrMissions final : public ComponentOf<MngrMissions> {
   /// Tops the grid up to three cards, one per frame.
   void OnEnable() override;
 
+  /// True once the queue has been set up in this process.
+  static bool QueueSetUp() { return oneStart; }
+
  private:
   Routine TopUp();
 

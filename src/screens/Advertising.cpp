@@ -7,15 +7,32 @@
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/services/Config.h"
+#include "screens/Language.h"
 
 namespace hm {
 
 std::string Advertising::appKey;
 int32_t Advertising::countPlay = 0;
 bool Advertising::sdkInit = false;
+bool Advertising::videoOn = false;
 
 namespace {
-const bool registered = ResetToStartValues(Advertising::appKey, Advertising::countPlay, Advertising::sdkInit);
+
+const bool registered =
+    ResetToStartValues(Advertising::appKey, Advertising::countPlay, Advertising::sdkInit, Advertising::videoOn);
+
+/// Without a network the reward button still has a video to play: the service's own card,
+/// which promotes our other game when its store page is configured.
+void StartOwnVideo() {
+  const std::string& promoted = Config::Active().promotedGameUrl;
+  AdService::OwnCard card;
+  if (!promoted.empty()) {
+    card.title = Language::Translate(Advertising::kPromotedTitle);
+    card.link = promoted;
+  }
+  Advertising::videoOn = AdService::Active().InitialiseOwnCards(AdType::kNonSkippableVideo, card);
+}
+
 }  // namespace
 
 void Advertising::Awake() {
@@ -27,10 +44,12 @@ void Advertising::Awake() {
     else
       std::fprintf(stderr, "Advertising: the configured ad key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
                    AdKey::Masked(key).c_str(), AdKey::kLength);
+    StartOwnVideo();
     return;
   }
   appKey = key;
   AdService::Active().Initialise(appKey, kInitMask);
+  videoOn = true;
 }
 
 void Advertising::ShowInterstitial() {
@@ -52,6 +71,17 @@ void Advertising::ShowBanner() {
 
 void Advertising::HideBanner() {
   if (AdsOn()) AdService::Active().Hide(AdType::kBannerTop);
+}
+
+bool Advertising::VideoReady() {
+  if (!videoOn) return false;
+  const AdService& ads = AdService::Active();
+  if (ads.IsShowing(AdType::kNonSkippableVideo) || ads.IsShowing(AdType::kInterstitial)) return false;
+  return ads.IsLoaded(AdType::kNonSkippableVideo);
+}
+
+void Advertising::ShowVideo() {
+  if (VideoReady()) AdService::Active().Show(AdType::kNonSkippableVideo);
 }
 
 }  // namespace hm

@@ -15,12 +15,18 @@ namespace {
 
 // "\n" is a line break inside the label; the wave warning's English ends with a space.
 const std::vector<Language::Pair> kTable = {
+    {"+1 saw",
+     "+1 пила"},
     {"A simple blade. One slice - one part of stickman",
      "Простой клинок. Один срез - одна часть стикмена"},
     {"Achieve level 3!",
      "Достигни 3 уровня!"},
     {"Achieve level 5!",
      "Получите 5 уровень!"},
+    {"All missions done!",
+     "Все задания выполнены!"},
+    {"Best:",
+     "Рекорд:"},
     {"Blades",
      "Клинки"},
     {"Board Coins",
@@ -31,6 +37,10 @@ const std::vector<Language::Pair> kTable = {
      "Цвет Крови"},
     {"Cut 5 heads of the first blade",
      "Отбанань 5 бошек первым клинком"},
+    {"Cut a blue one: a wave comes!",
+     "Разрежь синего: придёт волна!"},
+    {"Cut ghosts fill the panel",
+     "Разрезанные призраки заполняют панель"},
     {"Cut off 30 heads of the Slicer-blade",
      "Отрежьте 30 бошек клинком Нарезателем"},
     {"Earn 100 score",
@@ -65,6 +75,12 @@ const std::vector<Language::Pair> kTable = {
      "Убей 10 стикменов за одну игру"},
     {"Meat Boards",
      "Мясные Доски"},
+    {"New best!",
+     "Новый рекорд!"},
+    {"Not enough coins",
+     "Не хватает монет"},
+    {"Owned",
+     "Куплено"},
     {"PAUSE",
      "ПАУЗА"},
     {"Play 3 times",
@@ -85,6 +101,10 @@ const std::vector<Language::Pair> kTable = {
      "Сохраните жизнь 15 типам"},
     {"Save the lives of 8 mens. We love number 8 :)",
      "Сохраните жизнь 8 чувакам. Мы любим число 8 :)"},
+    {"Score:",
+     "Очки:"},
+    {"Selected",
+     "Выбрано"},
     {"Slice 15 Stickman in one game",
      "Нарежь 15 стикменов за одну игру"},
     {"Slice 30 hands",
@@ -109,6 +129,10 @@ const std::vector<Language::Pair> kTable = {
      "Нарезатель"},
     {"Slicing Board",
      "Разделочная Доска"},
+    {"Swipe to slice!",
+     "Проведи пальцем, чтобы резать!"},
+    {"Tap the saw to clear the screen",
+     "Нажми на пилу, чтобы очистить экран"},
     {"The blade infects a defilement stickman with a probability of 35%. +5 Points for infecting",
      "С вероятность 35% клинок заразит стикмена скверной. +5 Очков за заражение"},
     {"The First Blade",
@@ -119,6 +143,8 @@ const std::vector<Language::Pair> kTable = {
      "Эта доска будет приносить +5 монеток в конце игры"},
     {"This is a beta version v0.033 of our new game Hackmire. This is the first version of the game and we'll improve it and create updates. The game will be added new blades, boards, task. Write reviews in your wishes. Thank you for downloading! :)",
      "Это бета версия v0.033 нашей новой игры Hackmire. Это очень ранняя версия игры и мы будем её улучшать и создавать обновления. В игру будут добавляться новые клинки, доски, задания. Пишите в отзывах ваши пожелания. Спасибо за загрузку! :)"},
+    {"Try our other game!",
+     "Попробуй нашу другую игру!"},
     {"Use the saw 3 times",
      "Используйте пилы 3 раза"},
     {"Use the saw 5 times",
@@ -173,6 +199,10 @@ const char* Language::Russian(const std::string& english) {
 bool Language::IsRussian() { return Application::systemLanguage() == SystemLanguage::Russian; }
 
 const char* Language::Pick(const char* english, const char* russian) { return IsRussian() ? russian : english; }
+std::string Language::Translate(const std::string& english) {
+  const char* russian = IsRussian() ? Russian(english) : nullptr;
+  return russian ? russian : english;
+}
 
 void Language::SetLanguage(Text& text) {
   if (!IsRussian() || text.text.empty()) return;

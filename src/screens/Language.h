@@ -27,6 +27,9 @@ class Language final : public ComponentOf<Language> {
   /// The Russian text on a Russian system, else the English one: for texts the table does not
   /// carry, such as those that are built with a number.
   static const char* Pick(const char* english, const char* russian);
+  /// What the code writes for an exact English text: its Russian twin on a Russian system
+  /// when the table holds one, else the English as it is.
+  static std::string Translate(const std::string& english);
 
   /// On a Russian system, replaces the label's whole text by its Russian wording when the
   /// table holds it; anything else (another language, no text, an unknown text) leaves the

@@ -16,6 +16,7 @@
 #include "progression/Game.h"
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
+#include "screens/Advertising.h"
 #include "screens/SoundSetting.h"
 
 namespace hm {
@@ -29,9 +30,6 @@ std::optional<std::string> Menu::bundleError;
 BundleLimits Menu::bundleLimits;
 
 namespace {
-
-constexpr const char* kSoundOn = "\u266B";
-constexpr const char* kSoundOff = "\u2715";
 
 const bool registered = ResetToStartValues(Menu::showMode_1, Menu::showReward, Menu::loaded,
                                            Menu::reward, Menu::sprites, Menu::bundleError, Menu::bundleLimits);
@@ -54,6 +52,10 @@ void Menu::Start() {
   SetActive(p_Mode_2, false);
   SetActive(p_Exit, false);
   SetActive(p_Reward, false);
+  SetActive(btnReward, false);
+  SetActive(txtAllDone, false);
+  // The reward flag is a debugging probe, shown only with the debug keys.
+  if (Text* flag = tsdsdg.Get()) flag->object().SetActive(Application::debugKeys);
   if (showMode_1) {
     OpenMode_1();
     showMode_1 = false;
@@ -62,7 +64,6 @@ void Menu::Start() {
   RegisterVideoListener();
   LoadCareer();
   SoundSetting::Load();
-  RefreshSoundGlyph();
   ShowLinks();
   if (loaded) StartRoutine(SpriteSwitch());
   else StartRoutine(LoadBundle());
@@ -100,8 +101,25 @@ void Menu::FixedUpdate() {
 }
 
 void Menu::Update() {
+  const bool video = Advertising::VideoReady();
+  if (Object* button = btnReward.Get(); button && button->ActiveSelf() != video) button->SetActive(video);
+  ShowAllDone();
   const Input& in = world().input;
-  if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) AskExit(!IsShown(p_Exit));
+  if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) Back();
+}
+
+void Menu::Back() {
+  if (IsShown(p_Exit)) AskExit(false);
+  else if (IsShown(p_Mode_1) || IsShown(p_Mode_2)) OpenModes();
+  else AskExit(true);
+}
+
+void Menu::ShowAllDone() {
+  Object* line = txtAllDone.Get();
+  if (!line) return;
+  // Cards coming back from a game re-attach a frame after the menu loads: they count too.
+  const bool allDone = MngrMissions::QueueSetUp() && MngrMissions::_missions.empty() && Cards().empty();
+  if (line->ActiveSelf() != allDone) line->SetActive(allDone);
 }
 
 void Menu::OpenMode_1() {
@@ -169,14 +187,7 @@ void Menu::PrivacyPolicy() { Application::OpenURL(Config::Active().privacyPolicy
 
 void Menu::OpenAd() { Application::OpenURL(Config::Active().promotedGameUrl); }
 
-void Menu::ToggleSound() {
-  SoundSetting::Set(!SoundSetting::On());
-  RefreshSoundGlyph();
-}
-
-void Menu::RefreshSoundGlyph() {
-  if (Text* glyph = txt_Sound.Get()) glyph->text = SoundSetting::On() ? kSoundOn : kSoundOff;
-}
+void Menu::WatchVideo() { Advertising::ShowVideo(); }
 
 void Menu::AddSaw() {
   Game::StepSaw(true);

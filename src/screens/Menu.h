@@ -45,7 +45,8 @@ class Menu final : public ComponentOf<Menu> {
   Handle<Button> btnOpenAd;  ///< opens the promoted game's store page
   Handle<Object> btnPrivacy; ///< hidden when no privacy-policy address is configured
   Handle<Object> p_Exit;     ///< asks before quitting
-  Handle<Text> txt_Sound;    ///< the sound toggle's glyph
+  Handle<Object> btnReward;  ///< "+1 saw": plays the rewarded video; shown only while one is loaded
+  Handle<Object> txtAllDone; ///< says every mission is done, where the grid would be empty
 
   /// When true at a menu start, the menu opens on its mode-1 panel and clears it.
   static bool showMode_1;
@@ -67,6 +68,7 @@ class Menu final : public ComponentOf<Menu> {
   void Start() override;
   void OnSceneLoaded(int sceneIndex) override;
   void FixedUpdate() override;
+  /// Escape or the phone's Back key goes back one panel; the reward button follows the video.
   void Update() override;
 
   void OpenMode_1();
@@ -78,12 +80,15 @@ class Menu final : public ComponentOf<Menu> {
   void OpenBoards();
   /// Quits the application.
   void Exit();
-  /// Shows or hides the quit question (Escape, or the phone's Back key).
+  /// Shows or hides the quit question.
   void AskExit(bool ask);
+  /// One panel back: the question away, a mode's panel back to the modes, and from the
+  /// modes the quit question.
+  void Back();
   void PrivacyPolicy();
   void OpenAd();
-  /// Sound on or off for every sound, stored at once.
-  void ToggleSound();
+  /// The reward button: plays the rewarded video, whose close grants a saw.
+  void WatchVideo();
   /// Shows the reward notice for 3.8 s.
   void ShowReward();
   /// One saw more in the stock, saved at once.
@@ -98,7 +103,8 @@ class Menu final : public ComponentOf<Menu> {
   void LoadCareer();
   void RegisterVideoListener();
   void ShowLinks();
-  void RefreshSoundGlyph();
+  /// The one line where an empty grid would be: every mission of the list is done.
+  void ShowAllDone();
   /// Every mission card on offer or travelling, whether its panel is shown or not.
   std::vector<Missions*> Cards() const;
   void CarryCards(bool recordPlace);

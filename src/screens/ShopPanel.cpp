@@ -12,7 +12,9 @@
 #include "progression/PlayTime.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
+#include "screens/Language.h"
 #include "screens/Menu.h"
+#include "screens/WidgetShake.h"
 
 namespace hm {
 
@@ -33,6 +35,8 @@ Object* ShopPanel::Item(int index) const {
 void ShopPanel::Update() {
   if (Text* coins = txt_Coins.Get()) coins->text = std::to_string(Game::coins);
   if (Text* level = txt_Level.Get()) level->text = std::to_string(Game::lvl);
+  const Input& in = world().input;
+  if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) OpenMenu();
 }
 
 void ShopPanel::Refresh() {
@@ -48,11 +52,9 @@ void ShopPanel::RefreshItem(Object& item, const Career& career, size_t i) {
   PrepareItem(item);
   Object* buy = item.GetChild(kBuyButtonChild);
   Object* lock = item.GetChild(kLockLabelChild);
+  // The grey button still takes the tap: the buy then says why it cannot be made.
   auto cannotBuy = [&] {
-    if (buy) {
-      SetImageColour(*buy, kGreyButton);
-      if (auto* button = buy->GetComponent<Button>()) button->interactable = false;
-    }
+    if (buy) SetImageColour(*buy, kGreyButton);
     SetImageColour(item, kCannotBuyColour);
   };
   const bool owned = career.owned[i];
@@ -64,6 +66,16 @@ void ShopPanel::RefreshItem(Object& item, const Career& career, size_t i) {
   if (Game::lvl < career.level[i]) cannotBuy();
   else if (lock) lock->SetActive(false);
   if (owned && buy) buy->SetActive(false);
+  ShowBadge(item, career, i);
+}
+
+void ShopPanel::ShowBadge(Object& item, const Career& career, size_t i) {
+  Object* badge = item.GetChild(kBadgeChild);
+  if (!career.owned[i] || !badge) return;
+  if (Object* price = item.GetChild(kPriceChild)) price->SetActive(false);
+  badge->SetActive(true);
+  if (auto* label = badge->GetComponent<Text>())
+    label->text = Language::Translate(static_cast<int32_t>(i) == *career.used ? kSelectedText : kOwnedText);
 }
 
 void ShopPanel::Buy(int32_t index) {
@@ -73,6 +85,18 @@ void ShopPanel::Buy(int32_t index) {
     return;
   }
   const auto i = static_cast<size_t>(index);
+  if (career.owned[i]) return;
+  Object* item = Item(index);
+  if (Game::lvl < career.level[i]) {
+    if (item) ShowLevelNeeded(*item);
+    return;
+  }
+  if (career.price[i] > Game::coins) {
+    if (Object* buy = item ? item->GetChild(kBuyButtonChild) : nullptr)
+      if (auto* shake = buy->GetComponent<WidgetShake>()) shake->Play();
+    ShowNotice(Language::Translate(kNoCoinsText));
+    return;
+  }
   career.owned[i] = true;
   Game::AddCoins(-career.price[i]);
   *career.used = index;
@@ -82,11 +106,42 @@ void ShopPanel::Buy(int32_t index) {
 
 void ShopPanel::SelectItem(int32_t index) {
   const Career career = Items();
-  if (index >= 0 && static_cast<size_t>(index) < career.count && career.owned[static_cast<size_t>(index)]) {
+  const bool known = index >= 0 && static_cast<size_t>(index) < career.count;
+  if (known && career.owned[static_cast<size_t>(index)]) {
     *career.used = index;
     Refresh();
+  } else if (known && Game::lvl < career.level[static_cast<size_t>(index)]) {
+    if (Object* item = Item(index)) ShowLevelNeeded(*item);
   }
   SaveSelection();
+}
+
+void ShopPanel::ShowLevelNeeded(Object& item) {
+  Object* lock = item.GetChild(kLockLabelChild);
+  if (!lock) return;
+  if (auto* shake = lock->GetComponent<WidgetShake>()) shake->Play();
+  // The lock already reads "Required Level -= N =-" in the player's language.
+  if (auto* label = lock->GetComponent<Text>()) {
+    std::string text = label->text;
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    ShowNotice(text);
+  }
+}
+
+void ShopPanel::ShowNotice(const std::string& text) {
+  Text* label = txt_Notice.Get();
+  Object* panel = p_Notice.Get();
+  if (!label || !panel) return;
+  label->text = text;
+  panel->SetActive(true);
+  StartRoutine(HideNotice(++noticeSerial));
+}
+
+Routine ShopPanel::HideNotice(uint32_t serial) {
+  co_await WaitSeconds(kNoticeSeconds);
+  if (serial != noticeSerial) co_return;
+  if (Object* panel = p_Notice.Get()) panel->SetActive(false);
 }
 
 void ShopPanel::ShowBanner() { Advertising::ShowBanner(); }

@@ -40,17 +40,23 @@ const ScreenCase kScreens[] = {
 };
 
 /// Each scene's widgets that must stay on the screen, and the pairs of them that must never
-/// cover each other, whatever the screen's shape.
+/// cover each other, whatever the screen's shape. Widgets shown only at times (the reward
+/// button while a video is loaded) are shown for the check.
 struct SceneLayout {
   int scene;
   std::vector<std::string> onScreen;
   std::vector<std::pair<std::string, std::string>> apart;
+  std::vector<std::string> shownAtTimes = {};
 };
 
 const SceneLayout kMenu{
     kMenuSceneIndex,
-    {"Coins", "Level", "Sound", "Exit", "Title", "OpenMode_1", "OpenMode_2", "OpenBlades", "OpenBoards", "imageAd"},
+    {"Coins", "Level", "Sound", "Exit", "Title", "OpenMode_1", "OpenMode_2", "OpenBlades", "OpenBoards", "imageAd",
+     "btnReward"},
     {{"Coins", "Sound"},
+     {"btnReward", "OpenBlades"},
+     {"btnReward", "OpenMode_2"},
+     {"btnReward", "imageAd"},
      {"Level", "Sound"},
      {"Sound", "Exit"},
      {"Title", "OpenMode_1"},
@@ -58,7 +64,8 @@ const SceneLayout kMenu{
      {"OpenMode_2", "imageAd"},
      {"OpenMode_2", "OpenBlades"},
      {"OpenBoards", "imageAd"},
-     {"OpenBlades", "OpenBoards"}}};
+     {"OpenBlades", "OpenBoards"}},
+    {"btnReward"}};
 
 const SceneLayout kHud{
     kPlaySceneIndex,
@@ -90,6 +97,9 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
         rs->screen = {static_cast<int>(ui.screenSize.x), static_cast<int>(ui.screenSize.y)};
       world.RunFrame(kFrame);
     }
+    for (const std::string& name : layout.shownAtTimes)
+      for (Object* o : world.AllObjects())
+        if (o->name == name) o->SetActive(true);
     const Rect screen{-kSlack, -kSlack, ui.screenSize.x + 2 * kSlack, ui.screenSize.y + 2 * kSlack};
     for (const std::string& name : layout.onScreen) {
       Rect r = RectOf(name);

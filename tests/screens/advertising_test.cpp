@@ -13,7 +13,9 @@
 #include "platform/ads/FakeAdService.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/services/Application.h"
 #include "platform/services/Config.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/Advertising.h"
@@ -109,9 +111,12 @@ TEST_F(AdvertisingTest, BadKeyIsReportedOnceMaskedAndAdsStayOff) {
       EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
     }
     EXPECT_TRUE(fake->CallsOf("Initialise").empty());
+    EXPECT_EQ(fake->CallsOf("InitialiseOwnCards"), (std::vector<Call>{{"InitialiseOwnCards", 128}}))
+        << "the reward video still has the service's own card, once";
     EXPECT_FALSE(Advertising::AdsOn());
     EXPECT_TRUE(Advertising::appKey.empty());
 
+    fake->calls.clear();
     Advertising::ShowInterstitial();
     Advertising::ShowInterstitial();
     Advertising::ShowBanner();
@@ -182,6 +187,49 @@ TEST_F(AdvertisingTest, StateAccountTellsCountAndWhatIsShowing) {
   EXPECT_EQ(ads["countPlay"], 0);
   EXPECT_EQ(ads["showing"], nlohmann::json::array({"nonSkippableVideo"}));
   EXPECT_EQ(StateReport::Build(world).dump().find(kGoodKey), std::string::npos) << "the key stays out";
+}
+
+TEST_F(AdvertisingTest, TheRewardVideoPlaysOnlyWhileOneIsLoaded) {
+  struct Case {
+    const char* name;
+    std::string key;
+    bool ownCards;  ///< the service has cards of its own
+    bool videoOn;
+  };
+  const Case cases[] = {
+      {"with the key", kGoodKey, true, true},
+      {"own cards without a key", "", true, true},
+      {"no key and no cards of its own", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::ResetStatics();
+    AdService::Install(fake = std::make_shared<FakeAdService>());
+    fake->hasOwnCards = c.ownCards;
+    Config::Active().adAppKey = c.key;
+    testing::internal::CaptureStderr();
+    Build();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Advertising::videoOn, c.videoOn);
+    EXPECT_FALSE(Advertising::VideoReady()) << "nothing loaded yet";
+    fake->loaded = {AdType::kNonSkippableVideo, AdType::kInterstitial};
+    EXPECT_EQ(Advertising::VideoReady(), c.videoOn);
+    Advertising::ShowVideo();
+    EXPECT_EQ(fake->IsShowing(AdType::kNonSkippableVideo), c.videoOn);
+    EXPECT_FALSE(Advertising::VideoReady()) << "not while it plays";
+    EXPECT_TRUE(fake->CallsOf("Show") == (c.videoOn ? std::vector<Call>{{"Show", 128}} : std::vector<Call>{}));
+  }
+}
+
+TEST_F(AdvertisingTest, WithoutAKeyTheOwnVideoPromotesOurOtherGameWhenOneIsConfigured) {
+  Config::Active().adAppKey = "";
+  Config::Active().promotedGameUrl = "https://example.com/other";
+  testing::internal::CaptureStderr();
+  Build();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fake->lastOwnCard.title, Advertising::kPromotedTitle);
+  EXPECT_EQ(fake->lastOwnCard.link, "https://example.com/other");
+  Config::Active().promotedGameUrl.clear();
 }
 
 TEST(AdKeyTest, MaskNeverShowsMoreThanTheTail) {
@@ -306,6 +354,29 @@ TEST_F(BuiltInAdsTest, BannerTakesTheSameShareOfTheHeightOnEveryScreen) {
     EXPECT_NEAR(r.width, screen.x, 0.01f) << at;
     EXPECT_NEAR(r.yMax(), screen.y, 0.01f) << at;
   }
+}
+
+TEST_F(BuiltInAdsTest, OwnCardsWithoutAKeyLoadOnlyWhatWasAskedAndLinkTheCard) {
+  auto own = std::make_shared<BuiltInAdService>();
+  AdService::Install(own);
+  own->SetVideoListener(listener);
+  ASSERT_TRUE(own->InitialiseOwnCards(AdType::kNonSkippableVideo, {"Try our other game!", "https://example.com/other"}));
+  EXPECT_FALSE(own->InitialiseOwnCards(AdType::kNonSkippableVideo, {})) << "once per service";
+  RealSeconds(own->videoLoadTime + kDt);
+  EXPECT_TRUE(own->IsLoaded(AdType::kNonSkippableVideo));
+  EXPECT_FALSE(own->IsLoaded(AdType::kInterstitial)) << "only the video was asked for";
+  EXPECT_FALSE(own->IsLoaded(AdType::kBannerTop));
+  listener->heard.clear();
+  ASSERT_TRUE(own->Show(AdType::kNonSkippableVideo));
+  Object* title = Widget("AdTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<Text>()->text, "Try our other game!");
+  Tap("AdLink");
+  EXPECT_EQ(Application::lastOpenedURL(), "https://example.com/other");
+  RealSeconds(own->videoSeconds + kDt);
+  Tap("AdClose");
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"shown", "finished", "closed"}));
+  AdService::Install(ads);
 }
 
 TEST_F(BuiltInAdsTest, MalformedKeyLeavesTheServiceOff) {

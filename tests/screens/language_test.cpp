@@ -23,7 +23,8 @@ namespace {
 
 TEST(LanguageTable, HoldsEveryPairOnceKeyedByItsExactEnglishText) {
   const auto& table = Language::Table();
-  EXPECT_EQ(table.size(), 59u);
+  // The 59 texts the scenes were first authored with, and the 13 of the career around the round.
+  EXPECT_EQ(table.size(), 72u);
   std::set<std::string> english;
   for (const auto& [en, ru] : table) {
     EXPECT_TRUE(english.insert(en).second) << "twice: " << en;
@@ -34,8 +35,19 @@ TEST(LanguageTable, HoldsEveryPairOnceKeyedByItsExactEnglishText) {
   EXPECT_STREQ(Language::Russian("Get Ready! Wave is Approaching "), "Приготовься! Приближается волна");
   EXPECT_STREQ(Language::Russian("Required Level\n-= 4 =-"), "Требуется уровень\n-= 4 =-");
   EXPECT_STREQ(Language::Russian("Earn 188 score. Again number 8 :)"), "Заработайте 188 очков. Ага, снова число 8 :)");
+  EXPECT_STREQ(Language::Russian("+1 saw"), "+1 пила");
   EXPECT_STREQ(Language::Russian("The blade infects a defilement stickman with a probability of 35%. +5 Points for infecting"),
                "С вероятность 35% клинок заразит стикмена скверной. +5 Очков за заражение");
+}
+
+TEST(LanguageTable, TranslateGivesTheCodesTextsInTheSystemsLanguage) {
+  World::ResetStatics();
+  Application::OverrideLanguage("ru");
+  EXPECT_EQ(Language::Translate("Not enough coins"), "Не хватает монет");
+  EXPECT_EQ(Language::Translate("no such row"), "no such row");
+  Application::OverrideLanguage("en");
+  EXPECT_EQ(Language::Translate("Not enough coins"), "Not enough coins");
+  World::ResetStatics();
 }
 
 struct SetLanguageCase {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/MenuReport.h"
 #include "content/MenuScene.h"
 #include "content/MissionTemplates.h"
 #include "content/PlayHud.h"
@@ -18,6 +19,7 @@
 #include "platform/ads/FakeAdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
@@ -151,6 +153,40 @@ TEST_F(MenuTest, EscapeAndBackAskBeforeQuitting) {
   Frame();
   Click("ExitYes");
   EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(MenuTest, BackGoesBackOnePanelAndAsksToQuitOnlyFromTheModes) {
+  Load(0);
+  const std::vector<std::pair<const char*, std::string>> path = {
+      {"OpenMode_1", "p_Mode_1"}, {"", "p_Modes"}, {"OpenMode_2", "p_Mode_2"}, {"", "p_Modes"}, {"", "p_Exit"}, {"", "p_Modes"}};
+  for (const auto& [button, panel] : path) {
+    if (*button) Click(button);
+    else {
+      world.input.PushKey("AC Back");
+      Frame();
+    }
+    EXPECT_EQ(TheMenu().ActivePanel(), panel) << (*button ? button : "Back");
+  }
+  EXPECT_FALSE(Application::quitRequested());
+}
+
+TEST_F(MenuTest, TheRewardFlagShowsOnlyWithTheDebugKeys) {
+  for (bool debug : {false, true}) {
+    Application::debugKeys = debug;
+    Load(0);
+    EXPECT_EQ(Active("tsdsdg"), debug);
+  }
+  Application::debugKeys = false;
+}
+
+TEST_F(MenuTest, TheSoundButtonCrossesItsNoteOutWhileSoundIsOff) {
+  Load(0);
+  EXPECT_FALSE(Active("Strike"));
+  Click("Sound");
+  EXPECT_FALSE(SoundSetting::On());
+  EXPECT_TRUE(Active("Strike")) << "off reads as a crossed note, not as the close cross";
+  Click("Sound");
+  EXPECT_FALSE(Active("Strike"));
 }
 
 TEST_F(MenuTest, LinksWithoutAnAddressAreHiddenAndConfiguredOnesOpen) {
@@ -311,7 +347,45 @@ TEST_F(MenuTest, AShortListLeavesASmallerGridAndAnEmptyQueue) {
   EXPECT_TRUE(MngrMissions::_missions.empty());
 }
 
+TEST_F(MenuTest, EveryMissionDoneSaysSoInsteadOfAnEmptyGrid) {
+  Load(0);
+  OpenGrid();
+  EXPECT_FALSE(Active("txtAllDone")) << "missions are on offer";
+  World::ResetStatics();
+  Prefs().OpenInMemory();
+  AdService::Install(ads);
+  Prefs().SetInt("countMis", static_cast<int>(content::MissionList().size()));
+  Load(0);
+  OpenGrid();
+  EXPECT_EQ(Grid().ChildCount(), 0);
+  EXPECT_TRUE(Active("txtAllDone"));
+}
+
 // ---------------------------------------------------------------- video reward
+
+TEST_F(MenuTest, TheRewardButtonShowsWhileAVideoIsLoadedAndItsCloseGrantsASaw) {
+  Config::Active().adAppKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+  content::AddMenuSections();
+  Load(0);
+  auto rewardShown = [this] { return StateReport::Build(world)["menu"]["rewardButton"].get<bool>(); };
+  EXPECT_FALSE(Active("btnReward")) << "no video loaded";
+  EXPECT_FALSE(rewardShown());
+  ads->loaded = {AdType::kNonSkippableVideo};
+  Frame();
+  EXPECT_TRUE(rewardShown());
+  Game::firstSaw = "";
+  Game::secondSaw = "0";
+  Click("btnReward");
+  EXPECT_TRUE(ads->IsShowing(AdType::kNonSkippableVideo));
+  EXPECT_FALSE(Active("btnReward")) << "not while the video plays";
+  ads->CloseVideo();
+  EXPECT_EQ(Game::secondSaw, "1");
+  EXPECT_EQ(Prefs().GetString("secondSaw"), "1") << "saved at once";
+  Frame(0.03f);
+  EXPECT_TRUE(Active("p_Reward")) << "the same notice as any closed video";
+  EXPECT_FALSE(Active("btnReward")) << "until the next video has loaded";
+  StateReport::ClearSections();
+}
 
 TEST_F(MenuTest, AddingASawCarriesIntoTheLeadingDigit) {
   struct Case { const char* first; const char* second; const char* nextFirst; const char* nextSecond; };

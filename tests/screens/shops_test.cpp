@@ -13,6 +13,8 @@
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +28,7 @@
 #include "screens/Menu.h"
 #include "screens/MngrBladesPanel.h"
 #include "screens/MngrCuttingBoards.h"
+#include "screens/WidgetShake.h"
 #include "support/case_name.h"
 #include "support/scene_fixture.h"
 #include "support/screen_fixture.h"
@@ -85,10 +88,11 @@ class ShopTest : public ScreenTest {
 
 // ---------------------------------------------------------------- how each item looks
 
-/// What one blade item shows after the shop opens.
+/// What one blade item shows after the shop opens. A shown buy button always takes the tap
+/// (a buy that cannot be made says why); green says it can be paid.
 struct Look {
   enum Card { kSelected, kOwned, kAsAuthored, kCannotBuy } card;
-  bool buyShown, clickable, lockShown;
+  bool buyShown, green, lockShown;
 };
 
 struct LookCase {
@@ -122,8 +126,8 @@ TEST_P(ShopLookTest, ItemsAreColouredByTheirState) {
     }
     EXPECT_EQ(Shown(BuyButton(i)), look.buyShown) << where;
     if (look.buyShown) {
-      EXPECT_EQ(Clickable(i), look.clickable) << where;
-      EXPECT_TRUE(Same(BuyColour(i), look.clickable ? ShopPanel::kPayableButton : ShopPanel::kGreyButton)) << where;
+      EXPECT_TRUE(Clickable(i)) << where;
+      EXPECT_TRUE(Same(BuyColour(i), look.green ? ShopPanel::kPayableButton : ShopPanel::kGreyButton)) << where;
     }
     EXPECT_EQ(LockShown(i), look.lockShown) << where;
   }
@@ -161,42 +165,86 @@ TEST_F(ShopTest, BuyingTheSecondBladeWithFourHundredCoins) {
   EXPECT_TRUE(Same(Background(1), ShopPanel::kSelectedColour));
   EXPECT_TRUE(Same(Background(0), ShopPanel::kOwnedColour));
   EXPECT_FALSE(Shown(BuyButton(1)));
-  for (int i : {2, 3}) {
-    EXPECT_FALSE(Clickable(i)) << "blade " << i << " costs more than 20";
-    EXPECT_TRUE(Same(BuyColour(i), ShopPanel::kGreyButton)) << "blade " << i;
-  }
+  for (int i : {2, 3}) EXPECT_TRUE(Same(BuyColour(i), ShopPanel::kGreyButton)) << "blade " << i << " costs more than 20";
   const nlohmann::json shop = Shop();
   EXPECT_EQ(shop["coins"], 20);
   EXPECT_EQ(shop["items"][1]["state"], "selected");
   EXPECT_EQ(shop["items"][0]["state"], "owned");
 }
 
-TEST_F(ShopTest, ALockedBuyButtonDoesNothing) {
+TEST_F(ShopTest, ATapOnALockedItemBuysNothingAndShowsTheLevelItNeeds) {
   Game::coins = 400;
   Game::lvl = 1;
   Open("Blades");
-  Click("BuyBlade_1");
-  EXPECT_EQ(Game::coins, 400);
-  EXPECT_FALSE(Game::blades[1]);
-  EXPECT_EQ(Game::usedBlade, 0);
-  EXPECT_FALSE(Prefs().HasKey("coins"));
-  EXPECT_EQ(Shop()["items"][1]["state"], "locked");
+  for (const char* tap : {"BuyBlade_1", "Select_1"}) {
+    Click(tap);
+    EXPECT_EQ(Game::coins, 400) << tap;
+    EXPECT_FALSE(Game::blades[1]) << tap;
+    EXPECT_EQ(Game::usedBlade, 0) << tap;
+    EXPECT_FALSE(Prefs().HasKey("coins")) << tap;
+    EXPECT_EQ(Shop()["items"][1]["state"], "locked") << tap;
+    EXPECT_EQ(Shop()["notice"], "Required Level -= 2 =-") << tap;
+    EXPECT_TRUE(Item(1).GetChild(ShopPanel::kLockLabelChild)->GetComponent<WidgetShake>()->Playing()) << tap;
+  }
 }
 
-TEST_F(ShopTest, ARefreshNeverEnablesOrShowsAgain) {
+TEST_F(ShopTest, ABuyTheCoinsDoNotCoverShakesTheButtonAndSaysSo) {
+  Game::coins = 100;
+  Game::lvl = 4;
+  Open("Blades");
+  auto* place = BuyButton(1)->GetComponent<RectTransform>();
+  const Vec2 rest = place->anchoredPosition;
+  Click("BuyBlade_1");
+  EXPECT_EQ(Game::coins, 100);
+  EXPECT_FALSE(Game::blades[1]);
+  EXPECT_FALSE(Prefs().HasKey("coins")) << "nothing paid, nothing saved";
+  EXPECT_EQ(Shop()["notice"], "Not enough coins");
+  EXPECT_TRUE(BuyButton(1)->GetComponent<WidgetShake>()->Playing());
+  EXPECT_NE(place->anchoredPosition.x, rest.x) << "the button is off its place mid-shake";
+  for (int i = 0; i < 100; ++i) world.RunFrame(kFrame);
+  EXPECT_TRUE(Shop()["notice"].is_null()) << "the notice goes after a moment";
+  EXPECT_FLOAT_EQ(place->anchoredPosition.x, rest.x) << "and the button is back where it was";
+  EXPECT_FLOAT_EQ(place->anchoredPosition.y, rest.y);
+}
+
+TEST_F(ShopTest, OwnedItemsShowABadgeInsteadOfTheirPrice) {
+  Game::lvl = 4;
+  Game::blades = {true, false, true, false};
+  Game::usedBlade = 2;
+  Open("Blades");
+  auto badges = [this] {
+    std::vector<nlohmann::json> out;
+    const nlohmann::json shop = Shop();
+    for (const auto& item : shop["items"]) out.push_back(item["badge"]);
+    return out;
+  };
+  EXPECT_EQ(badges(), (std::vector<nlohmann::json>{"Owned", nullptr, "Selected", nullptr}));
+  EXPECT_FALSE(Shown(Item(0).GetChild(ShopPanel::kPriceChild))) << "an owned item shows no price";
+  EXPECT_TRUE(Shown(Item(1).GetChild(ShopPanel::kPriceChild)));
+  Click("Select_0");
+  EXPECT_EQ(badges(), (std::vector<nlohmann::json>{"Selected", nullptr, "Owned", nullptr}));
+}
+
+TEST_F(ShopTest, BadgesAndNoticesReadRussianOnARussianSystem) {
+  Application::OverrideLanguage("ru");
+  Game::coins = 10;
+  Game::lvl = 4;
+  Open("Blades");
+  Click("BuyBlade_1");
+  EXPECT_EQ(Shop()["items"][0]["badge"], "Выбрано");
+  EXPECT_EQ(Shop()["notice"], "Не хватает монет");
+  Application::OverrideLanguage("en");
+}
+
+TEST_F(ShopTest, ARefreshNeverShowsAHiddenLabelAgain) {
   Game::coins = 400;
   Game::lvl = 2;
   Open("Blades");
   auto& blades = static_cast<MngrBladesPanel&>(Panel());
-  ASSERT_TRUE(Clickable(1));
-  Game::coins = 0;
-  blades.HandleBlades();
-  EXPECT_FALSE(Clickable(1));
-  Game::coins = 400;
   Game::lvl = 1;
   blades.HandleBlades();
-  EXPECT_FALSE(Clickable(1)) << "coins came back, the button stays off";
   EXPECT_FALSE(LockShown(1)) << "a hidden lock label stays hidden";
+  EXPECT_TRUE(Same(BuyColour(1), ShopPanel::kGreyButton));
 }
 
 TEST_F(ShopTest, SelectingAnItemNotOwnedChangesNothingButSaves) {
@@ -248,6 +296,20 @@ TEST_F(ShopTest, ATallScreenGivesNarrowItemsAndItsOwnPadding) {
   EXPECT_NEAR(blades.GetComponent<HorizontalLayoutGroup>()->padding.top * scale, 76, 0.01f);
 }
 
+TEST_F(ShopTest, AScreenWiderThanSixteenByNineKeepsTheBackdropWholeAndThePicturesReadable) {
+  for (Vec2 screen : {Vec2{2400, 1080}, Vec2{1920, 1080}, Vec2{1280, 720}, Vec2{1080, 1920}}) {
+    ui.screenSize = screen;
+    const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+    Open("Blades");
+    Object* board = world.FindObject("Board");
+    ASSERT_NE(board, nullptr) << at;
+    EXPECT_TRUE(board->GetComponent<SpriteRenderer>()->backdrop) << at << ": the board reaches past the view";
+    const Rect picture = Item(0).GetChild(0)->GetComponent<RectTransform>()->ScreenRect();
+    // A sixth of the screen's short side at least: the blade is there to be looked at.
+    EXPECT_GT(picture.height, std::min(screen.x, screen.y) / 6) << at;
+  }
+}
+
 TEST_F(ShopTest, TheBoardShopKeepsItsItemWidths) {
   Open("Boards");
   const float width = Item(0).GetComponent<LayoutElement>()->preferredWidth;
@@ -295,6 +357,18 @@ TEST_F(ShopTest, NoBannerLoadedShowsNone) {
   Open("Boards");
   EXPECT_FALSE(fake->IsShowing(AdType::kBannerTop));
   EXPECT_EQ(Shop()["banner"], false);
+}
+
+TEST_F(ShopTest, EscapeAndBackGoBackToTheMenu) {
+  for (const char* key : {"Escape", "AC Back"}) {
+    Open("Boards");
+    world.input.PushKey(key);
+    world.RunFrame(kFrame);
+    EXPECT_TRUE(Menu::showMode_1) << key;
+    world.RunFrame(kFrame);
+    EXPECT_EQ(world.ActiveSceneIndex(), 0) << key << ": a shop goes back to the menu, one panel";
+    Menu::showMode_1 = false;
+  }
 }
 
 TEST_F(ShopTest, LeavingForTheMenuRestoresTimeAndOpensItsModePanel) {

@@ -26,6 +26,16 @@ class AdService {
   /// True while an ad of that type is on screen.
   virtual bool IsShowing(int32_t adType) const = 0;
 
+  /// How a service's own card is dressed when no network key is configured.
+  struct OwnCard {
+    std::string title;  ///< the card's one line
+    std::string link;   ///< an address a tap on the card opens; empty for none
+  };
+  /// Without a network key: loads the service's own cards for the types in the mask (a house
+  /// video for the game's reward button), shown and closed like network ads. False, and
+  /// nothing loads, when the service has no cards of its own (the default).
+  virtual bool InitialiseOwnCards(int32_t adTypes, const OwnCard& card) { return false; }
+
   /// The one receiver of the video notifications; replaces any earlier one, null removes it.
   /// The service keeps it alive: a video may close after the scene that registered it is gone.
   void SetVideoListener(std::shared_ptr<AdVideoListener> listener) { videoListener = std::move(listener); }

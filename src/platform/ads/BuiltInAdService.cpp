@@ -6,6 +6,7 @@
 #include "platform/ads/AdKey.h"
 #include "platform/ads/AdServiceHost.h"
 #include "platform/core/World.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -61,7 +62,21 @@ void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
                  AdKey::Masked(appKey).c_str(), AdKey::kLength);
     return;
   }
-  if (!EnsureHost()) return;
+  Begin(adTypes);
+}
+
+bool BuiltInAdService::InitialiseOwnCards(int32_t adTypes, const OwnCard& card) {
+  if (initialised) {
+    std::fprintf(stderr, "ads: the built-in service is already initialised; its own cards are not asked again\n");
+    return false;
+  }
+  if (!card.title.empty()) title = card.title;
+  link = card.link;
+  return Begin(adTypes);
+}
+
+bool BuiltInAdService::Begin(int32_t adTypes) {
+  if (!EnsureHost()) return false;
   initialised = true;
   const bool wants[kKinds] = {(adTypes & AdType::kInterstitial) == AdType::kInterstitial,
                               (adTypes & AdType::kNonSkippableVideo) != 0,
@@ -70,6 +85,7 @@ void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
     slots[k].requested = wants[k];
     slots[k].loadIn = LoadTimeOf(k);
   }
+  return true;
 }
 
 World* BuiltInAdService::EnsureHost() {
@@ -190,7 +206,8 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
     CreateLabel(world, back, "AdTitle", title, WidgetDef::Fill(), {.size = bannerHeight * 0.6f, .colour = kInk});
     return card;
   }
-  CreateLabel(world, back, "AdTitle", title, WidgetDef::Fill(), {.size = kTitleSize});
+  CreateLabel(world, back, "AdTitle", title, WidgetDef::Fill(), {.size = kTitleSize, .shrinkToFit = true});
+  if (!link.empty()) BuildLink(world, *back);
   Object* close = BuildCloseButton(world, *back, kind);
   if (kind == kVideo) {
     Text* count = CreateLabel(world, back, "AdCountdown", std::to_string(static_cast<int>(std::ceil(videoSeconds))),
@@ -200,6 +217,16 @@ Object* BuiltInAdService::BuildCard(World& world, int kind) {
     close->SetActive(false);
   }
   return card;
+}
+
+void BuiltInAdService::BuildLink(World& world, Object& card) {
+  // Under the close button, which is built after it and so takes the presses in its corner.
+  Object* tap = CreateWidget(world, &card, "AdLink", WidgetDef::Fill());
+  auto* hit = tap->AddComponent<UiImage>();
+  hit->color = Color::Clear();
+  hit->raycastTarget = true;
+  std::string address = link;
+  tap->AddComponent<Button>()->AddListener([address] { Application::OpenURL(address); });
 }
 
 Object* BuiltInAdService::BuildCloseButton(World& world, Object& card, int kind) {

@@ -36,8 +36,13 @@ class BuiltInAdService final : public AdService, public std::enable_shared_from_
   /// Banner height in canvas units (the reference height is 1080).
   float bannerHeight = 120;
   std::string title = "AD";
+  /// Opened by a tap on a full-screen card; empty: the card is no link.
+  std::string link;
 
   void Initialise(const std::string& appKey, int32_t adTypes) override;
+  /// Its own cards without a key; the card's title replaces `title`, and a tap on the card
+  /// (not on its close button) opens the link.
+  bool InitialiseOwnCards(int32_t adTypes, const OwnCard& card) override;
   bool IsLoaded(int32_t adType) const override;
   bool Show(int32_t adType) override;
   void Hide(int32_t adType) override;
@@ -63,6 +68,9 @@ class BuiltInAdService final : public AdService, public std::enable_shared_from_
   /// The slot of an ad type, or kKinds (with one line logged) for an unknown one.
   static int KindOf(int32_t adType);
   float LoadTimeOf(int kind) const;
+  /// Starts the load timers of the types in the mask.
+  bool Begin(int32_t adTypes);
+  void BuildLink(World& world, Object& card);
   World* EnsureHost();
   Object* BuildCard(World& world, int kind);
   Object* BuildCloseButton(World& world, Object& card, int kind);

@@ -11,6 +11,12 @@ void FakeAdService::Initialise(const std::string& appKey, int32_t adTypes) {
   Record("Initialise", adTypes);
 }
 
+bool FakeAdService::InitialiseOwnCards(int32_t adTypes, const OwnCard& card) {
+  Record("InitialiseOwnCards", adTypes);
+  lastOwnCard = card;
+  return hasOwnCards;
+}
+
 bool FakeAdService::IsLoaded(int32_t adType) const {
   Record("IsLoaded", adType);
   return loaded.count(adType) > 0;

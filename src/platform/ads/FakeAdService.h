@@ -12,7 +12,7 @@ namespace hm {
 class FakeAdService final : public AdService {
  public:
   struct Call {
-    std::string operation;  ///< "Initialise", "IsLoaded", "Show" or "Hide"
+    std::string operation;  ///< "Initialise", "InitialiseOwnCards", "IsLoaded", "Show" or "Hide"
     int32_t adType = 0;     ///< the type, or the mask for Initialise
     bool operator==(const Call&) const = default;
   };
@@ -25,8 +25,12 @@ class FakeAdService final : public AdService {
   std::set<int32_t> showing;
   /// The key of the last Initialise; tests compare it, nothing prints it.
   std::string lastKey;
+  /// Whether InitialiseOwnCards accepts, and the card it was last given.
+  bool hasOwnCards = true;
+  OwnCard lastOwnCard;
 
   void Initialise(const std::string& appKey, int32_t adTypes) override;
+  bool InitialiseOwnCards(int32_t adTypes, const OwnCard& card) override;
   bool IsLoaded(int32_t adType) const override;
   bool Show(int32_t adType) override;
   void Hide(int32_t adType) override;
