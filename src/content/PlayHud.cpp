@@ -41,7 +41,7 @@ constexpr float kHeartSize = 104;
 constexpr float kHeartStep = 118;
 constexpr float kSawButton = 200;
 constexpr Vec2 kPauseWindow{760, 600};
-constexpr Vec2 kResultWindow{1040, 720};
+constexpr Vec2 kResultWindow{1040, 880};
 constexpr Vec2 kColourWindow{940, 540};
 constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
@@ -227,8 +227,29 @@ void BuildPausePanel(World& world, Object* root, UI& hud) {
   hud.p_Pause = panel->GetHandle();
 }
 
+/// Something to beat after every game: this game's score, the best so far (with "New best!"
+/// when this game set it) and the coins it earned.
+void BuildScoreRows(World& world, Object* window, UI& hud) {
+  hud.txt_gameScore = CreateLabel(world, window, "txt_gameScore", "Score:0", {{0.5f, 0.5f}, {0, 210}, {900, 110}},
+                                  {88, Color::White(), TextAnchor::MiddleCenter, 6, kOutline})
+                          ->HandleOf<Text>();
+  Text* best = CreateLabel(world, window, "txt_bestScore", "Best:0", {{0.5f, 0.5f}, {-170, 120}, {520, 80}},
+                           {60, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
+  best->shrinkToFit = true;
+  hud.txt_bestScore = best->HandleOf<Text>();
+  Text* newBest = CreateLabel(world, window, "txtNewBest", "New best!", {{0.5f, 0.5f}, {270, 120}, {400, 80}},
+                              {60, kMark, TextAnchor::MiddleCenter, 4, kOutline});
+  Translated(newBest);
+  hud.txtNewBest = newBest->object().GetHandle();
+  Object* coins = CreateWidget(world, window, "gameCoins", {{0.5f, 0.5f}, {0, 45}, {400, 70}});
+  Picture(CreateWidget(world, coins, "Coin", {{0.5f, 0.5f}, {-70, 0}, {64, 64}}), "coin");
+  hud.txt_gameCoins = CreateLabel(world, coins, "txt_gameCoins", "+0", {{0.5f, 0.5f}, {90, 0}, {260, 70}},
+                                  {56, kBadge, TextAnchor::MiddleLeft, 4, kOutline})
+                          ->HandleOf<Text>();
+}
+
 void BuildBars(World& world, Object* window, UI& hud) {
-  Object* bars = CreateWidget(world, window, "Bars", {{0.5f, 0.5f}, {0, -60}, kBarSize});
+  Object* bars = CreateWidget(world, window, "Bars", {{0.5f, 0.5f}, {0, -210}, kBarSize});
   Picture(bars, "bar", ImageType::Sliced)->color = kBarTrack;
   const Vec2 inner{kBarSize.x - 2 * kBarInset, kBarSize.y - 2 * kBarInset};
   // The second bar lies under the first, so this game's gain shows as the green beyond the gold.
@@ -249,10 +270,11 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
   Object* panel = FullScreen(world, root, "p_GameOver", kBackdrop);
   Object* window = CreateWidget(world, panel, "Window", {{0.5f, 0.5f}, {}, kResultWindow});
   Picture(window, "panel", ImageType::Sliced);
-  Translated(CreateLabel(world, window, "Title", "GAME OVER", {{0.5f, 1}, {0, -36}, {1000, 140}, {0.5f, 1}},
-                   {110, kCaptionRed, TextAnchor::MiddleCenter, 7, kOutline}));
+  Translated(CreateLabel(world, window, "Title", "GAME OVER", {{0.5f, 1}, {0, -30}, {1000, 130}, {0.5f, 1}},
+                   {104, kCaptionRed, TextAnchor::MiddleCenter, 7, kOutline}));
+  BuildScoreRows(world, window, hud);
   // The level row's second child is a badge beside an ordinary level; a level-up hides it.
-  Object* level = CreateWidget(world, window, "Level", {{0.5f, 0.5f}, {0, 130}, {900, 100}});
+  Object* level = CreateWidget(world, window, "Level", {{0.5f, 0.5f}, {0, -45}, {900, 100}});
   // The line's box starts a gap to the right of the badge and the line shrinks to fit it, so
   // a long wording ("Новый Уровень!:12") never runs into the badge.
   Text* levelLine = CreateLabel(world, level, "txt_level", "Level:1",
@@ -262,12 +284,12 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
   hud.txt_level = levelLine->HandleOf<Text>();
   CreateLabel(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
               {80, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
-  hud.txt_experience = CreateLabel(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, 40}, {900, 80}},
-                                   {56, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4, kOutline})
+  hud.txt_experience = CreateLabel(world, window, "txt_experience", "Experience:0", {{0.5f, 0.5f}, {0, -130}, {900, 70}},
+                                   {52, Color{0.88f, 0.88f, 0.92f, 1}, TextAnchor::MiddleCenter, 4, kOutline})
                            ->HandleOf<Text>();
   BuildBars(world, window, hud);
-  GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 60}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));
-  GlyphButton(world, window, "OpenMenu", {{0.5f, 0}, {140, 60}, kSmallButton, {0.5f, 0}}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 40}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));
+  GlyphButton(world, window, "OpenMenu", {{0.5f, 0}, {140, 40}, kSmallButton, {0.5f, 0}}, kMenuGlyph, Call(ui, &UI::OpenMenu));
   hud.p_GameOver = panel->GetHandle();
 }
 
@@ -337,6 +359,9 @@ void AddHudSection() {
     hud["paused"] = ui && ActiveInScene(ui->p_Pause);
     hud["fillRect"] = ui ? FillOf(ui->fillRect) : 0.0f;
     hud["fillRect2"] = ui ? FillOf(ui->fillRect2) : 0.0f;
+    hud["bestScore"] = Game::bestScore;
+    hud["newBest"] = ui && ui->NewBest();
+    hud["gameCoins"] = ui ? ui->GameCoins() : 0;
     return hud;
   });
 }

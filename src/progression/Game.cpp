@@ -30,13 +30,15 @@ bool Game::newLevel = false;
 std::string Game::firstSaw = "1";
 std::string Game::secondSaw = "0";
 int32_t Game::colorBlood = 0;
+int32_t Game::bestScore = 0;
 
 namespace {
 
 const bool registered = ResetToStartValues(
     Game::exp, Game::expLocal, Game::lvl, Game::coins, Game::leftExp, Game::blades, Game::priceBlades,
     Game::levelBlades, Game::boards, Game::priceBoards, Game::levelBoards, Game::usedBlade, Game::usedBoard,
-    Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood);
+    Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood,
+    Game::bestScore);
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   int64_t sum = static_cast<int64_t>(a) + b;

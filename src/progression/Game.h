@@ -29,6 +29,7 @@ class Game final : public ComponentOf<Game> {
   static std::string firstSaw;  ///< leading digit of the saw stock, empty below 10
   static std::string secondSaw; ///< the other digits of the saw stock
   static int32_t colorBlood; ///< 0 or 1: which blood templates and colours are used
+  static int32_t bestScore;  ///< the highest score of a finished game: the number to beat
 
   static constexpr int32_t kFirstRequirement = 188;  ///< experience to complete level 1
   static constexpr float kRequirementPower = 1.198f;

@@ -121,6 +121,9 @@ void Saves::LoadColorBlood() {
 
 void Saves::SaveColorBlood() { SaveInt("colorBlood", Game::colorBlood); }
 
+void Saves::LoadBestScore() { LoadInt("bestScore", Game::bestScore); }
+void Saves::SaveBestScore() { SaveInt("bestScore", Game::bestScore); }
+
 void Saves::LoadStat(const std::string& key, int32_t& value) { LoadInt(key.c_str(), value); }
 void Saves::SaveStat(const std::string& key, const int32_t& value) { SaveInt(key.c_str(), value); }
 
@@ -141,6 +144,7 @@ void Saves::LoadForHud() {
   LoadSaw();
   LoadUseSaw();
   LoadColorBlood();
+  LoadBestScore();
 }
 
 void Saves::LoadForBladeShop() {
@@ -160,6 +164,7 @@ void Saves::LoadCareer() {
   LoadSaw();
   LoadUseSaw();
   LoadColorBlood();
+  LoadBestScore();
 }
 
 void Saves::SaveGameOverStats() {
@@ -172,6 +177,7 @@ void Saves::SaveGameOver() {
   SaveCoins();
   SaveExp();
   SaveLvl();
+  SaveBestScore();
   SaveGameOverStats();
 }
 

@@ -61,6 +61,10 @@ class Saves {
   static void LoadColorBlood();
   /// Game::colorBlood under "colorBlood"; flushes.
   static void SaveColorBlood();
+  /// "bestScore" into Game::bestScore.
+  static void LoadBestScore();
+  /// Game::bestScore under "bestScore"; flushes.
+  static void SaveBestScore();
   /// The integer under key into value, when the key exists.
   static void LoadStat(const std::string& key, int32_t& value);
   /// value under key; flushes.
@@ -71,7 +75,7 @@ class Saves {
   /// Main menu start: coins, blades, boards, exp, lvl, completed missions,
   /// then every stored mission counter (MenuStats()).
   static void LoadForMenu();
-  /// Play-scene HUD start: coins, blades, boards, saw, hideSaw, blood colour.
+  /// Play-scene HUD start: coins, blades, boards, saw, hideSaw, blood colour, best score.
   static void LoadForHud();
   /// Blade shop creation: blades, exp, coins.
   static void LoadForBladeShop();
@@ -85,8 +89,8 @@ class Saves {
   /// The HUD's SaveStats: the ten GameOverStats() counters, each written and
   /// flushed on its own ("countSawUse" is not among them).
   static void SaveGameOverStats();
-  /// End of a game, after the game-over delay: coins, exp, lvl, then
-  /// SaveGameOverStats(), in one SaveMoment.
+  /// End of a game, after the game-over delay: coins, exp, lvl, the best score,
+  /// then SaveGameOverStats(), in one SaveMoment.
   static void SaveGameOver();
   /// A blade bought: coins, then blades, in one SaveMoment.
   static void SaveBladePurchase();

@@ -49,6 +49,7 @@ void UI::Start() {
   if (auto* warning = world().FindObjectOfType<TxtWarningWave>()) txtWarningWave = warning->object().GetHandle();
   SetActive(txtWarningWave, false);
   SetActive(p_GameOver, false);
+  SetActive(txtNewBest, false);
   SetActive(txtGameOver, false);
   SetActive(p_Pause, false);
   SetActive(panelColorBlood, false);
@@ -66,6 +67,8 @@ void UI::LoadCareer() {
   Saves::LoadSaw();
   Saves::LoadUseSaw();
   Saves::LoadColorBlood();
+  Saves::LoadBestScore();
+  coinsAtStart = Game::coins;
 }
 
 void UI::PlaceTemplates() {
@@ -95,6 +98,7 @@ void UI::TintDropIcon() {
 void UI::FixedUpdate() {
   if (Text* score = txt_score.Get())
     score->text = std::string(Language::Pick("Score:", "Очки:")) + std::to_string(Mode_1::score);
+  if (Text* coins = txt_gameCoins.Get()) coins->text = "+" + std::to_string(GameCoins());
   HandleDebugKeys();
 }
 
@@ -137,6 +141,7 @@ Routine UI::GameOver() {
   Game::AddExp(Mode_1::score);
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
+  ShowBest();
   if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
   // One commit: a crash must not keep the experience and lose the counters.
   Saves::SaveGameOver();
@@ -164,6 +169,14 @@ void UI::ShowResult() {
     before->fillAmount = Game::leftExp > 0 ? static_cast<float>(Game::expLocal - Mode_1::score) / left : 0;
   if (UiImage* after = fillRect2.Get())
     after->fillAmount = Game::leftExp > 0 ? static_cast<float>(Game::expLocal) / left : 0;
+}
+
+void UI::ShowBest() {
+  newBest = Mode_1::score > Game::bestScore;
+  if (newBest) Game::bestScore = Mode_1::score;
+  if (Text* score = txt_gameScore.Get()) score->text = Language::Translate("Score:") + std::to_string(Mode_1::score);
+  if (Text* best = txt_bestScore.Get()) best->text = Language::Translate("Best:") + std::to_string(Game::bestScore);
+  SetActive(txtNewBest, newBest);
 }
 
 void UI::SaveStats() { Saves::SaveGameOverStats(); }

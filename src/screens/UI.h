@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "progression/Game.h"
 #include "round/CircularSaw.h"
 
 namespace hm {
@@ -32,6 +33,10 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   Handle<Text> txt_score;       ///< "Score:N", every physics step
   Handle<Text> txt_level;       ///< level line of the result panel
   Handle<Text> txt_experience;  ///< this game's experience on the result panel
+  Handle<Text> txt_gameScore;   ///< this game's score on the result panel
+  Handle<Text> txt_bestScore;   ///< the best score so far, this game's included
+  Handle<Object> txtNewBest;    ///< "New best!", shown when this game beat the best score
+  Handle<Text> txt_gameCoins;   ///< coins earned in this game; a reward paid on the panel counts too
   Handle<Object> p_GameOver;
   Handle<Object> txtGameOver;   ///< caption shown during the game-over delay
   std::array<Handle<UiImage>, 3> healths;  ///< life icons; icon i darkens when i lives remain
@@ -83,6 +88,11 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   /// Writes the ten end-of-game mission counters, flushing after each.
   static void SaveStats();
 
+  /// Coins earned since this game started (mission rewards, the coin board).
+  int32_t GameCoins() const { return Game::coins - coinsAtStart; }
+  /// True when this game's score beat the best score before it.
+  bool NewBest() const { return newBest; }
+
  private:
   /// Runs the saw; it gives the saw back itself when nothing is in range.
   void RunCircularSaw();
@@ -93,6 +103,11 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void PlaceTemplates();
   void TintDropIcon();
   void ShowResult();
+  /// The score to beat: a new best is stored with the game over.
+  void ShowBest();
+
+  int32_t coinsAtStart = 0;
+  bool newBest = false;
 
   int64_t debugKeyFrame = -1;  ///< several physics steps in one frame see the same key
 };

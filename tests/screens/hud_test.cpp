@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,52 @@ INSTANTIATE_TEST_SUITE_P(
                      (22.0f - 60.0f) / 530.0f, 22.0f / 530.0f},
         GameOverCase{"InsideALevelRussian", "ru", 200, 2, 30, "Уровень:2", false, "Опыт:30",
                      12.0f / 530.0f, 42.0f / 530.0f}),
+    CaseName());
+
+struct BestScoreCase {
+  const char* name;
+  const char* lang;
+  int32_t stored;  ///< under "bestScore" before the game; -1: no key (a career from before the best score)
+  int32_t score;
+  bool newBest;
+  const char* scoreLine;
+  const char* bestLine;
+};
+
+class BestScoreTest : public HudTest, public ::testing::WithParamInterface<BestScoreCase> {};
+
+TEST_P(BestScoreTest, TheResultGivesANumberToBeatAndTheCoinsOfThisGame) {
+  const BestScoreCase& c = GetParam();
+  Application::OverrideLanguage(c.lang);
+  if (c.stored >= 0) Prefs().SetInt("bestScore", c.stored);
+  Prefs().SetInt("coins", 100);
+  Load("Mode 1");
+  Game::AddCoins(25);  // a mission paid during the game
+  Mode_1::score = c.score;
+  zone->StartRoutine(Hud().GameOver());
+  Frames(80);
+  ASSERT_TRUE(Active("p_GameOver"));
+  EXPECT_EQ(TextOf(Hud().txt_gameScore), c.scoreLine);
+  EXPECT_EQ(TextOf(Hud().txt_bestScore), c.bestLine);
+  EXPECT_EQ(Active("txtNewBest"), c.newBest);
+  const int32_t best = std::max(c.stored, c.score);
+  EXPECT_EQ(Prefs().GetInt("bestScore", -1), std::max(best, 0)) << "stored with the game over";
+  Game::AddCoins(10);  // a level mission paid on the panel counts too
+  Frame(kOneStep);
+  EXPECT_EQ(TextOf(Hud().txt_gameCoins), "+35");
+  const nlohmann::json hud = StateReport::Build(world)["hud"];
+  EXPECT_EQ(hud["bestScore"], std::max(best, 0));
+  EXPECT_EQ(hud["newBest"], c.newBest);
+  EXPECT_EQ(hud["gameCoins"], 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, BestScoreTest,
+    ::testing::Values(BestScoreCase{"FirstGameEver", "en", -1, 12, true, "Score:12", "Best:12"},
+                      BestScoreCase{"BeatsTheBest", "en", 40, 41, true, "Score:41", "Best:41"},
+                      BestScoreCase{"EqualIsNoNewBest", "en", 40, 40, false, "Score:40", "Best:40"},
+                      BestScoreCase{"BelowTheBest", "ru", 40, 7, false, "Очки:7", "Рекорд:40"},
+                      BestScoreCase{"ScoreZeroSetsNothing", "en", -1, 0, false, "Score:0", "Best:0"}),
     CaseName());
 
 // ---------------------------------------------------------------- pause, restart, menu
