@@ -86,7 +86,7 @@ class SavesTest : public CareerTest {
   }
 };
 
-const Keys kGameOverKeys{"coins",          "exp",           "lvl",
+const Keys kGameOverKeys{"coins",          "exp",           "lvl",           "bestScore",
                          "countAllAnnihilation", "countSaveLive", "countSliceHead",
                          "countSliceHeadOfBlade_1", "countMode_1", "countSliceArm",
                          "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
