@@ -339,10 +339,14 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   if (x1 == x0 || y1 == y0 || dst.w <= 0.0f || dst.h <= 0.0f) return true;
   const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  SDL_Surface* frame = SoftwareFrame();
+  if (rotationDeg == 0.0 && !flipX && frame)
+    if (std::uint32_t rgba = 0; slot.flat.Flat(src.x, src.y, src.w, src.h, rgba)) return CopyFlat(frame, slot, rgba, dst);
+  // SDL's turned copy scales and turns the texels into scratch surfaces each time, and its
+  // tinted blit works a pixel at a time through a generic path; the engine's own does neither.
+  if (frame && CopyTexels(frame, slot, src, dst, rotationDeg, flipX)) return true;
   // SDL's turned copy renders into a scratch surface first, even for no turn at all.
   if (rotationDeg == 0.0 && !flipX) {
-    if (std::uint32_t rgba = 0; slot.flat.Flat(src.x, src.y, src.w, src.h, rgba))
-      if (SDL_Surface* frame = SoftwareFrame()) return CopyFlat(frame, slot, rgba, dst);
     if (SDL_RenderCopyF(renderer, slot.texture, &src, &to) != 0) {
       std::fprintf(stderr, "gfx: SDL_RenderCopyF failed: %s\n", SDL_GetError());
       return false;
@@ -350,17 +354,6 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
     return true;
   }
   const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-  // SDL's turned copy first scales the texels to the size drawn, into a fresh surface, every
-  // time; a copy already at that size (made by SDL the same way) lets it skip that step.
-  if (software)
-    if (SDL_Texture* sized = SizedCopy(slot, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
-      const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
-      if (SDL_RenderCopyExF(renderer, sized, &whole, &to, rotationDeg, nullptr, flip) != 0) {
-        std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
-        return false;
-      }
-      return true;
-    }
   if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
     std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
     return false;
@@ -368,65 +361,94 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   return true;
 }
 
-SDL_Texture* Renderer::SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
-  if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kSizedCopyTexels) return nullptr;
-  SDL_Texture* sized = nullptr;
-  const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h};
-  for (const auto& [k, t] : sizedCopies)
-    if (k == key) sized = t;
-  if (!sized) {
-    if (sizedCopies.size() >= kSizedCopies) DropSizedCopies(nullptr);
-    sized = MakeSizedCopy(slot, src, w, h);
-    if (!sized) return nullptr;
-    sizedCopies.emplace_back(key, sized);
-  }
-  // The tint and filtering of the picture itself, applied when SDL turns and blends it.
-  Uint8 r = 255, g = 255, b = 255, a = 255;
+bool Renderer::CopyTexels(SDL_Surface* frame, const TextureSlot& slot, const SDL_Rect& src, const RectF& dst,
+                          double rotationDeg, bool flipX) {
+  SDL_Color tint{255, 255, 255, 255};
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(slot.texture, &a);
+  SDL_GetTextureColorMod(slot.texture, &tint.r, &tint.g, &tint.b);
+  SDL_GetTextureAlphaMod(slot.texture, &tint.a);
   SDL_GetTextureScaleMode(slot.texture, &mode);
-  SDL_SetTextureColorMod(sized, r, g, b);
-  SDL_SetTextureAlphaMod(sized, a);
-  SDL_SetTextureScaleMode(sized, mode);
-  return sized;
+  const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  // A plain upright copy is SDL's fast path already.
+  if (rotationDeg == 0.0 && !flipX && !modulated) return false;
+  if (tint.a == 0) return true;
+  const Texels* texels = SizedTexels(slot, src, static_cast<int>(dst.w), static_cast<int>(dst.h), tint);
+  if (!texels) return false;
+  // Everything queued so far must land first.
+  if (SDL_RenderFlush(renderer) != 0) {
+    std::fprintf(stderr, "gfx: SDL_RenderFlush failed: %s\n", SDL_GetError());
+    return false;
+  }
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+    std::fprintf(stderr, "gfx: locking the frame failed: %s\n", SDL_GetError());
+    return false;
+  }
+  BlendTexels(frame, *texels, {dst, rotationDeg, flipX, mode != SDL_ScaleModeNearest, tint.a, modulated});
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
 }
 
-SDL_Texture* Renderer::MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h) {
+size_t Renderer::SizedKeyHash::operator()(const SizedKey& k) const {
+  size_t h = std::hash<const void*>()(k.texture);
+  for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH, k.r << 16 | k.g << 8 | k.b})
+    h = h * 1000003u ^ std::hash<int>()(v);
+  return h;
+}
+
+const Texels* Renderer::SizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+  if (w <= 0 || h <= 0 || w * h > kSizedCopyTexels) return nullptr;
+  const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h, tint.r, tint.g, tint.b};
+  if (const auto it = sizedCopies.find(key); it != sizedCopies.end()) return &it->second;
+  if (sizedCopies.size() >= kSizedCopies) sizedCopies.clear();
+  Texels texels;
+  if (!MakeSizedTexels(slot, src, w, h, tint, texels)) return nullptr;
+  return &sizedCopies.emplace(key, std::move(texels)).first->second;
+}
+
+bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                               Texels& out) {
   SDL_Texture* sized = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!sized) return nullptr;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
+  if (!sized) {
+    std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
+    return false;
+  }
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  SDL_GetTextureColorMod(slot.texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(slot.texture, &a);
   SDL_GetTextureScaleMode(slot.texture, &mode);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-  // Untinted and unblended, as SDL scales inside its turned copy; switching the target back
-  // runs the copy before the picture's own settings return.
+  // Untinted and unblended, scaled as SDL scales inside its turned copy; switching the target
+  // back runs the copy before the picture's own settings return.
   SDL_SetTextureColorMod(slot.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(slot.texture, 255);
   SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   const SDL_Rect to{0, 0, w, h};
   bool ok = SDL_SetTextureScaleMode(sized, mode) == 0 && SDL_SetRenderTarget(renderer, sized) == 0 &&
-            SDL_RenderCopy(renderer, slot.texture, &src, &to) == 0;
+            SDL_RenderCopy(renderer, slot.texture, &src, &to) == 0 &&
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) == 0;
   ok = SDL_SetRenderTarget(renderer, previous) == 0 && ok;
   SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(slot.texture, r, g, b);
-  SDL_SetTextureAlphaMod(slot.texture, a);
-  if (!ok || SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND) != 0) {
+  SDL_SetTextureColorMod(slot.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(slot.texture, tint.a);
+  SDL_DestroyTexture(sized);
+  if (!ok) {
     std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
-    SDL_DestroyTexture(sized);
-    return nullptr;
+    return false;
   }
-  return sized;
+  // A picture keeps its tint from frame to frame (a stickman's colour), so it is applied once
+  // here, as SDL's modulated blit scales each channel; fades change and are blended per draw.
+  if (tint.r != 255 || tint.g != 255 || tint.b != 255)
+    for (std::uint32_t& texel : out.pixels) {
+      const std::uint32_t b = (texel & 0xff) * tint.b / 255, g = ((texel >> 8) & 0xff) * tint.g / 255,
+                          r = ((texel >> 16) & 0xff) * tint.r / 255;
+      texel = (texel & 0xff000000u) | r << 16 | g << 8 | b;
+    }
+  return true;
 }
 
 void Renderer::DropSizedCopies(SDL_Texture* of) {
-  std::erase_if(sizedCopies, [of](const std::pair<SizedKey, SDL_Texture*>& entry) {
-    if (of && entry.first.texture != of) return false;
-    SDL_DestroyTexture(entry.second);
-    return true;
-  });
+  std::erase_if(sizedCopies, [of](const auto& entry) { return !of || entry.first.texture == of; });
 }
 
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,

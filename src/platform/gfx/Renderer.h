@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/gfx/FlatAreas.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Texels.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -186,10 +187,14 @@ class Renderer {
   bool PutBackdrop(const BackdropKey& key);
   /// Draws the picture a backdrop key describes, straight.
   bool DrawBackdropPicture(const BackdropKey& key);
-  /// A texel rectangle of a picture scaled to w x h, kept for the turned copies of the software
-  /// renderer; null when not worth keeping (or it could not be made).
-  SDL_Texture* SizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
-  SDL_Texture* MakeSizedCopy(const TextureSlot& slot, const SDL_Rect& src, int w, int h);
+  /// A turned, mirrored, tinted or faded copy straight into the software frame from a kept copy
+  /// of the texels at the size drawn; false, having drawn nothing, where SDL's copy is to do it.
+  bool CopyTexels(SDL_Surface* frame, const TextureSlot& slot, const SDL_Rect& src, const RectF& dst,
+                  double rotationDeg, bool flipX);
+  /// A texel rectangle of a picture scaled to w x h by SDL, with the tint's colour in it, kept for
+  /// CopyTexels; null when too big to keep (or it could not be made).
+  const Texels* SizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint);
+  bool MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint, Texels& out);
   /// Frees the sized copies of one texture, or all of them for null.
   void DropSizedCopies(SDL_Texture* of);
   /// The software renderer's frame when it is ours to write into (32-bit RGB, no render
@@ -217,16 +222,20 @@ class Renderer {
   bool software = false;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
-  /// Sized copies: picture, texel rectangle and size drawn. Limbs keep their size on screen, so a
+  /// Sized copies: picture, texel rectangle, size drawn and tint. Limbs keep their size on screen, so a
   /// few dozen serve a whole game; past kSizedCopies all are dropped and made again as needed.
   struct SizedKey {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, w = 0, h = 0, toW = 0, toH = 0;
+    std::uint8_t r = 255, g = 255, b = 255;
     bool operator==(const SizedKey&) const = default;
+  };
+  struct SizedKeyHash {
+    size_t operator()(const SizedKey& key) const;
   };
   static constexpr size_t kSizedCopies = 256;
   static constexpr int kSizedCopyTexels = 512 * 512;
-  std::vector<std::pair<SizedKey, SDL_Texture*>> sizedCopies;
+  std::unordered_map<SizedKey, Texels, SizedKeyHash> sizedCopies;
   /// Kept between strips so that drawing one does not allocate.
   std::vector<SDL_Vertex> stripVertices;
   std::vector<int> stripIndices;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texels.h"
 
 namespace hm {
 
@@ -16,5 +17,24 @@ bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);
 /// The colour a copy of a texel of one colour (RGBA in memory order) lands in under a tint, as
 /// SDL's own copy scales each channel.
 SDL_Color TintedTexel(std::uint32_t rgba, SDL_Color tint);
+
+/// How texels are put down: the rectangle SDL's own copy is given, in screen pixels (the texels
+/// are its size in whole pixels), turned `rotationDeg` clockwise about its centre, mirrored
+/// left-right when `flipX`; bilinear when `smooth`, else nearest. `alpha` scales the texels' own
+/// (a fade); `modulated` says the call carried a tint or fade, which SDL blends in exact /255
+/// arithmetic instead of its faster >>8 approximation.
+struct TexelCopy {
+  RectF dst;
+  double rotationDeg = 0;
+  bool flipX = false;
+  bool smooth = true;
+  std::uint8_t alpha = 255;
+  bool modulated = false;
+};
+
+/// Blends texels into the frame where SDL's software turned copy puts them, sampling the same
+/// texel positions in the same 16.16 steps (quarter turns and mirrors as exact copies), but row
+/// by row over only the span of each row that lands on the picture, with no scratch picture.
+void BlendTexels(SDL_Surface* frame, const Texels& texels, const TexelCopy& copy);
 
 }  // namespace hm
