@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "platform/core/World.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
@@ -141,6 +143,108 @@ void Quicken(hm::World& world) {
   }
 }
 
+/// The baselines measured in the same run: a full-frame copy is the floor of any drawing, and
+/// SDL's own turned copy is what the engine's replaces.
+struct Baselines {
+  double frameMemcpyMs = 0;
+  double sdlTurnedCopyUs = 0;
+  double turnedCopyUs = 0;
+};
+
+constexpr int kSpriteWidth = 20, kSpriteHeight = 62;
+constexpr int kTurnedCopies = 4000;
+constexpr int kFrameCopies = 60;
+
+/// A limb-shaped sprite: an anti-aliased capsule, the kind most turned copies of play draw.
+hm::Image LimbSprite() {
+  hm::Image image(kSpriteWidth, kSpriteHeight);
+  image.FillCapsule(kSpriteWidth * 0.5f, kSpriteWidth * 0.5f, kSpriteWidth * 0.5f,
+                    kSpriteHeight - kSpriteWidth * 0.5f, kSpriteWidth * 0.5f - 1, hm::Color{0.1f, 0.1f, 0.12f, 1});
+  return image;
+}
+
+/// The turn and place of turned copy i, spread over the frame and over angles off the quarters.
+float TurnOf(int i) { return 3.0f + static_cast<float>(i % 97) * 3.7f; }
+float PlaceX(int i) { return 700.0f + static_cast<float>(i * 37 % 480); }
+float PlaceY(int i) { return 400.0f + static_cast<float>(i * 53 % 270); }
+
+double FrameMemcpyMs() {
+  std::vector<std::uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x203040u), to(from.size());
+  std::vector<double> ms;
+  for (int i = 0; i < kFrameCopies; ++i) {
+    from[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i);
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+    ms.push_back(Microseconds(Clock::now() - start) / 1000);
+    if (to[static_cast<size_t>(i)] != static_cast<std::uint32_t>(i)) std::abort();
+  }
+  return Median(ms);
+}
+
+/// SDL's software renderer turning the sprite straight from its texture, as it does for any
+/// turned copy.
+double SdlTurnedCopyUs(const hm::Image& sprite) {
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+  // In the frame's channel order, as the engine keeps its software textures, so that SDL takes
+  // its fastest blend.
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                      sprite.Width(), sprite.Height())
+                                  : nullptr;
+  std::vector<std::uint32_t> texels(static_cast<size_t>(sprite.Width()) * static_cast<size_t>(sprite.Height()));
+  double us = 0;
+  if (texture &&
+      SDL_ConvertPixels(sprite.Width(), sprite.Height(), SDL_PIXELFORMAT_RGBA32, sprite.Data(), sprite.Width() * 4,
+                        SDL_PIXELFORMAT_ARGB8888, texels.data(), sprite.Width() * 4) == 0 &&
+      SDL_UpdateTexture(texture, nullptr, texels.data(), sprite.Width() * 4) == 0 &&
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) == 0) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kTurnedCopies; ++i) {
+      const SDL_FRect to{PlaceX(i) - kSpriteWidth * 0.5f, PlaceY(i) - kSpriteHeight * 0.5f, kSpriteWidth, kSpriteHeight};
+      SDL_RenderCopyExF(renderer, texture, nullptr, &to, TurnOf(i), nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(renderer);
+    us = Microseconds(Clock::now() - start) / kTurnedCopies;
+  } else {
+    std::fprintf(stderr, "bench_frame: SDL's turned copy could not be set up: %s\n", SDL_GetError());
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (frame) SDL_FreeSurface(frame);
+  return us;
+}
+
+/// The engine's renderer drawing the same sprite at the same places and turns.
+double TurnedCopyUs(const hm::Image& sprite) {
+  hm::Renderer renderer;
+  if (!renderer.CreateHeadless(kWidth, kHeight)) return 0;
+  const hm::TextureId id = renderer.CreateTexture(sprite);
+  renderer.Clear(hm::Color::Black());
+  renderer.DrawTexture(id, PlaceX(0), PlaceY(0), kSpriteWidth, kSpriteHeight, TurnOf(0));
+  const auto start = Clock::now();
+  for (int i = 0; i < kTurnedCopies; ++i)
+    renderer.DrawTexture(id, PlaceX(i), PlaceY(i), kSpriteWidth, kSpriteHeight, TurnOf(i));
+  // A translucent fill lands everything queued before it.
+  renderer.FillRect({0, 0, 1, 1}, hm::Color{0, 0, 0, 0.5f});
+  const double us = Microseconds(Clock::now() - start) / kTurnedCopies;
+  return us;
+}
+
+Baselines MeasureBaselines() {
+  const hm::Image sprite = LimbSprite();
+  Baselines b;
+  b.frameMemcpyMs = FrameMemcpyMs();
+  // Alternated, so that a neighbour's load falls on both alike.
+  std::vector<double> sdl, engine;
+  for (int i = 0; i < 3; ++i) {
+    sdl.push_back(SdlTurnedCopyUs(sprite));
+    engine.push_back(TurnedCopyUs(sprite));
+  }
+  b.sdlTurnedCopyUs = Median(sdl);
+  b.turnedCopyUs = Median(engine);
+  return b;
+}
+
 /// Time spent drawing widgets in the latest DrawFrame, µs.
 double g_widgetsUs = 0;
 
@@ -170,6 +274,8 @@ int main() {
   hm::Saves::LoadCareer();
 
   int rc = 0;
+  const Baselines baselines = MeasureBaselines();
+  if (getenv("HM_ONLY_BASE")) { std::printf("%f %f\n", baselines.sdlTurnedCopyUs, baselines.turnedCopyUs); return 0; }
   {
     hm::Renderer renderer;
     if (!renderer.CreateHeadless(kWidth, kHeight)) return 1;
@@ -255,6 +361,11 @@ int main() {
     std::printf("allocs_per_frame: %.1f\n", static_cast<double>(allocations) / frames);
     std::printf("draw_1080p_ms: %.2f\n", Median(draw) / 1000);
     std::printf("draw_gameover_1080p_ms: %.2f\n", Median(gameOver) / 1000);
+    std::printf("frame_memcpy_ms: %.3f\n", baselines.frameMemcpyMs);
+    std::printf("sdl_turned_copy_us: %.2f\n", baselines.sdlTurnedCopyUs);
+    std::printf("turned_copy_us: %.2f\n", baselines.turnedCopyUs);
+    std::printf("draw_over_memcpy: %.1f\n", Median(draw) / 1000 / baselines.frameMemcpyMs);
+    std::printf("turned_over_sdl: %.2f\n", baselines.turnedCopyUs / baselines.sdlTurnedCopyUs);
     render.afterWorld = nullptr;
   }
   hm::SetPrefs(nullptr);

@@ -873,6 +873,41 @@ TEST_F(TextTest, CacheReusesAndEvictsTextures) {
   EXPECT_EQ(renderer.Size(red.id).width, 0);
 }
 
+TEST_F(TextTest, AFadeKeepsOnePictureAndFadesItsDrawing) {
+  TextCache cache(renderer, font);
+  TextStyle style;
+  style.size = 20;
+  style.outlineWidth = 2;
+  style.outlineColor = {0, 0, 1, 1};
+  const TextTexture full = cache.Get("Wave", style);
+  ASSERT_NE(full.id, 0u);
+  EXPECT_FLOAT_EQ(full.alpha, 1.0f);
+  auto brightness = [&](const TextStyle& s) {
+    renderer.Clear(Color{0, 0, 0, 1});
+    EXPECT_TRUE(cache.Draw("Wave", s, {0, 0, 64, 48}));
+    double sum = 0;
+    const Image frame = Frame();
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) sum += At(frame, x, y).r + At(frame, x, y).b;
+    return sum;
+  };
+  const double fullBrightness = brightness(style);
+  for (float alpha : {0.8f, 0.5f, 0.1f}) {
+    style.color.a = style.outlineColor.a = alpha;
+    const TextTexture faded = cache.Get("Wave", style);
+    EXPECT_EQ(faded.id, full.id) << "alpha " << alpha << " is the same picture, drawn fainter";
+    EXPECT_FLOAT_EQ(faded.alpha, alpha);
+    EXPECT_NEAR(brightness(style) / fullBrightness, alpha, 0.05) << "alpha " << alpha;
+  }
+  EXPECT_EQ(cache.Count(), 1u);
+
+  style.outlineColor.a = 0.05f;
+  EXPECT_NE(cache.Get("Wave", style).id, full.id) << "a fainter outline than fill is another look";
+  style.outlineWidth = 0;
+  style.color.a = 0.3f;
+  EXPECT_FLOAT_EQ(cache.Get("Wave", style).alpha, 0.3f) << "without an outline its colour does not count";
+}
+
 TEST_F(TextTest, MissingFontDrawsNothing) {
   Font missing;
   EXPECT_FALSE(missing.Open(HACKMIRE_SOURCE_DIR "/no/such/font.ttf"));

@@ -444,6 +444,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
                           r = ((texel >> 16) & 0xff) * tint.r / 255;
       texel = (texel & 0xff000000u) | r << 16 | g << 8 | b;
     }
+  out.MapBlocks();
   return true;
 }
 

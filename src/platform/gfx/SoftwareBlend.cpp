@@ -58,10 +58,8 @@ Turn TurnOf(int width, int height, double angle, double cx, double cy) {
   return t;
 }
 
-/// Floor division for a positive divisor.
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-/// Narrows [lo, hi] to the x where from <= a + b * x <= to.
+/// Narrows [lo, hi] to the x where from <= a + b * x <= to. A division in doubles lands within
+/// one step of each end, which the integer checks then settle.
 void Narrow(long long a, long long b, long long from, long long to, int& lo, int& hi) {
   if (b == 0) {
     if (a < from || a > to) hi = lo - 1;
@@ -74,61 +72,101 @@ void Narrow(long long a, long long b, long long from, long long to, int& lo, int
     from = -from;
     to = -to;
   }
-  lo = static_cast<int>(std::max<long long>(lo, -FloorDiv(-(from - a), b)));
-  hi = static_cast<int>(std::min<long long>(hi, FloorDiv(to - a, b)));
+  long long first = static_cast<long long>(std::ceil(static_cast<double>(from - a) / static_cast<double>(b)));
+  while (a + b * first < from) ++first;
+  while (a + b * (first - 1) >= from) --first;
+  long long last = static_cast<long long>(std::floor(static_cast<double>(to - a) / static_cast<double>(b)));
+  while (a + b * last > to) --last;
+  while (a + b * (last + 1) <= to) ++last;
+  lo = static_cast<int>(std::max<long long>(lo, first));
+  hi = static_cast<int>(std::min<long long>(hi, last));
 }
 
-/// Bilinear sample of texels 16.16 (ex, ey) past (dx, dy), in SDL's integer steps, each byte lane
-/// on its own; mirrored pictures swap their columns as SDL does.
-inline std::uint32_t Bilinear(const Texels& t, int dx, int dy, int ex, int ey, bool flip) {
-  const std::uint32_t* row = t.pixels.data() + static_cast<size_t>(dy) * static_cast<size_t>(t.width) + dx;
+/// c0 to c1 by f / 256, all four byte lanes at once, two to a 32-bit word.
+inline std::uint32_t Lerp(std::uint32_t c0, std::uint32_t c1, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((c0 & 0xff00ffu) * g + (c1 & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+  const std::uint32_t ag = (((c0 >> 8) & 0xff00ffu) * g + ((c1 >> 8) & 0xff00ffu) * f) & 0xff00ff00u;
+  return rb | ag;
+}
+
+/// Bilinear sample of texels 16.16 (ex, ey) past (dx, dy) at SDL's positions, with 8-bit weights
+/// (within a level or two of SDL's 16-bit ones); mirrored pictures swap their columns as SDL
+/// does. Most of a sprite is clear or one colour across the four texels, where sampling changes
+/// nothing.
+template <bool Flip>
+inline std::uint32_t Bilinear(const Texels& t, int dx, int dy, int ex, int ey) {
+  const ptrdiff_t at = static_cast<ptrdiff_t>(dy) * t.width + dx;
+  const std::uint8_t block = t.blocks[static_cast<size_t>(at)];
+  if (block == Texels::kClearBlock) return 0;
+  const std::uint32_t* row = t.pixels.data() + at;
+  if (block == Texels::kFlatBlock) return row[0];
   std::uint32_t c00 = row[0], c01 = row[1], c10 = row[t.width], c11 = row[t.width + 1];
-  // Most of a sprite is either clear or one colour across four texels, where sampling changes
-  // nothing.
-  if (((c00 | c01 | c10 | c11) >> 24) == 0) return 0;
-  if (c00 == c01 && c10 == c11 && c00 == c10) return c00;
-  if (flip) {
+  if (Flip) {
     std::swap(c00, c01);
     std::swap(c10, c11);
   }
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int a = static_cast<int>((c00 >> shift) & 0xff), b = static_cast<int>((c01 >> shift) & 0xff);
-    const int c = static_cast<int>((c10 >> shift) & 0xff), d = static_cast<int>((c11 >> shift) & 0xff);
-    const int t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
-    const int t2 = ((((d - c) * ex) >> 16) + c) & 0xff;
-    out |= static_cast<std::uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
-  }
-  return out;
+  const std::uint32_t fx = static_cast<std::uint32_t>(ex) >> 8, fy = static_cast<std::uint32_t>(ey) >> 8;
+  return Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
 }
 
-/// One texel (B G R A) over one frame pixel, in the arithmetic SDL's blit of it would use.
-inline void Over(std::uint32_t& pixel, std::uint32_t texel, unsigned fade, bool modulated) {
-  unsigned a = texel >> 24;
-  if (!modulated) {
+/// t / 255 rounded down in both 16-bit lanes of t, each at most 65025.
+inline std::uint32_t Div255Lanes(std::uint32_t t) { return ((t + 0x00010001u + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
+
+/// One texel (B G R A) over one frame pixel, in the arithmetic SDL's blit of it would use:
+/// d + (s - d) * a / 256 for a plain copy, s * a / 255 + d * (255 - a) / 255 for a modulated one.
+template <bool Modulated>
+inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) {
+  std::uint32_t a = texel >> 24;
+  if (!Modulated) {
     if (a == 0) return;
     if (a == 255) {
       pixel = texel;
       return;
     }
-    std::uint32_t out = pixel & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int s = static_cast<int>((texel >> shift) & 0xff), d = static_cast<int>((pixel >> shift) & 0xff);
-      out |= static_cast<std::uint32_t>((d + (((s - d) * static_cast<int>(a)) >> 8)) & 0xff) << shift;
-    }
-    pixel = out;
+    const std::uint32_t d = pixel;
+    const std::uint32_t rb = ((d & 0xff00ffu) + ((((texel & 0xff00ffu) - (d & 0xff00ffu)) * a) >> 8)) & 0xff00ffu;
+    const std::uint32_t g = ((d & 0xff00u) + ((((texel & 0xff00u) - (d & 0xff00u)) * a) >> 8)) & 0xff00u;
+    pixel = (d & 0xff000000u) | rb | g;
     return;
   }
   a = Div255(a * fade);
   if (a == 0) return;
-  std::uint32_t out = pixel & 0xff000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    unsigned s = (texel >> shift) & 0xff;
-    if (a < 255) s = Div255(s * a);
-    const unsigned d = (pixel >> shift) & 0xff;
-    out |= (s + Div255((255 - a) * d)) << shift;
+  std::uint32_t rb = texel & 0xff00ffu, g = (texel >> 8) & 0xffu;
+  if (a < 255) {
+    rb = Div255Lanes(rb * a);
+    g = Div255(g * a);
   }
-  pixel = out;
+  const std::uint32_t d = pixel, keep = 255 - a;
+  rb += Div255Lanes((d & 0xff00ffu) * keep);
+  g += Div255(((d >> 8) & 0xffu) * keep);
+  pixel = (d & 0xff000000u) | rb | g << 8;
+}
+
+/// One row's span of a turned copy, its texel position stepping in 16.16 from (sdx, sdy).
+template <bool Smooth, bool Flip, bool Modulated>
+void TurnedSpan(std::uint32_t* row, int lo, int hi, int sdx, int sdy, int icos, int isin, const Texels& t,
+                std::uint32_t fade) {
+  const std::uint32_t* texels = t.pixels.data();
+  const int w = t.width;
+  for (int x = lo; x <= hi; ++x, sdx += icos, sdy += isin) {
+    int dx = sdx >> 16;
+    const int dy = sdy >> 16;
+    if (Flip) dx = w - 1 - dx;
+    const std::uint32_t texel = Smooth ? Bilinear<Flip>(t, dx, dy, sdx & 0xffff, sdy & 0xffff)
+                                       : texels[static_cast<ptrdiff_t>(dy) * w + dx];
+    Over<Modulated>(row[x], texel, fade);
+  }
+}
+
+using SpanFunction = void (*)(std::uint32_t*, int, int, int, int, int, int, const Texels&, std::uint32_t);
+
+SpanFunction SpanFor(bool smooth, bool flip, bool modulated) {
+  static constexpr SpanFunction spans[8] = {
+      TurnedSpan<false, false, false>, TurnedSpan<false, false, true>, TurnedSpan<false, true, false>,
+      TurnedSpan<false, true, true>,   TurnedSpan<true, false, false>, TurnedSpan<true, false, true>,
+      TurnedSpan<true, true, false>,   TurnedSpan<true, true, true>};
+  return spans[(smooth ? 4 : 0) + (flip ? 2 : 0) + (modulated ? 1 : 0)];
 }
 
 }  // namespace
@@ -180,7 +218,9 @@ SDL_Color TintedTexel(std::uint32_t rgba, SDL_Color tint) {
 
 void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const int w = t.width, h = t.height;
-  if (w <= 0 || h <= 0 || copy.alpha == 0 || static_cast<int>(t.pixels.size()) != w * h) return;
+  if (w <= 0 || h <= 0 || copy.alpha == 0 || static_cast<int>(t.pixels.size()) != w * h ||
+      t.blocks.size() != t.pixels.size())
+    return;
   // SDL puts its copy down on the whole pixel the rectangle starts in, and turns it about the
   // rectangle's own (fractional) centre.
   const float centreX = copy.dst.w / 2.0f, centreY = copy.dst.h / 2.0f;
@@ -190,7 +230,7 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const int y0 = std::max(0, -originY), y1 = std::min(turn.h, frame->h - originY);
   if (x0 >= x1 || y0 >= y1) return;
   auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
-  const unsigned fade = copy.alpha;
+  const std::uint32_t fade = copy.alpha;
   auto rowOf = [&](int y) { return reinterpret_cast<std::uint32_t*>(pixels + static_cast<size_t>(originY + y) * frame->pitch) + originX; };
   if (turn.quarter >= 0) {
     // Quarter turns and mirrors move texels without sampling between them: along a row of the
@@ -210,7 +250,10 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
     for (int y = y0; y < y1; ++y) {
       std::uint32_t* row = rowOf(y);
       const std::uint32_t* texel = t.pixels.data() + start + stepY * y + stepX * x0;
-      for (int x = x0; x < x1; ++x, texel += stepX) Over(row[x], *texel, fade, copy.modulated);
+      if (copy.modulated)
+        for (int x = x0; x < x1; ++x, texel += stepX) Over<true>(row[x], *texel, fade);
+      else
+        for (int x = x0; x < x1; ++x, texel += stepX) Over<false>(row[x], *texel, fade);
     }
     return;
   }
@@ -221,6 +264,7 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const long long loX = copy.smooth && copy.flipX ? kOne : 0;
   const long long hiX = (copy.smooth && !copy.flipX ? static_cast<long long>(w - 1) * kOne : static_cast<long long>(w) * kOne) - 1;
   const long long hiY = static_cast<long long>(copy.smooth ? h - 1 : h) * kOne - 1;
+  const SpanFunction span = SpanFor(copy.smooth, copy.flipX, copy.modulated);
   for (int y = y0; y < y1; ++y) {
     const double srcX = turn.x + 0.5 - centreX, srcY = turn.y + y + 0.5 - centreY;
     const int sdx0 = static_cast<int>((static_cast<double>(turn.icos) * srcX - static_cast<double>(turn.isin) * srcY) + cx - kHalf);
@@ -229,16 +273,7 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
     Narrow(sdx0, icos, loX, hiX, lo, hi);
     Narrow(sdy0, isin, 0, hiY, lo, hi);
     if (lo > hi) continue;
-    std::uint32_t* row = rowOf(y);
-    int sdx = sdx0 + turn.icos * lo, sdy = sdy0 + turn.isin * lo;
-    for (int x = lo; x <= hi; ++x, sdx += turn.icos, sdy += turn.isin) {
-      int dx = sdx >> 16;
-      const int dy = sdy >> 16;
-      if (copy.flipX) dx = w - 1 - dx;
-      const std::uint32_t texel = copy.smooth ? Bilinear(t, dx, dy, sdx & 0xffff, sdy & 0xffff, copy.flipX)
-                                              : t.pixels[static_cast<size_t>(dy) * static_cast<size_t>(w) + static_cast<size_t>(dx)];
-      Over(row[x], texel, fade, copy.modulated);
-    }
+    span(rowOf(y), lo, hi, sdx0 + turn.icos * lo, sdy0 + turn.isin * lo, turn.icos, turn.isin, t, fade);
   }
 }
 

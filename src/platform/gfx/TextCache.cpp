@@ -35,18 +35,31 @@ std::string TextCache::Key(const std::string& text, const TextStyle& style) {
 
 TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
   if (text.empty()) return {};
-  const std::string key = Key(text, style);
+  // A fade scales both colours' alphas alike: rendered at full strength, the block serves every
+  // step of it.
+  const float fill = std::clamp(style.color.a, 0.0f, 1.0f);
+  const float outline = style.outlineWidth > 0 ? std::clamp(style.outlineColor.a, 0.0f, 1.0f) : 0.0f;
+  const float strength = std::max(fill, outline);
+  TextStyle full = style;
+  if (strength > 0.0f) {
+    full.color.a = fill / strength;
+    full.outlineColor.a = style.outlineWidth > 0 ? outline / strength : style.outlineColor.a;
+  }
+  const float alpha = strength > 0.0f ? strength : 1.0f;
+  const std::string key = Key(text, full);
   if (auto it = entries.find(key); it != entries.end()) {
     it->second.lastUsed = frame;
-    return it->second.texture;
+    TextTexture texture = it->second.texture;
+    texture.alpha = alpha;
+    return texture;
   }
   Image block;
-  if (!font.Render(text, style, block)) return {};
+  if (!font.Render(text, full, block)) return {};
   const TextureId id = renderer.CreateTexture(block);
   if (id == 0) return {};
-  const TextTexture texture{id, block.Width(), block.Height()};
+  const TextTexture texture{id, block.Width(), block.Height(), 1.0f};
   entries[key] = {texture, frame};
-  return texture;
+  return {id, block.Width(), block.Height(), alpha};
 }
 
 bool TextCache::Draw(const std::string& text, const TextStyle& style, const RectF& box,
@@ -56,7 +69,8 @@ bool TextCache::Draw(const std::string& text, const TextStyle& style, const Rect
   const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
   const float x = std::round(AlignedStart(box.x, box.w, w, static_cast<int>(style.align)));
   const float y = std::round(AlignedStart(box.y, box.h, h, static_cast<int>(style.verticalAlign)));
-  return renderer.DrawTexture(texture.id, x + w * 0.5f, y + h * 0.5f, w, h, 0.0f, tint);
+  return renderer.DrawTexture(texture.id, x + w * 0.5f, y + h * 0.5f, w, h, 0.0f,
+                              Color{tint.r, tint.g, tint.b, tint.a * texture.alpha});
 }
 
 void TextCache::EndFrame() {

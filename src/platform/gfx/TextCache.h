@@ -14,11 +14,15 @@ struct TextTexture {
   TextureId id = 0;
   int width = 0;
   int height = 0;
+  /// The alpha to draw it with: the block is kept at full strength, so that a fading label is
+  /// rendered once, and its style's fade is applied by the drawing.
+  float alpha = 1.0f;
 };
 
 /// Keeps the textures of recently drawn texts, so a label drawn every frame is rendered once.
-/// Entries are keyed by text and look (size, bold, colours, outline, wrap, alignment); one not
-/// used for `keepFrames` frames is freed by EndFrame. The renderer and font must outlive it.
+/// Entries are keyed by text and look (size, bold, colours, outline, wrap, alignment), the colours'
+/// alphas only relative to the stronger of the two; one not used for `keepFrames` frames is freed
+/// by EndFrame. The renderer and font must outlive it.
 class TextCache {
  public:
   TextCache(Renderer& renderer, Font& font) : renderer(renderer), font(font) {}
@@ -27,6 +31,7 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   /// The texture for the text, rendering it on a miss; id 0 for empty text or an unusable font.
+  /// Draw it with its `alpha` times the tint's.
   TextTexture Get(const std::string& text, const TextStyle& style);
   /// Draws the text placed in `box` (screen pixels) by the style's alignments, snapped to whole
   /// pixels, its colours multiplied by `tint`. False when nothing could be drawn.

@@ -31,6 +31,7 @@ void Text::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPerUn
   // Whole pixels keep glyphs crisp; a block larger than its rect overflows evenly per alignment.
   float x = std::round(r.x + (r.width - w) * column);
   float y = std::round(r.yMax() - h - (r.height - h) * AnchorRowFromTop(alignment));
+  tint.a *= block.alpha;
   painter.Quad({x, y, w, h}, {}, tint, block.id);
 }
 
