@@ -275,7 +275,6 @@ int main() {
 
   int rc = 0;
   const Baselines baselines = MeasureBaselines();
-  if (getenv("HM_ONLY_BASE")) { std::printf("%f %f\n", baselines.sdlTurnedCopyUs, baselines.turnedCopyUs); return 0; }
   {
     hm::Renderer renderer;
     if (!renderer.CreateHeadless(kWidth, kHeight)) return 1;

@@ -1,0 +1,125 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Renderer.h"
+
+// The software renderer draws turned, mirrored, tinted and faded pictures with its own span
+// blender instead of SDL's turned copy. These cases draw the same picture both ways, SDL's on a
+// renderer of its own, and hold the engine's to SDL's look.
+namespace hm::test {
+namespace {
+
+constexpr int kSide = 96;
+constexpr SDL_Color kBackground{40, 90, 150, 255};
+
+/// A limb-like picture with a colour ramp, soft edges and a half-clear stripe, so that sampling,
+/// mirroring and blending all show.
+Image Limb() {
+  Image image(20, 40);
+  image.FillCapsule(10, 9, 10, 31, 8, Paint::Linear(10, 1, Color{1, 0.9f, 0.2f, 1}, 10, 39, Color{0.6f, 0.1f, 0.7f, 1}));
+  image.FillRect(3, 18, 14, 3, Color{0.1f, 1, 0.3f, 0.5f});
+  return image;
+}
+
+struct Case {
+  std::string name;
+  float cx, cy, w, h;
+  float rotationDeg;
+  bool flipX;
+  Color tint;
+  bool smooth = true;
+};
+
+/// The frame SDL's own software renderer draws for the case, as RGBA bytes.
+std::vector<std::uint8_t> SdlFrame(const Image& picture, const Case& c) {
+  std::vector<std::uint8_t> out(static_cast<size_t>(kSide) * kSide * 4, 0);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                      picture.Width(), picture.Height())
+                                  : nullptr;
+  if (!texture) {
+    ADD_FAILURE() << "SDL's software renderer could not be set up: " << SDL_GetError();
+  } else {
+    std::vector<std::uint32_t> texels(static_cast<size_t>(picture.Width()) * picture.Height());
+    SDL_ConvertPixels(picture.Width(), picture.Height(), SDL_PIXELFORMAT_RGBA32, picture.Data(), picture.Width() * 4,
+                      SDL_PIXELFORMAT_ARGB8888, texels.data(), picture.Width() * 4);
+    SDL_UpdateTexture(texture, nullptr, texels.data(), picture.Width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+    SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+    SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderClear(renderer);
+    const SDL_FRect to{c.cx - c.w * 0.5f, c.cy - c.h * 0.5f, c.w, c.h};
+    SDL_RenderCopyExF(renderer, texture, nullptr, &to, c.rotationDeg, nullptr,
+                      c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kSide * 4);
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (frame) SDL_FreeSurface(frame);
+  return out;
+}
+
+std::vector<std::uint8_t> EngineFrame(const Image& picture, const Case& c) {
+  Renderer renderer;
+  Image frame;
+  if (!renderer.CreateHeadless(kSide, kSide)) {
+    ADD_FAILURE() << "no headless renderer";
+    return {};
+  }
+  const TextureId id = renderer.CreateTexture(picture, c.smooth);
+  renderer.Clear(Color{kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1});
+  EXPECT_TRUE(renderer.DrawTexture(id, c.cx, c.cy, c.w, c.h, c.rotationDeg, c.tint, c.flipX)) << c.name;
+  EXPECT_TRUE(renderer.ReadPixels(frame)) << c.name;
+  return {frame.Data(), frame.Data() + static_cast<size_t>(kSide) * kSide * 4};
+}
+
+TEST(SoftwareBlendTest, TurnedCopiesLookLikeSdlsOwn) {
+  const Color white = Color::White(), tinted{0.5f, 0.8f, 1, 1}, faded{1, 1, 1, 0.45f};
+  const std::vector<Case> cases = {
+      {"turned", 48, 48, 20, 40, 17.5f, false, white},
+      {"turned the other way", 48, 48, 20, 40, -33, false, white},
+      {"mirrored and turned", 48, 48, 20, 40, 123.4f, true, white},
+      {"mirrored upright", 48, 48, 20, 40, 0, true, white},
+      {"quarter turn", 48, 48, 20, 40, 90, false, white},
+      {"half turn, mirrored", 48, 48, 20, 40, 180, true, white},
+      {"three quarters, mirrored", 48, 48, 20, 40, 270, true, white},
+      {"scaled at a fraction of a pixel", 47.3f, 50.8f, 31.6f, 57.3f, 41, false, white},
+      {"shrunk", 30.5f, 60.2f, 11.2f, 23.9f, 71, true, white},
+      {"tinted", 48, 48, 20, 40, 17.5f, false, tinted},
+      {"faded", 48, 48, 20, 40, 200, false, faded},
+      {"tinted and faded upright", 48, 48, 24, 44, 0, false, Color{1, 0.4f, 0.4f, 0.6f}},
+      {"nearest", 48, 48, 26, 50, 28, true, white, false},
+      {"partly off the frame", 4, 90, 20, 40, 63, false, tinted},
+  };
+  const Image picture = Limb();
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> sdl = SdlFrame(picture, c), engine = EngineFrame(picture, c);
+    ASSERT_EQ(sdl.size(), engine.size()) << c.name;
+    int drawn = 0, off = 0, worst = 0;
+    for (size_t i = 0; i < sdl.size(); i += 4) {
+      int d = 0;
+      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(sdl[i + k] - engine[i + k]));
+      const bool background = sdl[i] == kBackground.r && sdl[i + 1] == kBackground.g && sdl[i + 2] == kBackground.b;
+      drawn += background ? 0 : 1;
+      off += d > 2 ? 1 : 0;
+      worst = std::max(worst, d);
+    }
+    EXPECT_GT(drawn, 100) << c.name << ": SDL drew the picture";
+    EXPECT_LE(worst, 4) << c.name << ": the largest difference from SDL, per channel";
+    EXPECT_LE(off, drawn / 100) << c.name << ": pixels more than two levels from SDL's, of " << drawn;
+  }
+}
+
+}  // namespace
+}  // namespace hm::test
