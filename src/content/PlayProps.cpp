@@ -181,8 +181,8 @@ void BuildCircularSaw(World& world) {
   saw->bloods = SawBloods(world);
   if (UI* hud = SceneHud(world)) {
     hud->circularSaw = saw->HandleOf<CircularSaw>();
-    if (Object* btn = hud->btn_Saw.Get())
-      if (Object* button = btn->GetChild(0)) saw->btn_CircularSaw = button->GetHandle();
+    // The whole control hides during an attack: the button, its count and its glow.
+    saw->btn_CircularSaw = hud->btn_Saw;
   }
 }
 

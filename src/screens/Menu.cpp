@@ -1,5 +1,6 @@
 #include "screens/Menu.h"
 
+
 #include <cstdio>
 
 #include "missions/MngrMissions.h"
@@ -18,6 +19,7 @@
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
 #include "screens/SoundSetting.h"
+#include "screens/UI.h"
 
 namespace hm {
 
@@ -147,18 +149,20 @@ std::vector<Missions*> Menu::Cards() const {
   return cards;
 }
 
-void Menu::CarryCards(bool recordPlace) {
+void Menu::CarryCards(bool keepWorld) {
   for (Missions* card : Cards()) {
     Object& o = card->object();
-    if (recordPlace) {
-      // Taken while the card still sits in the grid: off the canvas it has no place to measure.
-      if (auto* rt = o.GetComponent<RectTransform>()) {
-        Rect r = rt->WorldRect();
+    // Taken while the card still sits in the grid, whichever way the player leaves: a card
+    // carried through a shop into a game shows there at this place. Off the canvas it has no
+    // place to measure, and a card already travelling keeps the one it took.
+    if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->GetCanvas()) {
+      Rect r = rt->WorldRect();
+      if (!r.Empty()) {
         card->sizeDelta = {r.width, r.height};
         card->position = Vec3{r.x + r.width / 2, r.y + r.height / 2, 0};
       }
     }
-    o.SetParent(nullptr, recordPlace);
+    o.SetParent(nullptr, keepWorld);
     if (!o.ActiveSelf()) o.SetActive(true);
     card->DontDestr();
   }
@@ -210,6 +214,8 @@ void MenuVideoListener::OnNonSkippableVideoClosed(bool) {
   // Closing the video grants the saw whether or not it was watched to the end.
   Menu::showReward = true;
   Menu::AddSaw();
+  // Won during a game, it shows on the HUD's label at once.
+  if (UI* hud = UI::inst.Get()) hud->ConvertCountSaw();
   if (Menu* live = menu.Get(); live && live->IsActiveAndEnabled()) live->ShowReward();
 }
 

@@ -107,7 +107,8 @@ class Menu final : public ComponentOf<Menu> {
   void ShowAllDone();
   /// Every mission card on offer or travelling, whether its panel is shown or not.
   std::vector<Missions*> Cards() const;
-  void CarryCards(bool recordPlace);
+  /// Detaches every card to travel with the player, each taking its grid place along.
+  void CarryCards(bool keepWorld);
   Routine LoadBundle();
   Routine SpriteSwitch();
   Routine HideReward();

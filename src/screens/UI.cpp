@@ -111,7 +111,7 @@ void UI::Update() {
   Object* colours = panelColorBlood.Get();
   // The result and the blood-colour panels have their own ways out; a pause over them would
   // start time again when it closes.
-  if (gameOver || (colours && colours->ActiveSelf())) return;
+  if (gameOver || over || (colours && colours->ActiveSelf())) return;
   if (back) Pause(!paused);
   else if (!paused) Pause(true);
 }
@@ -134,6 +134,7 @@ void UI::HealtChange() {
 
 Routine UI::GameOver() {
   gameOver = true;
+  over = true;
   SetActive(txtGameOver, true);
   co_await WaitSeconds(kGameOverDelay);
   SetActive(txtGameOver, false);
@@ -211,6 +212,7 @@ void UI::OpenPanelColorBlood() {
 
 void UI::CircularSaw() {
   // The stock and the saw mission's counter change together.
+  if (over) return;
   SaveMoment moment;
   if (Game::SawStock() > 0) {
     RunCircularSaw();

@@ -69,6 +69,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void HealtChange();
   /// The end-of-game tally; the lose zone runs it as its own routine.
   Routine GameOver();
+  /// True from the start of the game-over sequence on, whatever the coin board does with
+  /// gameOver when it pays.
+  bool Over() const { return over; }
   /// true: blade hidden, time stopped (0, 0.05 s), pause panel shown; false undoes it.
   void Pause(bool pause);
   /// Normal time, reloads the active scene by name, then maybe an interstitial.
@@ -77,7 +80,8 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void OpenMenu();
   /// Shows the blood-colour panel and stops time (0, 0); the panel restores it on closing.
   void OpenPanelColorBlood();
-  /// Spends one saw when the stock allows it; always refreshes the label.
+  /// Spends one saw when the stock allows it; always refreshes the label. Once the game is over
+  /// it does nothing: the last pieces may still fly, but a saw would buy nothing.
   void CircularSaw();
   /// One more saw, saved at once.
   void AddSaw();
@@ -110,6 +114,7 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   bool newBest = false;
 
   int64_t debugKeyFrame = -1;  ///< several physics steps in one frame see the same key
+  bool over = false;
 };
 
 }  // namespace hm

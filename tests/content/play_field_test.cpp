@@ -12,12 +12,14 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "round/CircularSaw.h"
 #include "round/MngrGhosts.h"
 #include "round/ScriptManager.h"
 #include "round/Spawner.h"
 #include "round/SpawnerWave.h"
+#include "screens/UI.h"
 #include "support/case_name.h"
 
 namespace hm::test {
@@ -80,6 +82,13 @@ class PlayFieldTest : public ::testing::TestWithParam<ScreenCase> {
 
 TEST_P(PlayFieldTest, CameraRestsOnThePlayViewAndTheSawBringsItBack) {
   ExpectAtRest("at the start");
+  // A career that has seen its first wave: the saw control shows.
+  Prefs().SetString("hideSaw", Saves::BoolText(false));
+  ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
+  Frames(2);
+  camera = Camera::Main(world);
+  Object* control = UI::inst->btn_Saw.Get();
+  ASSERT_TRUE(control && control->ActiveInHierarchy());
   // Something to saw, in the middle of the view.
   Object* t = world.FindTemplate("Stickman");
   ASSERT_TRUE(t);
@@ -88,9 +97,13 @@ TEST_P(PlayFieldTest, CameraRestsOnThePlayViewAndTheSawBringsItBack) {
   auto* saw = world.FindObjectOfType<CircularSaw>();
   saw->Run();
   ASSERT_TRUE(saw->Attacking());
+  // The whole control goes while the saw works: the button, its count and its glow.
+  EXPECT_FALSE(control->ActiveInHierarchy()) << "the saw control during the attack";
+  EXPECT_FALSE(UI::inst->txt_CountSaw->object().ActiveInHierarchy()) << "the saw count during the attack";
   for (int i = 0; i < 600 && saw->Attacking(); ++i) Frames(1);
   Frames(CircularSaw::kCameraSteps + 2);
   ExpectAtRest("after a saw attack");
+  EXPECT_TRUE(control->ActiveInHierarchy()) << "the saw control after the attack";
 }
 
 TEST_P(PlayFieldTest, NothingStartsInsideAWallAndTheRainKeepsItsSpreadWhereItFits) {

@@ -428,6 +428,29 @@ TEST_F(HudTest, BackDoesNotPauseOverTheResultOrTheColourPanel) {
   EXPECT_FALSE(Active("p_Pause")) << "after game over";
 }
 
+// The coin board clears UI.gameOver when it pays (its bonus is once per game); the game is over
+// all the same: the back key and a lost focus open no pause, and the saw button spends nothing.
+TEST_F(HudTest, AfterGameOverThePauseStaysShutAndTheSawIsKeptWhateverTheBoard) {
+  Menu::hideSaw = false;
+  Game::firstSaw = "";
+  Game::secondSaw = "3";
+  Load("Mode 1");
+  zone->StartRoutine(Hud().GameOver());
+  Frames(90);
+  UI::gameOver = false;  // as the coin board leaves it
+  for (bool focus : {false, true}) {
+    if (focus) world.input.PushFocusLost();
+    else world.input.PushKey("Escape");
+    Frame();
+    EXPECT_FALSE(Active("p_Pause")) << (focus ? "focus lost" : "escape");
+    EXPECT_FLOAT_EQ(world.time.timeScale, 1) << (focus ? "focus lost" : "escape");
+  }
+  Hud().CircularSaw();
+  EXPECT_EQ(Game::firstSaw + Game::secondSaw, "3");
+  EXPECT_FALSE(Prefs().HasKey("secondSaw")) << "nothing stored";
+  EXPECT_EQ(TextOf(Hud().txt_CountSaw), "3");
+}
+
 }  // namespace
 }  // namespace hm::test
 

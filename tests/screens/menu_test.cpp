@@ -11,6 +11,7 @@
 #include "content/MissionTemplates.h"
 #include "content/PlayHud.h"
 #include "content/ShopPlaceholders.h"
+#include "content/ShopScenes.h"
 #include "content/Sprites.h"
 #include "missions/MngrMissions.h"
 #include "missions/Missions.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Game.h"
+#include "progression/SceneNames.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
 #include "screens/UI.h"
@@ -332,6 +334,33 @@ TEST_F(MenuTest, AShopTripKeepsTheCardsAndTheirEarlierPlace) {
   EXPECT_EQ(GridTexts(), ListTexts(0, 3));
 }
 
+// The way in through a shop: the missions panel, a shop, its play button. The card completed in
+// that game shows where it stood in the grid and at its size there, as it does straight from
+// the menu.
+TEST_F(MenuTest, ACardCarriedThroughAShopShowsAtItsGridPlaceWhenCompleted) {
+  world.RegisterScene(kBladesSceneIndex, kBladesSceneName, content::BuildBladesScene);
+  Missions::countMode_1 = 0;
+  Prefs().SetInt("countMode_1", 3);  // "Play 3 times" is met as soon as the game runs
+  Load(0);
+  OpenGrid();
+  const Rect inGrid = Grid().GetChild(0)->GetComponent<RectTransform>()->WorldRect();
+  Click("OpenBlades");
+  Frame();
+  ASSERT_EQ(world.ActiveSceneName(), kBladesSceneName);
+  Click("OpenMode_1");
+  Frames(3);
+  ASSERT_EQ(world.ActiveSceneName(), kPlaySceneName);
+  Missions* done = nullptr;
+  for (Missions* m : world.FindObjectsOfType<Missions>())
+    if (m->helper) done = m;
+  ASSERT_NE(done, nullptr);
+  const Rect onHud = done->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_NEAR(onHud.x, inGrid.x, 0.01f);
+  EXPECT_NEAR(onHud.y, inGrid.y, 0.01f);
+  EXPECT_NEAR(onHud.width, inGrid.width, 0.01f);
+  EXPECT_NEAR(onHud.height, inGrid.height, 0.01f);
+}
+
 TEST_F(MenuTest, AShortListLeavesASmallerGridAndAnEmptyQueue) {
   world.RegisterScene(5, "Short", [](World& w) {
     Object* canvas = w.CreateObject("Canvas");
@@ -424,9 +453,11 @@ TEST_F(MenuTest, AVideoClosedDuringAGameStillAddsAndSavesTheSaw) {
   Load(1);
   Game::firstSaw = "";
   Game::secondSaw = "2";
+  UI::inst->ConvertCountSaw();
   ads->VideoListener()->OnNonSkippableVideoClosed(true);
   EXPECT_EQ(Game::secondSaw, "3");
   EXPECT_EQ(Prefs().GetString("secondSaw"), "3");
+  EXPECT_EQ(UI::inst->txt_CountSaw->text, "3") << "the HUD shows the saw won at once";
   EXPECT_TRUE(Menu::showReward) << "no notice could hide it";
 }
 
