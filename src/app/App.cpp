@@ -101,7 +101,8 @@ struct App::Run {
   int exitCode = 0;
   bool sdlStarted = false;
   bool started = false;  ///< the first scene was asked for: the run has an account to give
-  StoreLock storeLock;  ///< held from before the store opens until after it closes
+  std::string prefsPath;  ///< the store file; empty for a headless run's throwaway store
+  StoreLock storeLock;    ///< held from before the store opens until after it closes
   std::unique_ptr<PrefStore> prefs;
   std::unique_ptr<Renderer> renderer;
   bool drawing = false;
@@ -148,16 +149,28 @@ bool App::Parse(int argc, char** argv) {
 }
 
 bool App::SetUp() {
+  return LockStore() && StartSdl() && OpenStore() && StartDrawing() && StartSound() && BuildWorld() &&
+         AskFirstScene();
+}
+
+bool App::LockStore() {
   Run& r = *run_;
   const Options& opts = r.options;
+  // A headless run without --prefs plays on a throwaway store: it never touches the player's
+  // career, so tests, bots and benchmarks may run side by side with each other and the game.
+  if (opts.headless && opts.prefsPath.empty()) return true;
   // Before anything starts: a second game on the same store stops here.
-  const std::string prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
+  r.prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
   std::string lockError;
-  if (!r.storeLock.Acquire(prefsPath, lockError)) {
-    std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
-    r.exitCode = 1;
-    return false;
-  }
+  if (r.storeLock.Acquire(r.prefsPath, lockError)) return true;
+  std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
+  r.exitCode = 1;
+  return false;
+}
+
+bool App::StartSdl() {
+  Run& r = *run_;
+  const Options& opts = r.options;
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -176,35 +189,54 @@ bool App::SetUp() {
   Application::OverrideLanguage(opts.lang);
   Application::openForReal = !opts.headless;
   Application::debugKeys = opts.debugKeys;
+  return true;
+}
 
+bool App::OpenStore() {
+  Run& r = *run_;
   r.prefs = std::make_unique<PrefStore>();
-  r.prefs->Open(prefsPath);
+  if (r.prefsPath.empty()) r.prefs->OpenInMemory();
+  else r.prefs->Open(r.prefsPath);
   SetPrefs(r.prefs.get());
   // Whatever scene comes first, every later save writes loaded values.
   Saves::LoadCareer();
+  return true;
+}
 
+bool App::StartDrawing() {
+  Run& r = *run_;
+  const Options& opts = r.options;
   r.renderer = std::make_unique<Renderer>();
   const Options::Size size = opts.ResolvedSize();
   r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
                             : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
-  if (!r.drawing) std::fprintf(stderr, "hackmire: running without drawing\n");
-  if (r.drawing) {
-    // Every frame and full-screen picture is a texture of the screen's size.
-    const TextureSize largest = r.renderer->LargestTexture();
-    if (size.width > largest.width || size.height > largest.height) {
-      std::fprintf(stderr, "hackmire: --size %dx%d is larger than the renderer's largest texture, %dx%d\n",
-                   size.width, size.height, largest.width, largest.height);
-      r.exitCode = 2;
-      return false;
-    }
+  if (!r.drawing) {
+    std::fprintf(stderr, "hackmire: running without drawing\n");
+    return true;
   }
-  Renderer* drawOn = r.drawing ? r.renderer.get() : nullptr;
+  // Every frame and full-screen picture is a texture of the screen's size.
+  const TextureSize largest = r.renderer->LargestTexture();
+  if (size.width <= largest.width && size.height <= largest.height) return true;
+  std::fprintf(stderr, "hackmire: --size %dx%d is larger than the renderer's largest texture, %dx%d\n", size.width,
+               size.height, largest.width, largest.height);
+  r.exitCode = 2;
+  return false;
+}
 
+bool App::StartSound() {
+  Run& r = *run_;
   r.mixer = std::make_unique<Mixer>();
   r.device = std::make_unique<AudioDevice>();
-  if (!opts.headless) r.device->Open(*r.mixer);
+  if (!r.options.headless) r.device->Open(*r.mixer);
   AudioSource::mixer = r.mixer.get();
+  return true;
+}
 
+bool App::BuildWorld() {
+  Run& r = *run_;
+  const Options& opts = r.options;
+  Renderer* drawOn = r.drawing ? r.renderer.get() : nullptr;
+  const Options::Size size = opts.ResolvedSize();
   r.world = std::make_unique<World>();
   World& world = *r.world;
   world.random.Seed(opts.seed);
@@ -227,7 +259,13 @@ bool App::SetUp() {
   if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
   content::RegisterScenes(world, drawOn);
   AssetBundle::SetRenderer(drawOn);
+  return true;
+}
 
+bool App::AskFirstScene() {
+  Run& r = *run_;
+  const Options& opts = r.options;
+  World& world = *r.world;
   std::string error;
   const int first = ResolveScene(world, opts.scene, error);
   if (first < 0) {

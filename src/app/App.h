@@ -18,7 +18,8 @@ class App {
   bool Parse(int argc, char** argv);
   /// Starts SDL, the preference store, drawing, sound and the world, and asks for the first
   /// scene. False when the run cannot start (exit code 1 without SDL or when another game holds
-  /// the store, 2 for an unknown scene).
+  /// the store, 2 for an unknown scene). A headless run without --prefs plays on a throwaway
+  /// in-memory store and never reads, creates or changes the player's.
   bool SetUp();
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
@@ -30,6 +31,15 @@ class App {
   int TearDown();
 
  private:
+  // The stages of SetUp, in their order; each false ends the run with its exit code set.
+  bool LockStore();
+  bool StartSdl();
+  bool OpenStore();
+  bool StartDrawing();
+  bool StartSound();
+  bool BuildWorld();
+  bool AskFirstScene();
+
   struct Run;
   std::unique_ptr<Run> run_;
 };

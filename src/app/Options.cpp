@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "content/PlayScene.h"
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -105,7 +107,10 @@ const OptionSpec kOptions[] = {
     {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
-    {"--blade", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.blade, w); }},
+    {"--blade", true,
+     [](std::string_view v, Options& o, std::string& w) {
+         return ParseUnsigned<int>(v, content::kBladeCount - 1, o.blade, w);
+     }},
     {"--seed", true,
      [](std::string_view v, Options& o, std::string& w) {
          o.seedGiven = true;
@@ -189,7 +194,7 @@ std::string UsageText() {
            "  --size WxH            frame size in pixels, each side 16..16384 (default 1280x720)\n"
            "  --fullscreen          open fullscreen\n"
            "  --seed N              seed for every random stream (0..18446744073709551615)\n"
-           "  --prefs FILE          preferences database to use\n"
+           "  --prefs FILE          preferences database to use (headless default: a throwaway one)\n"
            "  --scene NAME|INDEX    start in this scene\n"
            "  --lang en|ru          interface language\n"
            "  --debug-keys          enable developer hot keys\n"
@@ -197,7 +202,8 @@ std::string UsageText() {
            "  --script FILE         play scripted input from FILE\n"
            "  --screenshot FILE@N   save a screenshot after frame N (repeatable)\n"
            "  --state-out FILE      write the game state to FILE when the run ends\n"
-           "  --blade N             equip blade N\n"
+           "  --blade N             equip blade N, 0.." +
+           std::to_string(content::kBladeCount - 1) + " (0-3 as in the shop, then those sold nowhere)\n"
            "  --autoplay            a bot plays: swipes, saws and menus\n"
            "  -h, --help            show this text\n"
            "Values may also be given as --option=value.\n";

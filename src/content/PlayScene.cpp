@@ -59,7 +59,7 @@ class PlayTemplates final : public System {
   }
 
   /// By blade index: the shop's four, then kTrialBlade34 and kTrialBlade8.
-  std::array<Handle<Object>, 6> blades;
+  std::array<Handle<Object>, kBladeCount> blades;
   Handle<Object> ordinary, blue, ghost;
   int trialBlade = -1;  ///< -1: the player's own blade, placed by the HUD
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,12 +146,16 @@ struct BadRun {
 TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
   std::string badScript = Write("bad.txt", "0 down 10 10\n# fine so far\n3 jump 1 2\n");
   std::string badConfig = Write("bad.json", "{\"nope\": 1}");
+  std::string badKey = Write("key.json", "{\"adAppKey\": \"abc\"}");
   const BadRun cases[] = {
       {"unknown option", "--headless --wobble", "--wobble"},
       {"bad frame count", "--headless --frames many", "--frames"},
       {"bad script line", "--headless --frames 5 --script " + badScript, "bad.txt:3"},
       {"missing script", "--headless --frames 5 --script " + (dir / "none.txt").string(), "none.txt"},
       {"bad config", "--headless --frames 5 --config " + badConfig, "nope"},
+      {"bad ad key", "--headless --frames 5 --config " + badKey,
+       "key.json: \"adAppKey\" must be 48 lowercase hexadecimal characters (the one given: 3 characters)\n"},
+      {"blade past the last", "--headless --frames 5 --blade 6", "--blade"},
       {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
       {"endless swipe", "--headless --frames 5 --script " + Write("swipe.txt", "0 swipe 0 0 1 1 2000000000\n"),
        "swipe.txt:1"},
@@ -166,6 +171,14 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_NE(r.output.find(c.expectedInMessage), std::string::npos) << c.what << ": " << r.output;
     EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
   }
+}
+
+TEST_F(AppRunTest, AMistakenAdKeyStopsTheRunWithoutShowingTheKey) {
+  const std::string key = "secret-key-pasted-from-the-wrong-dashboard-page!";
+  RunResult r = Run("--headless --frames 5 --config " + Write("key.json", "{\"adAppKey\": \"" + key + "\"}"));
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.find(key.substr(0, 8)), std::string::npos) << "key shown: " << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 TEST_F(AppRunTest, TheLargestScreenDrawsItsMenu) {
@@ -192,6 +205,56 @@ TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
   firstGame.Release();
   r = Run("--headless --frames 5 --state-out " + state.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// Where a run without --prefs finds the player's store: $XDG_DATA_HOME/hackmire/prefs.sqlite.
+class PlayersStoreTest : public AppRunFixture {
+ protected:
+  fs::path Data() const { return dir / "data"; }
+  std::string Store() const { return (Data() / "hackmire" / "prefs.sqlite").string(); }
+  /// The game with HOME and XDG_DATA_HOME inside the run's folder, and no --prefs.
+  RunResult RunWithoutPrefs(const std::string& args, const std::string& env = "") {
+    return RunShell(env + "HOME=" + dir.string() + " XDG_DATA_HOME=" + Data().string() + " " + HACKMIRE_BINARY + " " +
+                    args);
+  }
+  void StoreCareer() {
+    hm::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Store()));
+    prefs.SetInt("coins", 777);
+    prefs.SetInt("exp", 1000);
+    ASSERT_TRUE(prefs.Save());
+  }
+  int StateCoins(const fs::path& state) { return nlohmann::json::parse(Read(state))["game"]["coins"].get<int>(); }
+};
+
+TEST_F(PlayersStoreTest, AHeadlessRunWithoutPrefsPlaysOnAThrowawayStore) {
+  // No store yet: none is made, nor its folder.
+  const fs::path state = dir / "s.json";
+  RunResult r = RunWithoutPrefs("--headless --frames 5 --state-out " + state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(fs::exists(Data() / "hackmire"));
+
+  // A career in the player's store, and the player's game holding it: a headless run still
+  // starts, reads nothing of it, and its game over (three stickmen get through) writes nothing.
+  StoreCareer();
+  const std::string before = Read(Store());
+  hm::StoreLock playersGame;
+  std::string error;
+  ASSERT_TRUE(playersGame.Acquire(Store(), error)) << error;
+  r = RunWithoutPrefs("--headless --size 640x360 --scene 1 --frames 1200 --state-out " + state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StateCoins(state), 0) << "the player's coins were read";
+  EXPECT_EQ(Read(Store()), before) << "the player's store was changed";
+}
+
+TEST_F(PlayersStoreTest, AWindowRunWithoutPrefsKeepsThePlayersStore) {
+  StoreCareer();
+  const fs::path state = dir / "s.json";
+  // A window's drawing drivers keep allocations to the process end, which the leak check
+  // would report as the game's.
+  RunResult r = RunWithoutPrefs("--frames 3 --state-out " + state.string(), "ASAN_OPTIONS=detect_leaks=0 ");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StateCoins(state), 777);
 }
 
 TEST_F(AppRunTest, GameOverInAPlaySceneStartedDirectlyKeepsTheStoredCounters) {

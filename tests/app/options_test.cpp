@@ -53,6 +53,7 @@ TEST(OptionsTest, GoodCommandLinesSetTheirFields) {
         {{"--script", "run.txt", "--state-out", "state.json"},
          [](Options& o) { o.scriptPath = "run.txt", o.stateOut = "state.json"; }},
         {{"--blade", "0"}, [](Options& o) { o.blade = 0; }},
+        {{"--blade", "5"}, [](Options& o) { o.blade = 5; }},
         {{"--screenshot", "a.png@0", "--screenshot=b.png@30"},
          [](Options& o) { o.screenshots = {{"a.png", 0}, {"b.png", 30}}; }},
         {{"--screenshot", "a@b.png@10"}, [](Options& o) { o.screenshots = {{"a@b.png", 10}}; }},
@@ -98,6 +99,7 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentAndTheProblem) {
         {{"--frames", "+3"}, "--frames", "got \"+3\""},
         {{"--frames", "2147483648"}, "--frames", "out of range"},
         {{"--blade", "-2"}, "--blade", "non-negative whole number"},
+        {{"--blade", "6"}, "--blade", "out of range (at most 5), got \"6\""},
         {{"--seed", "18446744073709551616"}, "--seed", "out of range"},
         {{"--seed", "-1"}, "--seed", "non-negative whole number"},
         {{"--size", "0x10"}, "--size", "16..16384"},
@@ -174,6 +176,7 @@ TEST(OptionsTest, UsageMentionsEveryOption) {
                                "--blade", "--autoplay", "--help"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
+    EXPECT_THAT(usage, HasSubstr("--blade N             equip blade N, 0..5"));
 }
 
 }  // namespace

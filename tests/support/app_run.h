@@ -33,11 +33,13 @@ class AppRunFixture : public ::testing::Test {
 
   /// `args` are already quoted for the shell.
   RunResult Run(const std::string& args) {
-    std::string command = std::string(HACKMIRE_BINARY) + " --prefs " + (dir / "prefs.sqlite").string() + " " +
-                          args + " 2>&1";
+    return RunShell(std::string(HACKMIRE_BINARY) + " --prefs " + (dir / "prefs.sqlite").string() + " " + args);
+  }
+  /// A whole shell command line, the game's binary in it as HACKMIRE_BINARY.
+  RunResult RunShell(const std::string& command) {
     RunResult r;
     const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
     size_t n;

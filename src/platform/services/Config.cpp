@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/AdKey.h"
 #include "platform/services/TextFile.h"
 
 namespace hm {
@@ -54,11 +55,12 @@ bool Config::Parse(const std::string& text, const std::string& path, std::string
     return false;
   }
   Config next = *this;
-  struct Field { const char* key; std::string Config::*member; bool address; };
-  const Field fields[] = {{"privacyPolicyUrl", &Config::privacyPolicyUrl, true},
-                          {"promotedGameUrl", &Config::promotedGameUrl, true},
-                          {"promoBundleUrl", &Config::promoBundleUrl, true},
-                          {"adAppKey", &Config::adAppKey, false}};
+  enum class Kind { Address, AdKey };
+  struct Field { const char* key; std::string Config::*member; Kind kind; };
+  const Field fields[] = {{"privacyPolicyUrl", &Config::privacyPolicyUrl, Kind::Address},
+                          {"promotedGameUrl", &Config::promotedGameUrl, Kind::Address},
+                          {"promoBundleUrl", &Config::promoBundleUrl, Kind::Address},
+                          {"adAppKey", &Config::adAppKey, Kind::AdKey}};
   for (auto& [key, value] : j.items()) {
     const Field* f = nullptr;
     for (auto& candidate : fields)
@@ -73,8 +75,14 @@ bool Config::Parse(const std::string& text, const std::string& path, std::string
     }
     std::string address = value.get<std::string>();
     // Only web pages and downloads may come from outside; the built-in bundle is the one file.
-    if (f->address && !IsWebAddress(address)) {
+    if (f->kind == Kind::Address && !IsWebAddress(address)) {
       error = path + ": \"" + key + "\" must be an http or https address, not \"" + LoggableAddress(address) + "\"";
+      return false;
+    }
+    // An empty key is no key (ads stay off); the key itself is a secret, shown only masked.
+    if (f->kind == Kind::AdKey && !address.empty() && !AdKey::IsWellFormed(address)) {
+      error = path + ": \"" + key + "\" must be " + std::to_string(AdKey::kLength) +
+              " lowercase hexadecimal characters (the one given: " + AdKey::Masked(address) + ")";
       return false;
     }
     next.*(f->member) = std::move(address);
