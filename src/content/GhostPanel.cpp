@@ -26,6 +26,11 @@ constexpr float kPadding = 14;
 constexpr Vec2 kPanelAt{40, -190};
 constexpr Color kPanelColour{0, 0, 0, 0.45f};
 constexpr Color kLitGhost{0.72f, 0.95f, 1.0f, 1};  ///< the pale blue of the ghosts on the field
+/// The rise's shake, canvas units. 3 would move the panel by 3 pixels on a 1080p screen and by
+/// less than two on the smaller ones, too little to see; this reaches 18 pixels at 1080p and 10
+/// on a portrait phone.
+constexpr float kShakeRadius = 18;
+constexpr Vec2 kGlowMargin{50, 35};  ///< how far the rise's glow reaches beyond the icons
 constexpr float kWarningSize = 84;
 /// Where the view is too narrow for the rain's own spread (portrait), it falls this far inside
 /// the side walls, so no one drops behind them.
@@ -60,12 +65,9 @@ float RainSpread(World& world, float spread) {
 }  // namespace
 
 void BuildGhostPanel(World& world, Object& root) {
-  // The glow lies under the panel: the panel's children are its icons only.
-  Object* glowObject = CreateWidget(world, &root, "GhostGlow",
-                                    {.anchor = {0, 1},
-                                     .position = kPanelAt + Vec2{-30, -(kIcon / 2 + kPadding)},
-                                     .size = {7 * (kIcon + kIconGap) + 120, kIcon + 2 * kPadding + 70},
-                                     .pivot = {0, 0.5f}});
+  // The glow lies under the panel: the panel's children are its icons only. The panel fits it
+  // to the icons of each rise.
+  Object* glowObject = CreateWidget(world, &root, "GhostGlow", {.anchor = {0, 1}, .position = kPanelAt, .pivot = {0, 1}});
   auto* glow = glowObject->AddComponent<UiImage>();
   glow->sprite = GetSprite(world, "dot");
   glow->color = {1, 1, 1, 0};
@@ -99,6 +101,8 @@ void BuildGhostPanel(World& world, Object& root) {
   ghosts->glow = glow->HandleOf<UiImage>();
   ghosts->txt_Warning = warning->GetHandle();
   ghosts->rainSpread = RainSpread(world, ghosts->rainSpread);
+  ghosts->shakeRadius = kShakeRadius;
+  ghosts->glowMargin = kGlowMargin;
 }
 
 }  // namespace hm::content

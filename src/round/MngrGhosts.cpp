@@ -5,6 +5,7 @@
 
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/NoticeLane.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -48,6 +49,21 @@ void MngrGhosts::MakeIcons() {
   for (int32_t i = 0; i < countGhost; ++i) world().Instantiate(*t, &object());
 }
 
+void MngrGhosts::FitGlow() {
+  UiImage* g = glow.Get();
+  auto* panel = GetComponent<RectTransform>();
+  auto* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+  const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  if (!panel || !rt || !canvas) return;
+  // However many icons this rise has, centred on the panel where it rests.
+  const Vec2 shaken = panel->anchoredPosition;
+  panel->anchoredPosition = anchPos;
+  const Rect around = panel->WorldRect();
+  panel->anchoredPosition = shaken;
+  rt->sizeDelta = Vec2{around.width, around.height} + glowMargin * 2;
+  rt->MoveByPixels((around.Centre() - rt->WorldRect().Centre()) * canvas->ScaleFactor());
+}
+
 void MngrGhosts::SetPanelColour(Color c) {
   if (UiImage* own = GetComponent<UiImage>()) own->color = c;
 }
@@ -56,7 +72,7 @@ void MngrGhosts::FixedUpdate() {
   if (!shake) return;
   World& w = world();
   if (timer >= 3) {
-    newPos = anchPos + w.random.InsideUnitCircle() * kShakeRadius;
+    newPos = anchPos + w.random.InsideUnitCircle() * shakeRadius;
     timer = 0;
   }
   if (auto* rt = GetComponent<RectTransform>())
@@ -81,6 +97,7 @@ Routine MngrGhosts::GhostsRise() {
   ++rises;
   shake = true;
   co_await WaitSeconds(kRiseGlow);
+  FitGlow();
   if (UiImage* g = glow.Get()) g->object().SetActive(true);
   SetPanelColour(kRisingPanel);
   StartRoutine(Warning());

@@ -22,7 +22,6 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   static constexpr Color kRisingPanel{0.59f, 0.59f, 0.59f, 1};
   static constexpr Color kWarningText{0.82f, 0.929f, 0.921f, 1};
   static constexpr Color kWarningOutline{1, 0, 0, 1};
-  static constexpr float kShakeRadius = 3;  ///< canvas units around anchPos
   /// The rise warning's largest scale, which the scene sizes it for, and the notice lane it
   /// asks for first (the upper one).
   static constexpr float kWarningLargestScale = 1.25f;
@@ -45,6 +44,11 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   int32_t timer = 3;           ///< physics steps since the shake target was drawn
   Vec2 newPos;                 ///< the shake target
   bool shake = false;          ///< from the start of a rise until 5.6 s into it
+  /// How far the shake takes the panel from anchPos, canvas units.
+  float shakeRadius = 3;
+  /// How far the glow reaches beyond the panel on each side, canvas units; it is fitted to the
+  /// icons shown whenever it lights.
+  Vec2 glowMargin{50, 35};
   /// Where the rain falls: from -rainSpread to rainSpread in x, evenly, at rainHeight.
   float rainSpread = 13;
   float rainHeight = 12;
@@ -64,6 +68,7 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   Routine Warning();
   Routine GlowIconGhost(Handle<UiImage> image);
   void MakeIcons();
+  void FitGlow();
   void SetPanelColour(Color c);
 };
 

@@ -289,6 +289,36 @@ TEST_P(NoticeLayoutTest, NoticesShownTogetherCoverNeitherEachOtherNorControls) {
   }
 }
 
+// The glow of a rise fits the icons it has, seven and then eight, and the panel's shake shows
+// as a shudder of several pixels whatever the screen.
+TEST_P(NoticeLayoutTest, TheRiseGlowFitsTheIconsAndTheShakeShows) {
+  auto* ghosts = world.FindObjectOfType<MngrGhosts>();
+  ASSERT_TRUE(ghosts);
+  auto* panel = ghosts->GetComponent<RectTransform>();
+  ASSERT_TRUE(ghosts->glow.Get());
+  Object* glow = &ghosts->glow->object();
+  for (int icons : {7, 8}) {
+    ASSERT_EQ(ghosts->countGhost, icons);
+    for (int i = 0; i < icons; ++i) ghosts->AddGhost();
+    float farthest = 0;
+    const float pixelsPerUnit = panel->PixelsPerUnit().x;
+    for (int f = 0; f < 120; ++f) {
+      Frames(1);
+      farthest = std::max(farthest, Vec2::Distance(panel->anchoredPosition, ghosts->anchPos) * pixelsPerUnit);
+    }
+    EXPECT_GE(farthest, 6.0f) << icons << " icons: the shake moves the panel by " << farthest << " pixels at most";
+    const Vec2 shaken = panel->anchoredPosition;
+    panel->anchoredPosition = ghosts->anchPos;
+    const Rect around = panel->WorldRect();
+    panel->anchoredPosition = shaken;
+    const Rect lit = glow->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_NEAR(lit.x, around.x - ghosts->glowMargin.x, 0.5f) << icons << " icons";
+    EXPECT_NEAR(lit.xMax(), around.xMax() + ghosts->glowMargin.x, 0.5f) << icons << " icons";
+    EXPECT_NEAR(lit.Centre().y, around.Centre().y, 0.5f) << icons << " icons";
+    Frames(540);  // past the reset, which adds an icon
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, NoticeLayoutTest, ::testing::ValuesIn(kPlayScreens), CaseName{});
 
 }  // namespace

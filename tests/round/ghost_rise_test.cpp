@@ -144,7 +144,7 @@ TEST_F(GhostRiseTest, TheShakeStaysAroundItsAnchorAndStopsWhereItIs) {
     farthest = std::max(farthest, Vec2::Distance(panel->GetComponent<RectTransform>()->anchoredPosition, panel->anchPos));
   }
   EXPECT_GT(farthest, 0.3f) << "it shakes";
-  EXPECT_LE(farthest, MngrGhosts::kShakeRadius + 1e-3f);
+  EXPECT_LE(farthest, panel->shakeRadius + 1e-3f);
   Seconds(3.0f);
   const Vec2 rest = panel->GetComponent<RectTransform>()->anchoredPosition;
   Seconds(1.0f);
