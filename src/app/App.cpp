@@ -27,6 +27,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
+#include "platform/services/FileKind.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
@@ -84,6 +85,21 @@ bool ShotAt(const Options& options, int frame) {
   return false;
 }
 
+/// The files the run will write or keep its store in, looked at before anything opens them.
+bool CheckGivenFiles(const Options& options, std::string& error) {
+  auto usable = [&error](const char* option, const std::string& path, FileUse use) {
+    std::string why;
+    if (path.empty() || UsableKind(path, use, why)) return true;
+    error = std::string(option) + " \"" + path + "\" " + why + ", not a regular file";
+    return false;
+  };
+  if (!usable("--prefs", options.prefsPath, FileUse::Store)) return false;
+  if (!usable("--state-out", options.stateOut, FileUse::Output)) return false;
+  for (const Options::Screenshot& shot : options.screenshots)
+    if (!usable("--screenshot", shot.path, FileUse::Output)) return false;
+  return true;
+}
+
 /// The bot's tally in the state account; zeros when nobody else plays.
 void AddAutoplaySection(const Autoplay* bot) {
   StateReport::AddSection("autoplay", [bot](World&) {
@@ -133,6 +149,11 @@ bool App::Parse(int argc, char** argv) {
   }
   if (r.options.help) {
     std::printf("%s", UsageText().c_str());
+    return false;
+  }
+  if (!CheckGivenFiles(r.options, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
     return false;
   }
   if (!r.options.configPath.empty() && !Config::Active().Load(r.options.configPath, error)) {

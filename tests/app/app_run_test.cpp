@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -179,6 +182,31 @@ TEST_F(AppRunTest, AMistakenAdKeyStopsTheRunWithoutShowingTheKey) {
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_EQ(r.output.find(key.substr(0, 8)), std::string::npos) << "key shown: " << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST_F(AppRunTest, PipesAndFoldersThatWouldHoldUpTheRunStopItBeforeTheFirstFrame) {
+  // Opening a pipe waits for a program at its other end; none ever comes here.
+  const std::string pipe = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  const BadRun cases[] = {
+      {"config", "--config " + pipe, "configuration \"" + pipe + "\" is not a regular file"},
+      {"script", "--script " + pipe, "script \"" + pipe + "\" is not a regular file"},
+      {"store", "--prefs " + pipe, "--prefs \"" + pipe + "\" is a pipe, not a regular file"},
+      {"store in a folder's place", "--prefs " + dir.string(), "--prefs \"" + dir.string() + "\" is a folder, not a regular file"},
+      {"screenshot", "--screenshot " + pipe + "@1", "--screenshot \"" + pipe + "\" is a pipe, not a regular file"},
+      {"state account", "--state-out " + pipe, "--state-out \"" + pipe + "\" is a pipe, not a regular file"},
+  };
+  const fs::path state = dir / "never.json";
+  for (const BadRun& c : cases) {
+    const std::string stateOut = c.args.starts_with("--state-out") ? "" : " --state-out " + state.string();
+    RunResult r = Run("--headless --frames 5 " + c.args + stateOut, 60);
+    EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
+    EXPECT_EQ(r.output, "hackmire: " + c.expectedInMessage + "\n") << c.what;
+    EXPECT_FALSE(fs::exists(state)) << c.what << ": no frame may run";
+  }
+  // A device is a fine place to throw an account away.
+  RunResult r = Run("--headless --frames 5 --state-out /dev/null", 60);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST_F(AppRunTest, TheLargestScreenDrawsItsMenu) {

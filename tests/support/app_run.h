@@ -31,9 +31,11 @@ class AppRunFixture : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  /// `args` are already quoted for the shell.
-  RunResult Run(const std::string& args) {
-    return RunShell(std::string(HACKMIRE_BINARY) + " --prefs " + (dir / "prefs.sqlite").string() + " " + args);
+  /// `args` are already quoted for the shell. With limitSeconds, a run still going by then is
+  /// killed and ends with exit code 124 (or 137), as a hang should fail a test rather than hold it.
+  RunResult Run(const std::string& args, int limitSeconds = 0) {
+    const std::string limit = limitSeconds > 0 ? "timeout -k 5 " + std::to_string(limitSeconds) + " " : "";
+    return RunShell(limit + HACKMIRE_BINARY + " --prefs " + (dir / "prefs.sqlite").string() + " " + args);
   }
   /// A whole shell command line, the game's binary in it as HACKMIRE_BINARY.
   RunResult RunShell(const std::string& command) {

@@ -1,7 +1,11 @@
 #include "platform/automation/StateReport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -46,15 +50,26 @@ nlohmann::json StateReport::Build(World& world) {
 }
 
 bool StateReport::Write(World& world, const std::string& path) {
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    std::fprintf(stderr, "app: cannot write the state account to %s\n", path.c_str());
+  // A pipe nobody reads would hold a plain open forever; without waiting it
+  // fails at once instead. Once open, the writes may wait on a reader.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    std::fprintf(stderr, "app: cannot write the state account to %s: %s\n", path.c_str(), std::strerror(errno));
+    if (fd >= 0) close(fd);
     return false;
   }
-  out << Build(world).dump(2) << "\n";
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "app: writing the state account to %s failed\n", path.c_str());
+  const std::string text = Build(world).dump(2) + "\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int writeErrno = errno;
+  if (close(fd) != 0 || done < text.size()) {
+    std::fprintf(stderr, "app: writing the state account to %s failed: %s\n", path.c_str(),
+                 std::strerror(done < text.size() ? writeErrno : errno));
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 #include "platform/services/TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -12,15 +14,23 @@ namespace hm {
 bool ReadTextFile(const std::string& path, const char* what, size_t maxBytes, std::string& text,
                   std::string& error) {
   const std::string named = std::string(what) + " \"" + path + "\"";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  // A pipe with no writer would block a plain open until one comes; opened
+  // without waiting, it is turned away below like any other non-file.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot open " + named + ": " + std::strerror(errno);
     return false;
   }
   struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(file);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
     error = named + " is not a regular file";
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    error = "cannot open " + named + ": " + std::strerror(errno);
+    close(fd);
     return false;
   }
   const std::string tooBig = named + " is larger than " +
