@@ -338,6 +338,8 @@ bool App::Step() {
       if (s.frame == frame && !r.renderer->Screenshot(s.path))
         std::fprintf(stderr, "hackmire: screenshot %s failed\n", s.path.c_str());
   if (draw) r.renderer->Present();
+  // Saves that found the store held by another program go in once it is free.
+  Prefs().Retry();
   if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::kSampleRate / 60, 2);
   ++r.frame;
   return !quitAfter && !Application::quitRequested();

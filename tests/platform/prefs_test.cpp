@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -464,21 +465,50 @@ struct Unwritable {
   bool readOnlyFile;
   bool readOnlyFolder;
   bool fullDisk;
+  /// The career is only in the -wal beside the file, with no -shm: what a
+  /// game killed before its first checkpoint, copied elsewhere, leaves.
+  bool careerInTheLog = false;
+  /// ... and that log cannot be read.
+  bool logUnreadable = false;
 };
+
+// Leaves the store as a running game has it, its saves still in the log, and
+// takes away the log's index, as a copy of the two files would.
+void KeepOnlyTheLog(const fs::path& path) {
+  const fs::path aside = path.string() + ".copy";
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path.string()));
+    store.SetInt("coins", 1250);
+    store.SetString("blades", "True;True;False;False;");
+    ASSERT_TRUE(store.Save());
+    fs::copy_file(path, aside);
+    fs::copy_file(path.string() + "-wal", aside.string() + "-wal");
+  }
+  fs::rename(aside, path);
+  fs::rename(aside.string() + "-wal", path.string() + "-wal");
+  ASSERT_FALSE(fs::exists(path.string() + "-shm"));
+  ASSERT_GT(fs::file_size(path.string() + "-wal"), 0u);
+}
 
 class UnwritableStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableStoreTest, LoadsTheCareerAndKeepsNewProgressInMemory) {
   const Unwritable c = GetParam();
-  {
+  if (c.careerInTheLog) {
+    ASSERT_NO_FATAL_FAILURE(KeepOnlyTheLog(path_));
+  } else {
     PrefStore store;
     ASSERT_TRUE(store.Open(path_.string()));
     store.SetInt("coins", 1250);
     store.SetString("blades", "True;True;False;False;");
     ASSERT_TRUE(store.Save());
   }
-  const std::string before = ReadBytes(path_);
-  if (c.readOnlyFile) fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const fs::path log = path_.string() + "-wal";
+  const std::string before = ReadBytes(path_) + (c.careerInTheLog ? ReadBytes(log) : "");
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  if (c.readOnlyFile) fs::permissions(path_, readable);
+  if (c.careerInTheLog) fs::permissions(log, c.logUnreadable ? fs::perms::none : readable);
   // The child may run as another user: the folder must let it in, and in
   // only when it is the read-only one.
   const fs::perms enter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -497,19 +527,25 @@ TEST_P(UnwritableStoreTest, LoadsTheCareerAndKeepsNewProgressInMemory) {
     return report;
   });
   fs::permissions(dir_, fs::perms::owner_all);
+  if (c.careerInTheLog) fs::permissions(log, fs::perms::owner_read);
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << " " << run.log;
-  EXPECT_EQ(run.report, "opened=0 coins=1250 blades=True;True;False;False; saved=0 now=1300");
+  // A career that cannot be read is never shown as if it were the player's.
+  EXPECT_EQ(run.report, c.logUnreadable ? "opened=0 coins=0 blades= saved=0 now=1300"
+                                        : "opened=0 coins=1250 blades=True;True;False;False; saved=0 now=1300");
   EXPECT_EQ(CountLines(run.log), 1) << run.log;
   EXPECT_NE(run.log.find(path), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(c.logUnreadable ? "cannot use" : "loaded it"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("in memory"), std::string::npos) << run.log;
-  EXPECT_TRUE(ReadBytes(path_) == before) << "the store file changed";
+  EXPECT_TRUE(ReadBytes(path_) + (c.careerInTheLog ? ReadBytes(log) : "") == before) << "the store changed";
   EXPECT_TRUE(DamagedCopies().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableStoreTest,
                          ::testing::Values(Unwritable{"ReadOnlyFile", true, false, false},
                                            Unwritable{"ReadOnlyFileInReadOnlyFolder", true, true, false},
-                                           Unwritable{"FullDisk", false, false, true}),
+                                           Unwritable{"FullDisk", false, false, true},
+                                           Unwritable{"CareerInTheLogOfAReadOnlyFolder", true, true, false, true},
+                                           Unwritable{"UnreadableLogInAReadOnlyFolder", true, true, false, true, true}),
                          CaseName());
 
 TEST_F(PrefStoreTest, SaveThatFailsOnAFullDiskLeavesTheStoreUsable) {
@@ -561,6 +597,199 @@ TEST_F(PrefStoreTest, OnlyOneLockOnAStoreAtATime) {
   // Other stores are not affected.
   EXPECT_TRUE(first.Acquire((dir_ / "other.sqlite").string(), error)) << error;
 }
+
+TEST_F(PrefStoreTest, AnotherNameForAHeldStoreIsRefusedToo) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+  }
+  fs::create_directory(dir_ / "sub");
+  fs::create_directory_symlink(dir_, dir_ / "sub" / "up");
+  struct Name {
+    const char* what;
+    fs::path path;
+    void (*make)(const fs::path& store, const fs::path& name);
+  };
+  const Name names[] = {
+      {"symbolic link", dir_ / "link.sqlite", [](const fs::path& store, const fs::path& name) { fs::create_symlink(store, name); }},
+      {"relative symbolic link", dir_ / "sub" / "rel.sqlite",
+       [](const fs::path& store, const fs::path& name) { fs::create_symlink("../" + store.filename().string(), name); }},
+      {"link to a link", dir_ / "twice.sqlite",
+       [](const fs::path& store, const fs::path& name) { fs::create_symlink(store.parent_path() / "link.sqlite", name); }},
+      {"hard link", dir_ / "hard.sqlite", [](const fs::path& store, const fs::path& name) { fs::create_hard_link(store, name); }},
+      {"folder reached through a link", dir_ / "sub" / "up" / "prefs.sqlite", nullptr},
+      {"path with ..", dir_ / "sub" / ".." / "prefs.sqlite", nullptr},
+  };
+  StoreLock first;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(path_.string(), error)) << error;
+  for (const Name& n : names) {
+    if (n.make) n.make(path_, n.path);
+    StoreLock second;
+    EXPECT_FALSE(second.Acquire(n.path.string(), error)) << n.what;
+    EXPECT_EQ(error, "another copy of the game is using " + n.path.string() + "; close it first") << n.what;
+  }
+  // Held through a link, the store is refused under its own name as well.
+  first.Release();
+  ASSERT_TRUE(first.Acquire((dir_ / "hard.sqlite").string(), error)) << error;
+  StoreLock second;
+  EXPECT_FALSE(second.Acquire(path_.string(), error));
+
+  // A link to a store that no game has made yet leads to the same lock as the store's own name.
+  const fs::path fresh = dir_ / "fresh.sqlite";
+  fs::create_symlink(fresh, dir_ / "early.sqlite");
+  ASSERT_TRUE(first.Acquire((dir_ / "early.sqlite").string(), error)) << error;
+  EXPECT_FALSE(second.Acquire(fresh.string(), error));
+}
+
+struct NotAFile {
+  const char* name;
+  const char* suffix;  ///< what is made where: the store itself, or a file SQLite keeps beside it
+  bool folder;
+};
+
+class NotAFileTest : public PrefStoreTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileTest, NeverHoldsUpTheStartAndKeepsProgressInMemory) {
+  const NotAFile c = GetParam();
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 1250);
+    ASSERT_TRUE(store.Save());
+  }
+  const fs::path odd = path_.string() + c.suffix;
+  fs::remove(odd);
+  if (c.folder) {
+    fs::create_directory(odd);
+  } else {
+    ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0) << std::strerror(errno);
+  }
+  const std::string path = path_.string();
+  ChildRun run = RunInChild(false, [&] {
+    // A store that waits on the pipe fails the test instead of hanging it.
+    alarm(30);
+    PrefStore store;
+    const bool opened = store.Open(path);
+    store.SetInt("coins", 1300);
+    return "opened=" + std::to_string(opened) + " saved=" + std::to_string(store.Save()) +
+           " now=" + std::to_string(store.GetInt("coins"));
+  });
+  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status << ": " << run.log;
+  EXPECT_EQ(run.report, "opened=0 saved=0 now=1300");
+  EXPECT_EQ(CountLines(run.log), 1) << run.log;
+  EXPECT_NE(run.log.find(odd.string() + (c.folder ? " is a folder" : " is a pipe")), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("in memory"), std::string::npos) << run.log;
+  EXPECT_TRUE(DamagedCopies().empty());
+  EXPECT_EQ(c.folder ? fs::is_directory(odd) : fs::is_fifo(odd), true) << "what was there is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
+                         ::testing::Values(NotAFile{"StoreIsAPipe", "", false},
+                                           NotAFile{"StoreIsAFolder", "", true},
+                                           NotAFile{"LogIsAPipe", "-wal", false},
+                                           NotAFile{"LogIndexIsAPipe", "-shm", false},
+                                           NotAFile{"JournalIsAPipe", "-journal", false}),
+                         CaseName());
+
+// SQLite's own file system, with every sleep counted: a connection that waits
+// on another's lock sleeps in its busy handler, so a store that never stalls a
+// frame never sleeps. Installed as the default for the connections opened
+// while it lives.
+class SleepCounter {
+ public:
+  SleepCounter() {
+    real_ = sqlite3_vfs_find(nullptr);
+    counting_ = *real_;
+    counting_.zName = "hm-sleep-counter";
+    counting_.xSleep = [](sqlite3_vfs*, int microseconds) {
+      ++sleeps_;
+      return real_->xSleep(real_, microseconds);
+    };
+    sleeps_ = 0;
+    sqlite3_vfs_register(&counting_, 1);
+  }
+  ~SleepCounter() {
+    sqlite3_vfs_unregister(&counting_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  int Sleeps() const { return sleeps_; }
+
+ private:
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline int sleeps_ = 0;
+  sqlite3_vfs counting_{};
+};
+
+// Another program's connection to the store, holding it in a transaction.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+  ~OtherProgram() { sqlite3_close(db_); }
+  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct Held {
+  const char* name;
+  bool rollbackJournal;  ///< the other program turned the file from WAL to a rollback journal
+  bool heldAtOpen;       ///< held before the game starts, else only from a save on
+};
+
+class HeldStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(HeldStoreTest, NeverWaitsAndSavesOnceItIsFree) {
+  const Held c = GetParam();
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("coins", 1250);
+    store.SetInt("exp", 1056);
+    ASSERT_TRUE(store.Save());
+  }
+  if (c.rollbackJournal) RawExec(path_, "PRAGMA journal_mode=DELETE");
+  SleepCounter counter;
+  PrefStore store;
+  testing::internal::CaptureStderr();
+  if (!c.heldAtOpen) {
+    EXPECT_TRUE(store.Open(path_.string()));
+  }
+  OtherProgram other(path_);
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("INSERT OR REPLACE INTO prefs VALUES('theirs', 0, 5, NULL)"), SQLITE_OK);
+  // A WAL file lets readers in: only a rollback journal shows the lock at the opening.
+  if (c.heldAtOpen) {
+    EXPECT_EQ(store.Open(path_.string()), !c.rollbackJournal);
+  }
+  EXPECT_EQ(store.GetInt("exp"), 1056) << "the career as it stands is loaded";
+
+  store.SetInt("coins", 1300);
+  EXPECT_FALSE(store.Save());
+  for (int frame = 0; frame < 100; ++frame) store.Retry();
+  EXPECT_EQ(counter.Sleeps(), 0) << "waited on the other program's lock";
+  EXPECT_EQ(store.GetInt("coins"), 1300);
+
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  for (int frame = 0; frame < 15; ++frame) store.Retry();
+  const std::string log = testing::internal::GetCapturedStderr();
+  // One line when the wait starts, one when it ends, none for each try.
+  EXPECT_EQ(CountLines(log), 2) << log;
+  EXPECT_NE(log.find("held by another program"), std::string::npos) << log;
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(path_.string()));
+  EXPECT_EQ(reopened.GetInt("coins"), 1300) << "the save that waited never came";
+  EXPECT_EQ(reopened.GetInt("exp"), 1056);
+  EXPECT_EQ(reopened.GetInt("theirs"), 5) << "the other program's own change was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeldStoreTest,
+                         ::testing::Values(Held{"WalHeldAtASave", false, false},
+                                           Held{"WalHeldAtStart", false, true},
+                                           Held{"RollbackJournalHeldAtASave", true, false},
+                                           Held{"RollbackJournalHeldAtStart", true, true}),
+                         CaseName());
 
 TEST(PrefStoreInMemory, KeepsValuesWithoutAnyFile) {
   PrefStore store;

@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
 #include "platform/services/BrowserStorage.h"
+#include "platform/services/FileKind.h"
 
 #include <sqlite3.h>
 
@@ -23,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough to ride out a checkpoint by a second copy of the game, short
-// enough that a stuck lock does not look like a frozen game.
-constexpr int kBusyTimeoutMs = 2000;
+// How many Retry() calls (frames) pass between two tries at a store another
+// program holds: a few a second, so the wait ends soon after the lock does.
+constexpr int kRetryEvery = 15;
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
 // SQLite keeps these beside the database; a damaged file's leftovers must
@@ -52,6 +53,13 @@ void Log(const std::string& line) {
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+bool HasBytes(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
 }
 
 bool Exists(const std::string& path) {
@@ -138,6 +146,29 @@ std::string UriPath(const std::string& path) {
   return out;
 }
 
+// Copies the file and the logs SQLite keeps beside it into a new folder of
+// their own, where SQLite may finish what the logs hold. Returns the copy's
+// path, or empty with err set; folder is to be removed either way.
+std::string CopyWithLogs(const std::string& path, std::string& folder, std::string& err) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "hackmire-store-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) {
+    err = "making a folder for a copy: " + (ec ? ec.message() : std::string(std::strerror(errno)));
+    return {};
+  }
+  folder = pattern;
+  const std::string copy = folder + "/prefs.sqlite";
+  for (std::string suffix : {"", "-wal", "-journal"}) {
+    if (!suffix.empty() && !Exists(path + suffix)) continue;
+    fs::copy_file(path + suffix, copy + suffix, ec);
+    if (ec) {
+      err = "copying " + path + suffix + ": " + ec.message();
+      return {};
+    }
+  }
+  return copy;
+}
+
 std::string ColumnText(sqlite3_stmt* stmt, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   return text ? std::string(text, sqlite3_column_bytes(stmt, col)) : std::string();
@@ -173,12 +204,31 @@ bool PrefStore::Open(const std::string& path) {
   std::error_code ec;
   fs::path abs = fs::absolute(path, ec);
   std::string full = ec ? "./" + path : abs.string();
+  for (const std::string& file : {full, full + kCompanions[0], full + kCompanions[1], full + kCompanions[2]}) {
+    std::string kind;
+    if (!UsableKind(file, FileUse::Store, kind)) {
+      return FallBack("cannot use " + full + " (" + file + " " + kind + "); keeping progress in memory only", false);
+    }
+  }
   fs::create_directories(fs::path(full).parent_path(), ec);
 
   std::string why;
   switch (Load(full, why)) {
     case LoadResult::Ok:
       return true;
+    case LoadResult::Busy:
+      // Nothing is lost by waiting: the values are in, and Retry() writes
+      // what the player does meanwhile once the other program lets go.
+      Close();
+      path_ = full;
+      waiting_ = busy_ = true;
+      Log(full + " is held by another program (" + why +
+          "); loaded it, and new progress is saved once it is free");
+      return false;
+    case LoadResult::BusyUnread:
+      return FallBack("cannot read " + full + ", which another program holds (" + why +
+                          "); keeping progress in memory only",
+                      false);
     case LoadResult::ReadOnly:
       // The player still sees their progress; only new changes are at risk.
       return FallBack("cannot write " + full + " (" + why +
@@ -233,23 +283,51 @@ void PrefStore::OpenInMemory() {
   pending_.clear();
   pendingClear_ = false;
   fellBack_ = false;
+  waiting_ = busy_ = false;
+  retryCalls_ = 0;
 }
 
 PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why) {
   LoadResult result = LoadWith(path, Access::ReadWrite, why);
+  if (result == LoadResult::BusyUnread) {
+    // Held against readers too (a rollback journal's write lock): the file
+    // as it stands, with its journal undone in a copy, is the last whole save.
+    std::string readWhy;
+    if (ReadSnapshot(path, readWhy)) return LoadResult::Busy;
+    why += "; " + readWhy;
+    OpenInMemory();
+    return result;
+  }
   if (result != LoadResult::Unusable || !Exists(path)) return result;
   // A WAL file in a folder we cannot write, or on a full disk, cannot even be
   // read the usual way: its shared-memory index cannot be made. Reading it
-  // read-only (or, failing that, as an unchanging file) still gives the player
-  // their career.
-  for (Access access : {Access::ReadOnly, Access::Immutable}) {
-    std::string readWhy;
-    if (LoadWith(path, access, readWhy) == LoadResult::ReadOnly) return LoadResult::ReadOnly;
-  }
+  // read-only (or, failing that, as it stands) still gives the player their
+  // career.
+  std::string readWhy;
+  if (LoadWith(path, Access::ReadOnly, readWhy) == LoadResult::ReadOnly) return LoadResult::ReadOnly;
+  if (ReadSnapshot(path, readWhy)) return LoadResult::ReadOnly;
   // What a read-only look says about damage is not trusted: it may have
   // skipped the log that completes the file.
+  why += "; " + readWhy;
   OpenInMemory();
   return LoadResult::Unusable;
+}
+
+bool PrefStore::ReadSnapshot(const std::string& path, std::string& why) {
+  // Read as an unchanging file, SQLite never looks at the log beside it, and
+  // a career saved since the last checkpoint lives only there: then only a
+  // copy that SQLite may complete gives the career, or nothing does.
+  if (!HasBytes(path + "-wal") && !HasBytes(path + "-journal")) {
+    return LoadWith(path, Access::Immutable, why) == LoadResult::ReadOnly;
+  }
+  std::string folder;
+  const std::string copy = CopyWithLogs(path, folder, why);
+  const bool read = !copy.empty() && LoadWith(copy, Access::Copy, why) == LoadResult::ReadOnly;
+  Close();
+  std::error_code ec;
+  if (!folder.empty()) fs::remove_all(folder, ec);
+  if (!read) why = "reading it with its log: " + why;
+  return read;
 }
 
 PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access, std::string& why) {
@@ -259,6 +337,8 @@ PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access
     rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   } else if (access == Access::ReadOnly) {
     rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  } else if (access == Access::Copy) {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   } else {
     std::string uri = "file:" + UriPath(path) + "?immutable=1";
     rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -268,10 +348,12 @@ PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return LoadResult::Unusable;
   }
+  // No busy handler: waiting for another program's lock would stall the
+  // frame that saves. A busy file is tried again on later frames instead.
   sqlite3_extended_result_codes(db_.get(), 1);
-  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
   auto fail = [&](int code, const std::string& what) {
     why = what + ": " + DbError();
+    if (IsBusy(code)) return LoadResult::BusyUnread;
     return IsDamage(code) ? LoadResult::Damaged : LoadResult::Unusable;
   };
 
@@ -287,6 +369,7 @@ PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access
   // aside exactly as it was.
   bool hasTable = false;
   rc = CheckTable(hasTable, why);
+  if (IsBusy(rc)) return LoadResult::BusyUnread;
   if (rc != SQLITE_OK) return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? LoadResult::Damaged : LoadResult::Unusable;
   std::map<std::string, Value> loaded;
   if (hasTable) {
@@ -303,6 +386,7 @@ PrefStore::LoadResult PrefStore::LoadWith(const std::string& path, Access access
   // writing (a full disk, say) keeps them for the player.
   auto cannotWrite = [&](int code, const std::string& what) {
     why = what + ": " + DbError();
+    if (IsBusy(code)) return LoadResult::Busy;
     return IsDamage(code) ? LoadResult::Damaged : LoadResult::ReadOnly;
   };
   // WAL with synchronous=FULL syncs the log on every commit, so a commit is
@@ -451,12 +535,17 @@ void PrefStore::DeleteKey(const std::string& key) {
 void PrefStore::DeleteAll() {
   values_.clear();
   pending_.clear();
-  if (!db_) return;
+  if (!db_) {
+    pendingClear_ = waiting_;
+    return;
+  }
   pendingClear_ = true;
-  if (sqlite3_exec(db_.get(), "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) {
+  const int rc = sqlite3_exec(db_.get(), "DELETE FROM prefs", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
     pendingClear_ = false;
     return;
   }
+  if (IsBusy(rc)) busy_ = true;
   Log("could not clear " + path_ + " (" + DbError() + "); will retry on the next save");
 }
 
@@ -475,31 +564,85 @@ bool PrefStore::Save() {
     return true;
   }
   ++saveCount_;
-  if (!db_) {
+  if (!db_ && !waiting_) {
     pending_.clear();
     pendingClear_ = false;
     return !fellBack_;
   }
   if (pending_.empty() && !pendingClear_) return true;
-  if (WritePending()) {
+  return Write();
+}
+
+void PrefStore::Retry() {
+  if (!busy_ || batchDepth_ > 0 || ++retryCalls_ < kRetryEvery) return;
+  retryCalls_ = 0;
+  Write();
+}
+
+bool PrefStore::Write() {
+  if (waiting_ && !Reconnect()) return false;
+  const int rc = WritePending();
+  if (rc == SQLITE_OK) {
+    if (busy_ && (!pending_.empty() || pendingClear_)) Log("saved the progress kept while " + path_ + " was held");
+    busy_ = false;
     pending_.clear();
     pendingClear_ = false;
     PersistBrowserStorage();
     return true;
   }
-  Log("could not save " + std::to_string(pending_.size()) + " changes to " + path_ + " (" +
-      DbError() + "); will retry on the next save");
+  const std::string error = DbError();
   if (!sqlite3_get_autocommit(db_.get())) {
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  const std::string changes = std::to_string(pending_.size()) + " changes";
+  if (IsBusy(rc)) {
+    // Said once per wait, not once per try.
+    if (!busy_) Log(path_ + " is held by another program (" + error + "); " + changes + " wait and are saved once it is free");
+    busy_ = true;
+    return false;
+  }
+  busy_ = false;
+  Log("could not save " + changes + " to " + path_ + " (" + error + "); will retry on the next save");
   return false;
 }
 
-bool PrefStore::WritePending() {
-  sqlite3* db = db_.get();
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (pendingClear_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
+bool PrefStore::Reconnect() {
+  const std::string path = path_;
+  std::map<std::string, Value> kept = values_;
+  std::string why;
+  const LoadResult result = LoadWith(path, Access::ReadWrite, why);
+  if (result == LoadResult::Ok) {
+    // Another program may have changed the file meanwhile; this game's own
+    // changes go over what it left.
+    waiting_ = false;
+    if (pendingClear_) values_.clear();
+    for (const auto& [key, change] : pending_) {
+      if (change) {
+        values_[key] = *change;
+      } else {
+        values_.erase(key);
+      }
+    }
+    return true;
+  }
+  Close();
+  values_ = std::move(kept);
+  if (result == LoadResult::Busy || result == LoadResult::BusyUnread) {
+    path_ = path;
     return false;
+  }
+  waiting_ = busy_ = false;
+  fellBack_ = true;
+  Log("cannot write " + path + " (" + why + ") now that it is free; new progress is kept in memory only");
+  return false;
+}
+
+int PrefStore::WritePending() {
+  sqlite3* db = db_.get();
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  if (pendingClear_ && (rc = sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return rc;
   }
   for (const auto& [key, change] : pending_) {
     sqlite3_stmt* stmt = change ? upsert_.get() : erase_.get();
@@ -514,13 +657,13 @@ bool PrefStore::WritePending() {
         sqlite3_bind_text64(stmt, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
       }
     }
-    int rc = sqlite3_step(stmt);
+    rc = sqlite3_step(stmt);
     // The bound texts point into pending_, which may not outlive this save.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return rc;
   }
-  return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 }  // namespace hm

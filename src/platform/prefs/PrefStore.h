@@ -16,7 +16,9 @@ namespace hm {
 /// game: the store then starts empty, or, when the file can be read but not
 /// written (read-only, in a read-only folder, on a full disk), with its values
 /// and new progress in memory only; either way it says so in one line on
-/// stderr.
+/// stderr. A file another program holds locked never makes the game wait:
+/// its values are read as they stand, and saves it refuses wait in memory
+/// until Retry() finds it free.
 class PrefStore {
  public:
   PrefStore();
@@ -29,8 +31,12 @@ class PrefStore {
   /// when it had to fall back: a damaged file, or one whose prefs table is not
   /// exactly the store's own (another shape, a foreign trigger or index), is
   /// moved aside (never deleted) and replaced by a fresh one; a file that can
-  /// only be read is loaded and kept from saves; an unusable path leaves the
-  /// store in memory only. Either way the store is usable afterwards.
+  /// only be read is loaded and kept from saves (when its log cannot be read
+  /// in place, from a copy of the two in the temporary folder); a file another
+  /// program holds is loaded as it stands and written once free; an unusable
+  /// path, or one that is not a regular file (a pipe, say, here or where
+  /// SQLite keeps its log), leaves the store in memory only. Either way the
+  /// store is usable afterwards.
   bool Open(const std::string& path);
   /// Starts an empty store with no file; Save() then keeps nothing but succeeds.
   void OpenInMemory();
@@ -57,10 +63,14 @@ class PrefStore {
   /// the file at once. If the file cannot be cleared the next Save() retries.
   void DeleteAll();
   /// Writes every change since the last successful Save() in one durable
-  /// transaction; blocks on fsync. On failure logs one line, keeps the
+  /// transaction; blocks on fsync, never on another program's lock. On
+  /// failure logs one line (once for a whole wait on a held file), keeps the
   /// changes pending for a later retry and returns false. Always false,
   /// without a log line, when Open() could not get a usable file at all.
   bool Save();
+  /// Call once a frame: while another program holds the file, tries again,
+  /// without waiting, every few calls to write what waits; otherwise nothing.
+  void Retry();
 
   /// Opens a batch: until the matching EndBatch(), Save() only notes that a
   /// save is wanted, so every change of the batch reaches the file in one
@@ -87,14 +97,22 @@ class PrefStore {
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
   /// Ok: ready to save. Damaged: to be moved aside. Unusable: nothing read.
-  /// ReadOnly: the values are in, but the file cannot take saves.
-  enum class LoadResult { Ok, Damaged, Unusable, ReadOnly };
-  enum class Access { ReadWrite, ReadOnly, Immutable };
+  /// ReadOnly: the values are in, but the file cannot take saves. Busy: the
+  /// values are in, but another program holds the file for now.
+  /// BusyUnread: another program holds it against readers too.
+  enum class LoadResult { Ok, Damaged, Unusable, ReadOnly, Busy, BusyUnread };
+  /// Copy: a throwaway copy, opened for writing so that SQLite may finish
+  /// its log, then read only.
+  enum class Access { ReadWrite, ReadOnly, Immutable, Copy };
 
   void Close();
   void Set(const std::string& key, Value value);
   LoadResult Load(const std::string& path, std::string& why);
   LoadResult LoadWith(const std::string& path, Access access, std::string& why);
+  /// Reads the values without a lock and without writing beside the file:
+  /// as it stands or, with a log beside it, through a copy; false (why set)
+  /// when neither gives them.
+  bool ReadSnapshot(const std::string& path, std::string& why);
   /// SQLITE_OK when every schema entry of the prefs table is ours; hasTable
   /// tells whether the table is there yet.
   int CheckTable(bool& hasTable, std::string& why);
@@ -104,7 +122,13 @@ class PrefStore {
   int FirstText(const char* sql, std::string& out);
   int ReadAll(std::map<std::string, Value>& out);
   bool Prepare();
-  bool WritePending();
+  /// One try at what is pending, reconnecting first if the file was held.
+  bool Write();
+  /// Opens the file that was held for writing, its values under this game's
+  /// changes; false while it is still held, or when it cannot be written.
+  bool Reconnect();
+  /// SQLite's code for the transaction of what is pending.
+  int WritePending();
   std::string DbError() const;
 
   std::map<std::string, Value> values_;
@@ -118,6 +142,11 @@ class PrefStore {
   bool batchSave_ = false;
   /// Open() fell back to memory only, so nothing can ever be saved.
   bool fellBack_ = false;
+  /// Another program held the file at Open(): no connection until it is free.
+  bool waiting_ = false;
+  /// The last try found the file held; Retry() tries again.
+  bool busy_ = false;
+  int retryCalls_ = 0;
   std::string path_;
   // Declared before the statements so that they are finalized first.
   Db db_;

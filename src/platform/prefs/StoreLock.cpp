@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,46 +12,72 @@
 
 namespace hm {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Locked { Yes, HeldElsewhere, NotPossible };
+
+// Non-blocking open: a pipe planted under the name must not hold up the
+// start. Only a regular file is locked.
+Locked LockFile(const std::string& path, int flags, int& fd) {
+  fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return Locked::NotPossible;
+  struct stat info {};
+  bool held = false;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Locked::Yes;
+    held = errno == EWOULDBLOCK;
+  }
+  close(fd);
+  fd = -1;
+  // Otherwise a file system without locks cannot tell us; go on rather than refuse to play.
+  return held ? Locked::HeldElsewhere : Locked::NotPossible;
+}
+
+// Follows symbolic links to where the store is or will be: a link that leads
+// nowhere yet still names the file a game would create through it.
+fs::path Resolve(fs::path path) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
+
+}  // namespace
+
 StoreLock::~StoreLock() { Release(); }
 
 void StoreLock::Release() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  if (lockFd_ >= 0) close(lockFd_);
+  if (storeFd_ >= 0) close(storeFd_);
+  lockFd_ = storeFd_ = -1;
 }
 
 bool StoreLock::Acquire(const std::string& storePath, std::string& error) {
   Release();
   if (storePath.empty()) return true;
   std::error_code ec;
-  std::filesystem::path store = std::filesystem::absolute(storePath, ec);
+  fs::path store = fs::absolute(storePath, ec);
   if (ec) store = storePath;
-  std::filesystem::create_directories(store.parent_path(), ec);
+  fs::create_directories(store.parent_path(), ec);
+  const std::string resolved = Resolve(store).string();
   // Close-on-exec: a browser started from the menu must not keep the lock
   // after the game has gone.
-  std::string lockPath = store.string() + ".lock";
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // flock() locks are independent of SQLite's own record locks, so the
-    // store file itself can carry ours. Closing this descriptor would drop
-    // SQLite's locks on the file too, so the lock must outlive the store's
-    // connection (it does: here the store can only be read, and reading
-    // closes the connection at once).
-    lockPath = store.string();
-    fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    fd_ = fd;
-    return true;
-  }
-  int err = errno;
-  close(fd);
-  if (err == EWOULDBLOCK) {
+  Locked byName = LockFile(resolved + ".lock", O_RDWR | O_CREAT, lockFd_);
+  if (byName == Locked::NotPossible) byName = LockFile(resolved + ".lock", O_RDONLY, lockFd_);
+  // flock() locks are independent of SQLite's own record locks, so the
+  // store file can carry one too; it is what a hard link shares.
+  const Locked byFile = byName == Locked::HeldElsewhere ? Locked::NotPossible : LockFile(resolved, O_RDONLY, storeFd_);
+  if (byName == Locked::HeldElsewhere || byFile == Locked::HeldElsewhere) {
+    Release();
     error = "another copy of the game is using " + store.string() + "; close it first";
     return false;
   }
-  // A file system without locks cannot tell us; go on rather than refuse to play.
   return true;
 }
 

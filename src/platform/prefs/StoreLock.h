@@ -5,8 +5,10 @@ namespace hm {
 
 /// Keeps a second copy of the game off a preference store that one copy is
 /// using: two games saving key by key into one file would each lose the
-/// other's progress. The lock is an flock() on "<store>.lock" beside the
-/// store, released by the system when the process ends, however it ends.
+/// other's progress. The lock is an flock() on "<store>.lock" beside the file
+/// the path leads to (through symbolic links), and one on the store file
+/// itself when it exists, which a hard link under another name shares. The
+/// system releases both when the process ends, however it ends.
 class StoreLock {
  public:
   StoreLock() = default;
@@ -15,18 +17,19 @@ class StoreLock {
   StoreLock& operator=(const StoreLock&) = delete;
 
   /// Takes the lock for the store at storePath, creating its folder and lock
-  /// file if needed. False only when another process holds it (error then
-  /// says so in one line); a lock file that cannot be made (read-only folder,
-  /// full disk) falls back to locking the store file itself, and with no file
-  /// at all there is nothing another game could overwrite, so it succeeds.
+  /// file if needed. False only when another holder has either lock (error
+  /// then says so in one line); a lock file that cannot be made (read-only
+  /// folder, full disk) leaves the store file's own lock, and with no file at
+  /// all there is nothing another game could overwrite, so it succeeds.
   bool Acquire(const std::string& storePath, std::string& error);
   /// Lets go of the lock; Acquire() may be called again. Call it only after
   /// the store on storePath is closed.
   void Release();
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return lockFd_ >= 0 || storeFd_ >= 0; }
 
  private:
-  int fd_ = -1;
+  int lockFd_ = -1;   ///< "<store>.lock"
+  int storeFd_ = -1;  ///< the store file; closing it drops SQLite's own locks on it too
 };
 
 }  // namespace hm
