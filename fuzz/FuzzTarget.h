@@ -5,10 +5,13 @@
 // the body is LLVMFuzzerTestOneInput. In the normal build the bodies are registered by name
 // instead, so the test suite can replay every file of fuzz/corpus/<name>/ through them: a
 // finding added to the corpus stays fixed without clang.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -25,6 +28,17 @@ inline std::map<std::string, Entry>& Targets() {
 inline bool Register(const char* name, Entry entry) {
   Targets()[name] = entry;
   return true;
+}
+
+/// An empty folder of this process's own for a target that works on files, made anew for each
+/// input under hm-store-fuzz-<pid>/ in the temporary folder (which the replay test removes).
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hm-store-fuzz-" + std::to_string(getpid())) / name;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 }  // namespace hm::fuzz

@@ -1,33 +1,17 @@
 // The store file as a crash, a disk or another program may have left it: the input is the
 // file. Opening never fails to give a usable store; a store that took a save reopens holding
 // it; a damaged file is kept aside, never deleted.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "FuzzTarget.h"
 #include "platform/prefs/PrefStore.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path p = fs::temp_directory_path() / ("hm-store-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(p);
-    return p;
-  }();
-  return folder;
-}
-
-}  // namespace
-
 HM_FUZZ_TARGET(store_file) {
-  const fs::path folder = Folder();
+  const fs::path folder = hm::fuzz::FreshFolder("store_file");
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
   const fs::path path = folder / "prefs.sqlite";
   {
     std::ofstream out(path, std::ios::binary);

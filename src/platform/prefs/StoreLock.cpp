@@ -35,6 +35,12 @@ Locked LockFile(const std::string& path, int flags, int& fd) {
   return held ? Locked::HeldElsewhere : Locked::NotPossible;
 }
 
+bool SameFile(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return fd >= 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 // Follows symbolic links to where the store is or will be: a link that leads
 // nowhere yet still names the file a game would create through it.
 fs::path Resolve(fs::path path) {
@@ -71,8 +77,11 @@ bool StoreLock::Acquire(const std::string& storePath, std::string& error) {
   Locked byName = LockFile(resolved + ".lock", O_RDWR | O_CREAT, lockFd_);
   if (byName == Locked::NotPossible) byName = LockFile(resolved + ".lock", O_RDONLY, lockFd_);
   // flock() locks are independent of SQLite's own record locks, so the
-  // store file can carry one too; it is what a hard link shares.
-  const Locked byFile = byName == Locked::HeldElsewhere ? Locked::NotPossible : LockFile(resolved, O_RDONLY, storeFd_);
+  // store file can carry one too; it is what a hard link shares. A lock
+  // file that leads to the store itself already is that lock.
+  const Locked byFile = byName == Locked::HeldElsewhere || SameFile(lockFd_, resolved)
+                            ? Locked::NotPossible
+                            : LockFile(resolved, O_RDONLY, storeFd_);
   if (byName == Locked::HeldElsewhere || byFile == Locked::HeldElsewhere) {
     Release();
     error = "another copy of the game is using " + store.string() + "; close it first";
