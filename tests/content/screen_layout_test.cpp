@@ -79,24 +79,35 @@ const SceneLayout kHud{
      {"healths", "MngrGhosts"},
      {"txt_score", "MngrGhosts"}}};
 
-class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
+/// Every scene of the game on a screen of the case's size; frames keep the world renderer's
+/// screen at that size, since a scene with a camera takes its screen from it.
+class ScreenSizeTest : public SceneTestOf<::testing::TestWithParam<ScreenCase>> {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
+    SceneTestOf::SetUp();
     ui.screenSize = GetParam().size;
     content::RegisterScenes(world, nullptr);
   }
-  void TearDown() override { World::ResetStatics(); }
-
-  void Check(const SceneLayout& layout) {
-    ASSERT_TRUE(world.LoadScene(layout.scene));
-    for (int i = 0; i < 3; ++i) {
-      // A scene with a camera takes its screen from the world renderer, made with the scene.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
       if (auto* rs = world.GetSystem<RenderSystem>())
         rs->screen = {static_cast<int>(ui.screenSize.x), static_cast<int>(ui.screenSize.y)};
       world.RunFrame(kFrame);
     }
+  }
+  static std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+  }
+
+  UiSystem& ui = UiSystem::Of(world);
+};
+
+class ScreenLayoutTest : public ScreenSizeTest {
+ protected:
+  void Check(const SceneLayout& layout) {
+    ASSERT_TRUE(world.LoadScene(layout.scene));
+    Frames(3);
     for (const std::string& name : layout.shownAtTimes)
       for (Object* o : world.AllObjects())
         if (o->name == name) o->SetActive(true);
@@ -120,13 +131,6 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     const auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     return rt ? rt->ScreenRect() : Rect{};
   }
-  static std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
-  }
-
-  World world;
-  UiSystem& ui = UiSystem::Of(world);
 };
 
 TEST_P(ScreenLayoutTest, MenuWidgetsStayApartAndOnScreen) { Check(kMenu); }
@@ -149,27 +153,15 @@ const char* const kControls[] = {"txt_score", "healths", "Pause_true", "OpenPane
 /// animation reaches: the two warnings, the hint of a fresh career, the saw's "Need
 /// Stickman!", a completed mission's card at its menu place, and two defilement bonuses
 /// burst at the same spot over that card.
-class NoticeLayoutTest : public ::testing::TestWithParam<ScreenCase> {
+class NoticeLayoutTest : public ScreenSizeTest {
  protected:
   void SetUp() override {
-    World::ResetStatics();
-    Prefs().OpenInMemory();
-    ui.screenSize = GetParam().size;
-    content::RegisterScenes(world, nullptr);
+    ScreenSizeTest::SetUp();
     ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
     Frames(3);
     hud = UI::inst.Get();
     ASSERT_TRUE(hud);
     if (Object* saw = hud->btn_Saw.Get()) saw->SetActive(true);
-  }
-  void TearDown() override { World::ResetStatics(); }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (auto* rs = world.GetSystem<RenderSystem>())
-        rs->screen = {static_cast<int>(ui.screenSize.x), static_cast<int>(ui.screenSize.y)};
-      world.RunFrame(kFrame);
-    }
   }
 
   /// Shows every notice and gives back each one's name with its drawn rect (screen pixels),
@@ -254,16 +246,9 @@ class NoticeLayoutTest : public ::testing::TestWithParam<ScreenCase> {
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
   }
-  static std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
-  }
-
   /// The centre of the menu's card row, canvas units above the middle.
   static constexpr float kCardRowY = 120;
 
-  World world;
-  UiSystem& ui = UiSystem::Of(world);
   UI* hud = nullptr;
   std::vector<Object*> cards;
   std::vector<Handle<Object>> bonuses;
