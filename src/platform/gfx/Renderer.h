@@ -167,6 +167,8 @@ class Renderer {
   std::uint32_t TextureFormat() const;
   /// Puts a picture's pixels into a texture of TextureFormat.
   bool Upload(SDL_Texture* texture, const Image& image);
+  /// The software renderer for the window, on the video driver's own framebuffer.
+  SDL_Renderer* CreateSoftwareRenderer();
   /// Settings every new renderer gets.
   void Configure();
   bool Ready(const char* operation) const;
