@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
@@ -97,6 +99,11 @@ constexpr int kEndlessLives = 1000;
 /// After the last life is lost, the game-over panel has settled by then.
 constexpr int kGameOverSettleFrames = 300;
 constexpr int kGameOverDraws = 120;
+/// A saw attack's zoom: the camera glides onto a stickman near the field's edge and back, the
+/// view changing every frame, each frame drawn.
+constexpr int kZoomFrames = 60;
+constexpr float kZoomSize = 2.5f;
+constexpr float kZoomX = 8.5f, kZoomY = -2.0f;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -325,6 +332,23 @@ int main() {
       }
     }
 
+    // A saw's zoom over the busy field: the view moves every frame.
+    std::vector<double> zoom;
+    if (hm::Camera* camera = hm::Camera::Main(world)) {
+      const hm::Vec3 rest = camera->object().Position();
+      const float restSize = camera->orthographicSize;
+      for (int frame = 0; frame < kZoomFrames; ++frame) {
+        hm::HealthManager::health = kEndlessLives;
+        world.RunFrame(kFrame);
+        const float t = std::sin(static_cast<float>(frame) / (kZoomFrames - 1) * 3.14159265f);
+        camera->object().SetPosition({rest.x + (kZoomX - rest.x) * t, rest.y + (kZoomY - rest.y) * t, rest.z});
+        camera->orthographicSize = restSize + (kZoomSize - restSize) * t;
+        zoom.push_back(DrawFrame(render));
+      }
+      camera->object().SetPosition(rest);
+      camera->orthographicSize = restSize;
+    }
+
     // The same game, let to end: the last life goes with the next stickman that falls uncut.
     hm::HealthManager::health = 1;
     int settle = -1;
@@ -360,6 +384,8 @@ int main() {
     std::printf("allocs_per_frame: %.1f\n", static_cast<double>(allocations) / frames);
     std::printf("draw_1080p_ms: %.2f\n", Median(draw) / 1000);
     std::printf("draw_gameover_1080p_ms: %.2f\n", Median(gameOver) / 1000);
+    std::printf("draw_zoom_1080p_ms: %.2f\n", Median(zoom) / 1000);
+    std::printf("draw_zoom_max_1080p_ms: %.2f\n", zoom.empty() ? 0.0 : *std::max_element(zoom.begin(), zoom.end()) / 1000);
     std::printf("frame_memcpy_ms: %.3f\n", baselines.frameMemcpyMs);
     std::printf("sdl_turned_copy_us: %.2f\n", baselines.sdlTurnedCopyUs);
     std::printf("turned_copy_us: %.2f\n", baselines.turnedCopyUs);

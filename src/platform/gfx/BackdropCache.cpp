@@ -19,10 +19,158 @@ void BackdropCache::Destroy() {
 
 void BackdropCache::Forget(TextureId id) {
   if (made.id == id) made = {};
+  if (boardId == id) boardId = 0;
 }
 
-bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const std::function<bool()>& draw) {
+bool BackdropCache::Settled(const BackdropKey& key) {
+  const bool same = key == previous;
+  previous = key;
+  return same;
+}
+
+namespace {
+
+/// SDL's linear stretch works in 16.16 with 7-bit weights.
+constexpr int kPrecision = 7;
+
+/// Where SDL's linear stretch of `from` texels over `to` pixels samples pixel i: the texel
+/// index and the weight of the next one (0..128), edges held.
+struct Sampler {
+  int from = 0, start = 0, step = 0;
+  bool smooth = true;
+  Sampler(int from, int to, bool smooth) : from(from), smooth(smooth) {
+    step = static_cast<int>((static_cast<long long>(from) << 16) / to);
+    // Nearest takes the texel under each pixel's centre; linear centres pixels on texels.
+    start = smooth ? static_cast<int>((static_cast<long long>(1 << 15) * from) / to) - (1 << 15) : step / 2;
+  }
+  void At(int i, int& index, int& weight) const {
+    const long long fp = start + static_cast<long long>(step) * i;
+    if (!smooth) {
+      index = static_cast<int>(std::min<long long>(fp >> 16, from - 1));
+      weight = 0;
+      return;
+    }
+    if (fp < 0 || from < 2) {
+      index = 0;
+      weight = 0;
+    } else if ((fp >> 16) > from - 2) {
+      index = from - 2;
+      weight = 1 << kPrecision;
+    } else {
+      index = static_cast<int>(fp >> 16);
+      weight = static_cast<int>((fp >> (16 - kPrecision)) & ((1 << kPrecision) - 1));
+    }
+  }
+};
+
+/// a to b by w / 128 in each byte lane, two lanes to a 32-bit word.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = (1u << kPrecision) - w;
+  const std::uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> kPrecision) & 0xff00ffu;
+  const std::uint32_t g = ((((a >> 8) & 0xff00ffu) * v + ((b >> 8) & 0xff00ffu) * w) >> kPrecision) & 0xff00ffu;
+  return rb | g << 8;
+}
+
+/// The picture tinted and laid over the clear colour, as the copy is drawn: opaque texels.
+void LayOver(const Texels& picture, Color tint, Color under, Texels& out) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  const std::uint32_t tr = byte(tint.r), tg = byte(tint.g), tb = byte(tint.b), ta = byte(tint.a);
+  const std::uint32_t ur = byte(under.r), ug = byte(under.g), ub = byte(under.b);
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels.resize(picture.pixels.size());
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    const std::uint32_t t = picture.pixels[i];
+    const std::uint32_t a = (t >> 24) * ta / 255, keep = 255 - a;
+    const std::uint32_t r = ((t >> 16) & 0xff) * tr / 255, g = ((t >> 8) & 0xff) * tg / 255, b = (t & 0xff) * tb / 255;
+    out.pixels[i] = 0xff000000u | (r * a / 255 + ur * keep / 255) << 16 | (g * a / 255 + ug * keep / 255) << 8 |
+                    (b * a / 255 + ub * keep / 255);
+  }
+}
+
+}  // namespace
+
+bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
+                                 const std::function<bool(Texels&)>& texels) {
+  if (key.sliced || !frame || !frame->format || frame->format->BytesPerPixel != 4) return false;
+  if (boardId != key.id || !(boardColor == key.color) || !(boardUnder == key.under)) {
+    boardId = 0;
+    Texels picture;
+    if (!texels(picture) || picture.width < 1 || picture.height < 1) return false;
+    LayOver(picture, key.color, key.under, board);
+    boardId = key.id;
+    boardColor = key.color;
+    boardUnder = key.under;
+  }
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+    std::fprintf(stderr, "gfx: locking the frame failed: %s\n", SDL_GetError());
+    return false;
+  }
+  const int bw = board.width, bh = board.height;
+  ForEachRepeat(key, [&](float cx, float cy, float rotationDeg, bool flipX) {
+    // Where SDL would put the copy down: on whole pixels, the fraction cut off.
+    const int x0 = static_cast<int>(cx - key.w * 0.5f), y0 = static_cast<int>(cy - key.h * 0.5f);
+    const int w = static_cast<int>(key.w), h = static_cast<int>(key.h);
+    const bool mirrorY = rotationDeg != 0.0f, mirrorX = flipX != mirrorY;
+    const int left = std::max(x0, 0), right = std::min(x0 + w, frame->w);
+    const int top = std::max(y0, 0), bottom = std::min(y0 + h, frame->h);
+    if (left >= right || top >= bottom) return true;
+    const Sampler across(bw, w, smooth), down(bh, h, smooth);
+    // The columns of the picture this repeat reads.
+    int firstColumn = bw, lastColumn = 0;
+    for (const int x : {left, right - 1}) {
+      int index = 0, weight = 0;
+      across.At(mirrorX ? x0 + w - 1 - x : x - x0, index, weight);
+      firstColumn = std::min(firstColumn, index);
+      lastColumn = std::max(lastColumn, std::min(index + 1, bw - 1));
+    }
+    // One row of the picture between two of its rows, then each pixel between two of its columns.
+    column.resize(static_cast<size_t>(bw) + 1);
+    samples.resize(static_cast<size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+      int index = 0, weight = 0;
+      across.At(mirrorX ? x0 + w - 1 - x : x - x0, index, weight);
+      samples[static_cast<size_t>(x - left)] = static_cast<std::uint32_t>(index) << 8 | static_cast<std::uint32_t>(weight);
+    }
+    for (int y = top; y < bottom; ++y) {
+      int row = 0, rowWeight = 0;
+      down.At(mirrorY ? y0 + h - 1 - y : y - y0, row, rowWeight);
+      const std::uint32_t* upper = board.pixels.data() + static_cast<ptrdiff_t>(row) * bw;
+      const std::uint32_t* lower = bh > 1 ? upper + bw : upper;
+      std::uint32_t* mixed = column.data();
+      if (rowWeight == 0) {
+        std::copy(upper + firstColumn, upper + lastColumn + 1, mixed + firstColumn);
+      } else {
+        for (int c = firstColumn; c <= lastColumn; ++c) mixed[c] = Mix(upper[c], lower[c], static_cast<std::uint32_t>(rowWeight));
+      }
+      // A one-texel-wide picture mixes its only column with itself.
+      mixed[lastColumn + 1] = mixed[lastColumn];
+      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                   static_cast<ptrdiff_t>(y) * frame->pitch) + left;
+      const std::uint32_t* sample = samples.data();
+      for (int i = 0, n = right - left; i < n; ++i) {
+        const std::uint32_t index = sample[i] >> 8, weight = sample[i] & 0xff;
+        out[i] = weight == 0 ? mixed[index] : Mix(mixed[index], mixed[index + 1], weight);
+      }
+    }
+    return true;
+  });
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
+}
+
+bool BackdropCache::Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key) {
   made = {};
+  if (!Target(renderer, key)) return false;
+  if (SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch) != 0) {
+    std::fprintf(stderr, "gfx: keeping the backdrop failed: %s\n", SDL_GetError());
+    return false;
+  }
+  made = key;
+  return true;
+}
+
+bool BackdropCache::Target(SDL_Renderer* renderer, const BackdropKey& key) {
   if (texture) {
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != key.width || h != key.height) {
@@ -30,16 +178,21 @@ bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const s
       texture = nullptr;
     }
   }
-  if (!texture) {
-    // The frame's own opaque format, so that putting it down is a plain row copy.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
-    if (!texture || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
-      std::fprintf(stderr, "gfx: making the backdrop failed: %s\n", SDL_GetError());
-      if (texture) SDL_DestroyTexture(texture);
-      texture = nullptr;
-      return false;
-    }
+  if (texture) return true;
+  // The frame's own opaque format, so that putting it down is a plain row copy.
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
+  if (!texture || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
+    std::fprintf(stderr, "gfx: making the backdrop failed: %s\n", SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+    return false;
   }
+  return true;
+}
+
+bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const std::function<bool()>& draw) {
+  made = {};
+  if (!Target(renderer, key)) return false;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   if (SDL_SetRenderTarget(renderer, texture) != 0) {
     std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());

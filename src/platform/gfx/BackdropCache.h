@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texels.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace hm {
@@ -23,7 +27,9 @@ struct BackdropKey {
 };
 
 /// A picture that covers the whole frame from behind, drawn once into a frame-sized copy in the
-/// frame's own opaque format and then put down 1:1 each frame: a plain row copy.
+/// frame's own opaque format and then put down 1:1 each frame: a plain row copy. While the view
+/// moves (a zoom), the copy would be made again every frame; the software renderer then draws the
+/// picture straight into its frame instead, and the copy is made once the view rests.
 class BackdropCache final {
  public:
   BackdropCache() = default;
@@ -44,6 +50,20 @@ class BackdropCache final {
   /// Frees the target; call before the renderer that made it goes.
   void Destroy();
 
+  /// Notes the key of this frame's backdrop; true when the previous frame's was the same, so
+  /// that a copy made now would serve again.
+  bool Settled(const BackdropKey& key);
+  /// Draws a plain (not nine-slice) picture straight into a software frame of 32-bit pixels:
+  /// each repeat one scaled copy, as SDL's stretch of it samples (linear when `smooth`, else
+  /// nearest), from the picture's
+  /// texels tinted and laid over the clear colour once (kept while picture, tint and clear colour
+  /// stay; `texels` reads them when needed). Nothing of frame size is allocated per frame.
+  /// False, having drawn nothing, when the texels cannot be had.
+  bool DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
+                    const std::function<bool(Texels&)>& texels);
+  /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`.
+  bool Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key);
+
   /// The repeats of a picture that a view reaching past it sees (a camera zoomed onto something
   /// beyond its edge, or dragged away): mirrored at each edge so that the grain runs on without a
   /// seam, instead of the clear colour; at most kBackdropRepeats each way. `tile` gets each
@@ -53,8 +73,20 @@ class BackdropCache final {
                             const std::function<bool(float cx, float cy, float rotationDeg, bool flipX)>& tile);
 
  private:
+  /// The frame-sized texture the copy lives in, made again when the frame's size changes.
+  bool Target(SDL_Renderer* renderer, const BackdropKey& key);
+
   SDL_Texture* texture = nullptr;
   BackdropKey made;
+  BackdropKey previous;
+  /// The picture over the clear colour, opaque, and what it was made from.
+  Texels board;
+  TextureId boardId = 0;
+  Color boardColor, boardUnder;
+  /// One row of the picture sampled between two of its rows, kept between frames.
+  std::vector<std::uint32_t> column;
+  /// For each pixel of a repeat's row: the column sampled and the next one's weight.
+  std::vector<std::uint32_t> samples;
 };
 
 }  // namespace hm

@@ -526,11 +526,33 @@ bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
 
 bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (key.width <= 0 || key.height <= 0) return false;
-  if (!backdrop->Holds(key) && !backdrop->Make(renderer, key, [&] { return DrawBackdropPicture(key); }))
-    return DrawBackdropPicture(key);
+  const bool settled = backdrop->Settled(key);
+  if (!backdrop->Holds(key)) {
+    SDL_Surface* frame = SoftwareFrame();
+    if (frame && !key.sliced) {
+      // Everything queued so far, the clear included, lands first.
+      FlushClear();
+      SDL_ScaleMode mode = SDL_ScaleModeLinear;
+      if (const TextureSlot* slot = Find(key.id, "DrawBackdrop")) SDL_GetTextureScaleMode(slot->texture, &mode);
+      if (SDL_RenderFlush(renderer) == 0 &&
+          backdrop->DrawStraight(frame, key, mode != SDL_ScaleModeNearest,
+                                 [&](Texels& out) { return BackdropTexels(key.id, out); })) {
+        // Once the view rests the frame, holding only the backdrop yet, becomes the copy.
+        if (settled) backdrop->Keep(renderer, frame, key);
+        return true;
+      }
+    }
+    if (!backdrop->Make(renderer, key, [&] { return DrawBackdropPicture(key); })) return DrawBackdropPicture(key);
+  }
   // Opaque over the whole frame: whatever the clear would have put there is covered.
   if (!SDL_GetRenderTarget(renderer)) pendingClear = false;
   return backdrop->Put(renderer);
+}
+
+bool Renderer::BackdropTexels(TextureId id, Texels& out) {
+  const TextureSlot* slot = Find(id, "DrawBackdrop");
+  return slot && MakeSizedTexels(*slot, {0, 0, slot->width, slot->height}, slot->width, slot->height,
+                                 SDL_Color{255, 255, 255, 255}, out);
 }
 
 bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {

@@ -187,6 +187,8 @@ class Renderer {
   void FlushClear();
   /// Makes the copy again if the key changed, then puts it down.
   bool PutBackdrop(const BackdropKey& key);
+  /// A backdrop picture's texels, read back from its texture.
+  bool BackdropTexels(TextureId id, Texels& out);
   /// Draws the picture a backdrop key describes, straight.
   bool DrawBackdropPicture(const BackdropKey& key);
   /// A turned, mirrored, tinted or faded copy straight into the software frame from a kept copy
