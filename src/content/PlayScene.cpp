@@ -43,6 +43,7 @@ constexpr Color kSlicedTint{1, 1, 1, 1};
 // Heads over torsos over limbs, so a tumbling body still reads as a stickman.
 constexpr int kLimbOrder = 10, kTorsoOrder = 11, kHeadOrder = 12, kFaceOrder = 13, kCutOrder = 14;
 constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
+constexpr float kBoardScale = 1.6f;
 
 constexpr float kMenuStickmanDrag = 0.25f;
 
@@ -169,6 +170,8 @@ void BuildPlayScene(World& world) {
   board->tag = CuttingBoard::kBackdropTag;
   // Centred on the view, so a board framed to the view sits on the screen's edges.
   board->SetPosition(Vec3{EffectsCam::kRestPosition.x, EffectsCam::kRestPosition.y, 10});
+  // The board pictures are laid out for a view 10 high; the play view is 16 high.
+  board->SetLocalScale({kBoardScale, kBoardScale});
   auto* boardSprite = board->AddComponent<SpriteRenderer>();
   boardSprite->sprite = GetSprite(world, "board");
   boardSprite->sortingOrder = -100;

@@ -336,6 +336,35 @@ TEST_F(RenderTest, BackdropRepeatsMirroredWhereTheViewReachesPastIt) {
   }
 }
 
+// The saw zooms the camera onto stickmen past the board's edge at any size and place: where a
+// repeat meets the next, not one pixel of the clear colour shows between them.
+TEST_F(RenderTest, BackdropRepeatsMeetWithoutASeamAtAnyZoom) {
+  Open(640, 360);
+  SpriteOptions options;
+  options.pixelsPerUnit = 1024 / 30.72f;  // the boards' own size and scale
+  SpriteRenderer* board = AddSprite(library.Create("plain", Image(1024, 576, kBlue), options), {0, 1.8f, 10});
+  board->sortingOrder = -100;
+  board->backdrop = true;
+  int seams = 0;
+  std::string first;
+  for (float size : {8.0f, 2.8f, 1.9f})
+    for (float x : {14.1f, 14.84f, 15.58f, 16.32f})
+      for (float y : {-7.0f, -6.37f, 9.93f, 10.61f}) {
+        camera->orthographicSize = size;
+        camera->object().SetPosition(Vec3{x, y, -10});
+        const Image frame = Frame();
+        int off = 0;
+        for (int py = 0; py < frame.Height(); ++py)
+          for (int px = 0; px < frame.Width(); ++px)
+            if (!Near(frame.GetPixel(px, py), kBlue)) ++off;
+        if (off == 0) continue;
+        if (seams++ == 0)
+          first = "size " + std::to_string(size) + " at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+                  std::to_string(off) + " pixels";
+      }
+  EXPECT_EQ(seams, 0) << "views with a seam; the first " << first;
+}
+
 // ---------------------------------------------------------------- camera
 
 TEST_F(RenderTest, CameraConversionsRoundTripAndMatchItsSize) {

@@ -221,7 +221,8 @@ bool BackdropCache::Put(SDL_Renderer* renderer) const {
 }
 
 bool BackdropCache::ForEachRepeat(const BackdropKey& key,
-                                  const std::function<bool(float cx, float cy, float rotationDeg, bool flipX)>& tile) {
+                                  const std::function<bool(float cx, float cy, float w, float h, float rotationDeg,
+                                                           bool flipX)>& tile) {
   if (!(key.w >= 1.0f) || !(key.h >= 1.0f)) return true;
   const float left = key.cx - key.w * 0.5f, top = key.cy - key.h * 0.5f;
   auto span = [](float from, float size, int frame) {
@@ -231,14 +232,19 @@ bool BackdropCache::ForEachRepeat(const BackdropKey& key,
   };
   const auto [i0, i1] = span(left, key.w, key.width);
   const auto [j0, j1] = span(top, key.h, key.height);
+  // Neighbours share their edge on a whole pixel: at float edges each copy would round on its
+  // own, and a row or column between them could stay the clear colour.
+  const auto edge = [](float from, float size, int k) { return std::round(from + static_cast<float>(k) * size); };
   bool drawn = true;
-  for (int j = j0; j <= j1; ++j)
+  for (int j = j0; j <= j1; ++j) {
+    const float y0 = edge(top, key.h, j), y1 = edge(top, key.h, j + 1);
     for (int i = i0; i <= i1; ++i) {
+      const float x0 = edge(left, key.w, i), x1 = edge(left, key.w, i + 1);
       const bool mirrorX = (i & 1) != 0, mirrorY = (j & 1) != 0;
       // A vertical mirror is a horizontal one turned half a circle.
-      drawn &= tile(key.cx + static_cast<float>(i) * key.w, key.cy + static_cast<float>(j) * key.h,
-                    mirrorY ? 180.0f : 0.0f, mirrorX != mirrorY);
+      drawn &= tile((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, x1 - x0, y1 - y0, mirrorY ? 180.0f : 0.0f, mirrorX != mirrorY);
     }
+  }
   return drawn;
 }
 

@@ -67,10 +67,12 @@ class BackdropCache final {
   /// The repeats of a picture that a view reaching past it sees (a camera zoomed onto something
   /// beyond its edge, or dragged away): mirrored at each edge so that the grain runs on without a
   /// seam, instead of the clear colour; at most kBackdropRepeats each way. `tile` gets each
-  /// repeat's centre, its turn in degrees and whether it is mirrored left-right; the result is
-  /// true when every call returned true. A picture that covers the frame is one repeat.
-  static bool ForEachRepeat(const BackdropKey& key,
-                            const std::function<bool(float cx, float cy, float rotationDeg, bool flipX)>& tile);
+  /// repeat's centre and size, its edges on whole pixels shared with its neighbours, its turn in
+  /// degrees and whether it is mirrored left-right; the result is true when every call returned
+  /// true. A picture that covers the frame is one repeat.
+  static bool ForEachRepeat(
+      const BackdropKey& key,
+      const std::function<bool(float cx, float cy, float w, float h, float rotationDeg, bool flipX)>& tile);
 
  private:
   /// The frame-sized texture the copy lives in, made again when the frame's size changes.

@@ -519,8 +519,8 @@ bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
   if (key.sliced)
     return DrawNineSlice(key.id, {key.cx - key.w * 0.5f, key.cy - key.h * 0.5f, key.w, key.h}, key.border,
                          key.borderScale, key.color);
-  return BackdropCache::ForEachRepeat(key, [&](float cx, float cy, float rotationDeg, bool flipX) {
-    return DrawTexture(key.id, cx, cy, key.w, key.h, rotationDeg, key.color, flipX);
+  return BackdropCache::ForEachRepeat(key, [&](float cx, float cy, float w, float h, float rotationDeg, bool flipX) {
+    return DrawTexture(key.id, cx, cy, w, h, rotationDeg, key.color, flipX);
   });
 }
 
