@@ -6,6 +6,7 @@
 #include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "progression/Game.h"
 #include "round/SpawnerMenu.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
@@ -33,6 +34,8 @@ nlohmann::json Cards(World& world) {
                      {"reward", m->reward},
                      {"requirement", m->Requirement()},
                      {"helper", m->helper},
+                     {"listIndex", m->listIndex},
+                     {"progress", m->ProgressText()},
                      {"where", WhereIs(*o)}});
   }
   return cards;
@@ -66,6 +69,10 @@ void AddMenuSections() {
     for (const auto& counter : Missions::Counters()) j[counter.name] = *counter.value;
     j["cards"] = Cards(world);
     j["queue"] = MngrMissions::_missions.size();
+    nlohmann::json done = nlohmann::json::array();
+    for (size_t i = 0; i < Game::missionsDone.size(); ++i)
+      if (Game::missionsDone[i]) done.push_back(i);
+    j["done"] = done;
     return j;
   });
 }

@@ -95,6 +95,7 @@ const std::map<std::string, AddKind>& Kinds() {
 
 constexpr Color kRewardText{1, 0.86f, 0.3f, 1};
 constexpr Color kCardTint{0.95f, 0.92f, 0.9f, 1};
+constexpr Color kProgressText{0.62f, 0.95f, 0.55f, 1};
 
 Object* Part(World& world, Object* parent, const std::string& name, Vec2 position, Vec2 size) {
   Object* o = world.CreateTemplate(name, parent);
@@ -106,7 +107,8 @@ Text* CardLabel(Object* o, float size, Color colour, TextAnchor alignment) {
   return AddLabel(*o, "", {.size = size, .colour = colour, .alignment = alignment, .outline = 3, .wrap = true});
 }
 
-/// Child 0: the reward strip (its child 0 the amount, child 1 a coin); child 1: the goal.
+/// Child 0: the reward strip (its child 0 the amount, child 1 a coin); child 1: the goal;
+/// child 2: the progress toward it ("2/3"), empty for a goal that is one event.
 Object* BuildCard(World& world, int index, const MissionEntry& entry) {
   Object* card = Part(world, nullptr, "Mission_" + std::to_string(index), {}, {kCardWidth, kCardHeight});
   auto* face = card->AddComponent<UiImage>();
@@ -121,9 +123,13 @@ Object* BuildCard(World& world, int index, const MissionEntry& entry) {
   coin->sprite = GetSprite(world, "coin");
   coin->preserveAspect = true;
 
-  Object* goal = Part(world, card, "Description", {0, -40}, {kCardWidth - 40, kCardHeight - 120});
-  CardLabel(Part(world, goal, "txt_Description", {}, {kCardWidth - 40, kCardHeight - 120}), 38, Color::White(),
+  Object* goal = Part(world, card, "Description", {0, -20}, {kCardWidth - 40, kCardHeight - 160});
+  CardLabel(Part(world, goal, "txt_Description", {}, {kCardWidth - 40, kCardHeight - 160}), 38, Color::White(),
             TextAnchor::MiddleCenter);
+
+  Object* progress = Part(world, card, "Progress", {0, -kCardHeight / 2 + 36}, {kCardWidth - 40, 48});
+  CardLabel(Part(world, progress, "txt_Progress", {}, {kCardWidth - 40, 48}), 36, kProgressText,
+            TextAnchor::MiddleCenter)->wrap = false;
 
   Missions* mission = Kinds().at(entry.kind)(*card);
   mission->reward = entry.reward;

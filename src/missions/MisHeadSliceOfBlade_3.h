@@ -12,6 +12,7 @@ class MisHeadSliceOfBlade_3 final : public ComponentOf<MisHeadSliceOfBlade_3, Mi
   const char* KindName() const override { return "MisHeadSliceOfBlade_3"; }
   int32_t Requirement() const override { return requiredHeadSlice; }
   void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
+  int32_t Progress() const override { return countSliceHeadOfBlade_3; }
  private:
   int32_t requiredHeadSlice = 0;
 };

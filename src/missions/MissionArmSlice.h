@@ -12,6 +12,7 @@ class MissionArmSlice final : public ComponentOf<MissionArmSlice, Missions> {
   const char* KindName() const override { return "MissionArmSlice"; }
   int32_t Requirement() const override { return requiredArmSlice; }
   void SetRequirement(int32_t value) override { requiredArmSlice = value; }
+  int32_t Progress() const override { return countSliceArm; }
  private:
   int32_t requiredArmSlice = 0;
 };

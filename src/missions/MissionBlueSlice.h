@@ -12,6 +12,7 @@ class MissionBlueSlice final : public ComponentOf<MissionBlueSlice, Missions> {
   const char* KindName() const override { return "MissionBlueSlice"; }
   int32_t Requirement() const override { return requiredBlueSlice; }
   void SetRequirement(int32_t value) override { requiredBlueSlice = value; }
+  int32_t Progress() const override { return countBlueSlice; }
  private:
   int32_t requiredBlueSlice = 0;
 };

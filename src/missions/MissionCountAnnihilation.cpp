@@ -12,4 +12,9 @@ void MissionCountAnnihilation::OnSceneLoaded(int sceneIndex) {
 
 void MissionCountAnnihilation::FixedUpdate() { TestCompletion(Missions::countAnnihilation >= countAnnihilation); }
 
+int32_t MissionCountAnnihilation::Progress() const {
+  // This game's kills: the threshold was set when the play scene loaded.
+  return InPlay() ? requiredAnnihilation - (countAnnihilation - Missions::countAnnihilation) : 0;
+}
+
 }  // namespace hm

@@ -13,6 +13,7 @@ class MissionCountAnnihilation final : public ComponentOf<MissionCountAnnihilati
   const char* KindName() const override { return "MissionCountAnnihilation"; }
   int32_t Requirement() const override { return requiredAnnihilation; }
   void SetRequirement(int32_t value) override { requiredAnnihilation = value; }
+  int32_t Progress() const override;
  private:
   int32_t requiredAnnihilation = 0;
   /// The kill count at which this game's goal is met; set when the play scene loads.

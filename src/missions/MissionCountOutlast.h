@@ -12,6 +12,7 @@ class MissionCountOutlast final : public ComponentOf<MissionCountOutlast, Missio
   const char* KindName() const override { return "MissionCountOutlast"; }
   int32_t Requirement() const override { return requiredOutlastWave; }
   void SetRequirement(int32_t value) override { requiredOutlastWave = value; }
+  int32_t Progress() const override { return countOutlastWave; }
  private:
   int32_t requiredOutlastWave = 0;
 };

@@ -11,6 +11,7 @@ class MissionExpCount final : public ComponentOf<MissionExpCount, Missions> {
   const char* KindName() const override { return "MissionExpCount"; }
   int32_t Requirement() const override { return requiredExp; }
   void SetRequirement(int32_t value) override { requiredExp = value; }
+  int32_t Progress() const override;
  private:
   int32_t requiredExp = 0;
 };

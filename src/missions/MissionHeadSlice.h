@@ -12,6 +12,7 @@ class MissionHeadSlice final : public ComponentOf<MissionHeadSlice, Missions> {
   const char* KindName() const override { return "MissionHeadSlice"; }
   int32_t Requirement() const override { return requiredHeadSlice; }
   void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
+  int32_t Progress() const override { return countSliceHead; }
  private:
   int32_t requiredHeadSlice = 0;
 };

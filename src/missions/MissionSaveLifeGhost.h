@@ -12,6 +12,7 @@ class MissionSaveLifeGhost final : public ComponentOf<MissionSaveLifeGhost, Miss
   const char* KindName() const override { return "MissionSaveLifeGhost"; }
   int32_t Requirement() const override { return requiredSaveLiveGhost; }
   void SetRequirement(int32_t value) override { requiredSaveLiveGhost = value; }
+  int32_t Progress() const override { return countSaveLifeGhost; }
  private:
   int32_t requiredSaveLiveGhost = 0;
 };

@@ -12,6 +12,7 @@ class MissionSaveLive final : public ComponentOf<MissionSaveLive, Missions> {
   const char* KindName() const override { return "MissionSaveLive"; }
   int32_t Requirement() const override { return requiredSaveLive; }
   void SetRequirement(int32_t value) override { requiredSaveLive = value; }
+  int32_t Progress() const override { return countSaveLive; }
  private:
   int32_t requiredSaveLive = 0;
 };

@@ -1,5 +1,7 @@
 #include "missions/Missions.h"
 
+#include <algorithm>
+
 #include "missions/MngrMissions.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -18,6 +20,8 @@ namespace hm {
 
 namespace {
 
+constexpr int kProgressChild = 2;
+
 void SetLabel(Object& card, int child, const std::string& text) {
   Object* holder = card.GetChild(child);
   Object* labelObject = holder ? holder->GetChild(0) : nullptr;
@@ -29,7 +33,25 @@ void SetLabel(Object& card, int child, const std::string& text) {
 void Missions::Start() {
   SetLabel(object(), 0, std::to_string(reward));
   SetLabel(object(), 1, description);
+  shownProgress = ProgressText();
+  SetLabel(object(), kProgressChild, shownProgress);
 }
+
+void Missions::Update() {
+  std::string now = ProgressText();
+  if (now == shownProgress) return;
+  shownProgress = std::move(now);
+  SetLabel(object(), kProgressChild, shownProgress);
+}
+
+std::string Missions::ProgressText() const {
+  const int32_t required = Requirement();
+  const int32_t done = Progress();
+  if (done < 0 || required <= 1) return "";
+  return std::to_string(std::clamp(done, 0, required)) + "/" + std::to_string(required);
+}
+
+bool Missions::InPlay() const { return world().ActiveSceneName() == kPlaySceneName; }
 
 void Missions::OnSceneLoaded(int sceneIndex) {
   if (sceneIndex == kMenuSceneIndex) StartRoutine(ReAttach());
@@ -83,6 +105,7 @@ Routine Missions::Reward(const int32_t* counter) {
   SetDeltaSize();
   Game::AddCoins(reward);
   ++Game::countCompleteMissions;
+  Game::MarkMissionDone(listIndex);
   Saves::SaveMissionReward(counter ? MissionCounters::NameOf(counter) : nullptr, counter);
   co_await WaitSeconds(kShowOnHud);
   world().Destroy(&object());

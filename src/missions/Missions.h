@@ -11,7 +11,7 @@
 namespace hm {
 
 /// Base of every mission kind: a component on a mission card (child 0 holds the reward label,
-/// child 1 the description label). Cards wait in the menu's grid, travel with the player into
+/// child 1 the description label, child 2 the progress label). Cards wait in the menu's grid, travel with the player into
 /// the game, test their counter there every physics step and pay once. Also names the career's
 /// mission counters (MissionCounters).
 class Missions : public Component {
@@ -42,11 +42,14 @@ class Missions : public Component {
   bool helper = false;      ///< judged complete; never judged again
   Vec2 sizeDelta;           ///< the card's size in the menu's grid, canvas units
   Vec3 position;            ///< the card's centre in the menu's grid, canvas units
+  int32_t listIndex = -1;   ///< its template's place in the full mission list; set by the grid
 
   /// Fills the reward and description labels.
   void Start() override;
   /// Back in the menu: re-attaches to the live grid one frame later.
   void OnSceneLoaded(int sceneIndex) override;
+  /// The progress label follows the count, on the grid and on the HUD.
+  void Update() override;
 
   /// Keeps the card through scene loads; it must be a root object by then.
   void DontDestr();
@@ -60,8 +63,15 @@ class Missions : public Component {
   /// The requirement set on the template.
   virtual int32_t Requirement() const = 0;
   virtual void SetRequirement(int32_t value) = 0;
+  /// How far the goal is, in the units of the requirement; -1 for a goal that is one event
+  /// (a level reached), which shows no count. A requirement of 1 shows none either.
+  virtual int32_t Progress() const { return -1; }
+  /// "2/3": the progress, at most the requirement, over it; empty when none is shown.
+  std::string ProgressText() const;
 
  protected:
+  /// True in the play scene, where the kinds of one game count this game's events.
+  bool InPlay() const;
   /// The per-physics-step completion step: in "Mode 1", with the condition met and not yet
   /// judged, the card moves onto the HUD and its reward starts.
   void TestCompletion(bool condition);
@@ -74,6 +84,8 @@ class Missions : public Component {
 
  private:
   Routine ReAttach();
+
+  std::string shownProgress;  ///< what the label shows, so it is written only on a change
 };
 
 }  // namespace hm

@@ -11,6 +11,7 @@ class MissionsCountScore final : public ComponentOf<MissionsCountScore, Missions
   const char* KindName() const override { return "MissionsCountScore"; }
   int32_t Requirement() const override { return requiredScore; }
   void SetRequirement(int32_t value) override { requiredScore = value; }
+  int32_t Progress() const override;
  private:
   int32_t requiredScore = 0;
 };

@@ -12,6 +12,7 @@ class MissionsSawUse final : public ComponentOf<MissionsSawUse, Missions> {
   const char* KindName() const override { return "MissionsSawUse"; }
   int32_t Requirement() const override { return requiredSawUse; }
   void SetRequirement(int32_t value) override { requiredSawUse = value; }
+  int32_t Progress() const override { return countSawUse; }
  private:
   int32_t requiredSawUse = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "missions/Missions.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "progression/Game.h"
@@ -29,14 +30,30 @@ void MngrMissions::Awake() {
   if (!_missions.empty()) {
     missions = _missions;
   } else if (!oneStart) {
-    _missions = missions;
-    Saves::LoadCompleteMissions();
-    // The career keeps only how many missions were completed: the list goes on after that many.
-    size_t done = static_cast<size_t>(std::max<int32_t>(Game::countCompleteMissions, 0));
-    _missions.erase(_missions.begin(), _missions.begin() + static_cast<long>(std::min(done, _missions.size())));
+    SetUpQueue();
     oneStart = true;
   }
   instance = HandleOf<MngrMissions>();
+}
+
+void MngrMissions::SetUpQueue() {
+  Saves::LoadCompleteMissions();
+  if (!Saves::LoadMissionsDone()) {
+    // A career stored before the missions were remembered one by one kept only how many were
+    // completed: read as the list's first that many.
+    const auto count = static_cast<int32_t>(std::min<size_t>(
+        static_cast<size_t>(std::max<int32_t>(Game::countCompleteMissions, 0)), missions.size()));
+    Game::MarkFirstMissionsDone(count);
+  }
+  // A completed mission is never offered again and one not yet completed is never dropped,
+  // wherever it stands in the list.
+  _missions.clear();
+  for (size_t i = 0; i < missions.size(); ++i) {
+    const auto index = static_cast<int32_t>(i);
+    if (Object* t = missions[i].Get())
+      if (auto* mission = t->GetComponent<Missions>()) mission->listIndex = index;
+    if (!Game::MissionDone(index)) _missions.push_back(missions[i]);
+  }
 }
 
 void MngrMissions::OnEnable() { StartRoutine(TopUp()); }

@@ -23,7 +23,8 @@ class MngrMissions final : public ComponentOf<MngrMissions> {
   /// The live grid manager.
   static Handle<MngrMissions> instance;
 
-  /// Sets the queue up once per process, skipping the missions the career completed.
+  /// Sets the queue up once per process: every mission of the list the career has not
+  /// completed, in list order.
   void Awake() override;
   /// Tops the grid up to three cards, one per frame.
   void OnEnable() override;
@@ -32,6 +33,7 @@ class MngrMissions final : public ComponentOf<MngrMissions> {
   static bool QueueSetUp() { return oneStart; }
 
  private:
+  void SetUpQueue();
   Routine TopUp();
 
   static bool oneStart;

@@ -31,6 +31,7 @@ std::string Game::firstSaw = "1";
 std::string Game::secondSaw = "0";
 int32_t Game::colorBlood = 0;
 int32_t Game::bestScore = 0;
+std::vector<bool> Game::missionsDone;
 
 namespace {
 
@@ -38,7 +39,7 @@ const bool registered = ResetToStartValues(
     Game::exp, Game::expLocal, Game::lvl, Game::coins, Game::leftExp, Game::blades, Game::priceBlades,
     Game::levelBlades, Game::boards, Game::priceBoards, Game::levelBoards, Game::usedBlade, Game::usedBoard,
     Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood,
-    Game::bestScore);
+    Game::bestScore, Game::missionsDone);
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   int64_t sum = static_cast<int64_t>(a) + b;
@@ -115,6 +116,21 @@ Vec2 Game::CalculateTargetPoint() {
   }
   Vec3 screen{u * static_cast<float>(camera->pixelWidth()), kTargetY * static_cast<float>(camera->pixelHeight()), 0};
   return camera->ScreenToWorldPoint(screen).xy();
+}
+
+bool Game::MissionDone(int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < missionsDone.size() && missionsDone[static_cast<size_t>(index)];
+}
+
+void Game::MarkMissionDone(int32_t index) {
+  if (index < 0) return;
+  const auto i = static_cast<size_t>(index);
+  if (i >= missionsDone.size()) missionsDone.resize(i + 1, false);
+  missionsDone[i] = true;
+}
+
+void Game::MarkFirstMissionsDone(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) MarkMissionDone(i);
 }
 
 }  // namespace hm

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -25,6 +26,8 @@ class Game final : public ComponentOf<Game> {
   static int32_t usedBlade;  ///< index of the selected blade
   static int32_t usedBoard;  ///< index of the selected cutting board
   static int32_t countCompleteMissions;
+  /// By mission-list index: that mission was completed (an index past the end: not yet).
+  static std::vector<bool> missionsDone;
   static bool newLevel;  ///< raised when the level went up; cleared by the HUD
   static std::string firstSaw;  ///< leading digit of the saw stock, empty below 10
   static std::string secondSaw; ///< the other digits of the saw stock
@@ -51,6 +54,12 @@ class Game final : public ComponentOf<Game> {
   /// Adds (or, when negative, takes) coins, saturating at the int32 limits.
   /// Every change of coins by an amount goes through here.
   static void AddCoins(int32_t amount);
+  /// Whether the mission at that list index was completed.
+  static bool MissionDone(int32_t index);
+  /// Records the mission at that list index as completed; a negative index is ignored.
+  static void MarkMissionDone(int32_t index);
+  /// A career stored before missions were remembered one by one: the first count were done.
+  static void MarkFirstMissionsDone(int32_t count);
 
   /// The saw stock: firstSaw followed by secondSaw as a decimal int32; 0 when
   /// that text is not such a number.

@@ -1,8 +1,11 @@
 #include "progression/Saves.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/Prefs.h"
 #include "progression/Game.h"
@@ -13,6 +16,10 @@
 namespace hm {
 
 namespace {
+
+constexpr const char* kMissionsDoneKey = "missionsDone";
+/// A stored list longer than this is a damaged one: the mission list has a few dozen entries.
+constexpr size_t kMaxMissionFlags = 1024;
 
 void Flush() { Prefs().Save(); }
 
@@ -85,6 +92,26 @@ void Saves::SaveBoards() { SaveItems("boards", "usedBoard", Game::boards, Game::
 
 void Saves::LoadCompleteMissions() { LoadInt("countMis", Game::countCompleteMissions); }
 void Saves::SaveCompleteMissions() { SaveInt("countMis", Game::countCompleteMissions); }
+
+bool Saves::LoadMissionsDone() {
+  if (!Prefs().HasKey(kMissionsDoneKey)) return false;
+  const std::string list = Prefs().GetString(kMissionsDoneKey);
+  // One flag per stored entry, up to a bound no mission list comes near.
+  const size_t entries = std::min<size_t>(static_cast<size_t>(std::count(list.begin(), list.end(), ';')) + 1,
+                                          kMaxMissionFlags);
+  std::unique_ptr<bool[]> flags(new bool[entries]());
+  const size_t read = ApplyFlagsText(list, flags.get(), entries);
+  Game::missionsDone.assign(flags.get(), flags.get() + read);
+  return true;
+}
+
+void Saves::SaveMissionsDone() {
+  const std::vector<bool>& done = Game::missionsDone;
+  std::unique_ptr<bool[]> flags(new bool[done.size() + 1]());
+  std::copy(done.begin(), done.end(), flags.get());
+  Prefs().SetString(kMissionsDoneKey, FlagsText(flags.get(), done.size()));
+  Flush();
+}
 
 void Saves::LoadSaw() {
   PrefStore& store = Prefs();
@@ -161,6 +188,7 @@ void Saves::LoadForBoardShop() {
 
 void Saves::LoadCareer() {
   LoadForMenu();
+  LoadMissionsDone();
   LoadSaw();
   LoadUseSaw();
   LoadColorBlood();
@@ -196,6 +224,7 @@ void Saves::SaveBoardPurchase() {
 void Saves::SaveMissionReward(const char* counterKey, const int32_t* counter) {
   SaveMoment moment;
   SaveCompleteMissions();
+  SaveMissionsDone();
   SaveCoins();
   if (counterKey && counter) SaveStat(counterKey, *counter);
 }

@@ -46,6 +46,12 @@ class Saves {
   static void LoadCompleteMissions();
   /// Game::countCompleteMissions under "countMis"; flushes.
   static void SaveCompleteMissions();
+  /// "missionsDone" (an owned-flags list, one entry per mission of the list) into
+  /// Game::missionsDone. False, and nothing read, when the key is absent: a career stored
+  /// before the missions were remembered one by one.
+  static bool LoadMissionsDone();
+  /// Game::missionsDone as "True;False;..." under "missionsDone"; flushes.
+  static void SaveMissionsDone();
   /// "firstSaw" (empty when absent) and "secondSaw" into Game::firstSaw and
   /// Game::secondSaw; neither is read when "secondSaw" is absent.
   static void LoadSaw();
@@ -96,8 +102,8 @@ class Saves {
   static void SaveBladePurchase();
   /// A board bought: coins, then boards, in one SaveMoment.
   static void SaveBoardPurchase();
-  /// A mission paid: completed missions, coins and, when given, the
-  /// mission's own counter under its key, in one SaveMoment.
+  /// A mission paid: completed missions (their count and which they are), coins
+  /// and, when given, the mission's own counter under its key, in one SaveMoment.
   static void SaveMissionReward(const char* counterKey = nullptr, const int32_t* counter = nullptr);
   /// A saw used while a saw mission is live: MissionCounters::countSawUse under
   /// "countSawUse"; flushes. (The caller raises the counter first.)

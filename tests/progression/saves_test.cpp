@@ -113,10 +113,10 @@ TEST_F(SavesTest, EachSaveCommitsExactlyItsKeys) {
       {"SaveGameOver", Saves::SaveGameOver, kGameOverKeys},
       {"SaveBladePurchase", Saves::SaveBladePurchase, {"coins", "blades", "usedBlade"}},
       {"SaveBoardPurchase", Saves::SaveBoardPurchase, {"coins", "boards", "usedBoard"}},
-      {"SaveMissionReward", [] { Saves::SaveMissionReward(); }, {"countMis", "coins"}},
+      {"SaveMissionReward", [] { Saves::SaveMissionReward(); }, {"countMis", "missionsDone", "coins"}},
       {"SaveMissionReward with its counter",
        [] { Saves::SaveMissionReward("countSliceHead", &Missions::countSliceHead); },
-       {"countMis", "coins", "countSliceHead"}},
+       {"countMis", "missionsDone", "coins", "countSliceHead"}},
   };
   for (const Case& c : cases) {
     StoreOlderCareer();

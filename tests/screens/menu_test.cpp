@@ -27,6 +27,7 @@
 #include "platform/services/Config.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Game.h"
 #include "progression/SceneNames.h"
@@ -88,6 +89,15 @@ class MenuTest : public ScreenTest {
     std::vector<std::string> texts;
     for (size_t i = from; i < from + count; ++i) texts.push_back(content::MissionList()[i].text);
     return texts;
+  }
+  /// The player quits and comes back: nothing of this process is left but the store.
+  void RestartOnTheSameStore() {
+    for (Object* o : world.AllObjects())
+      if (!o->Parent()) world.Destroy(o);  // the cards carried into the game go with the process
+    Frame();
+    World::ResetStatics();
+    AdService::Install(ads);
+    Load(0);
   }
   /// Opens the mode-1 panel and lets the grid fill.
   void OpenGrid() {
@@ -236,6 +246,22 @@ TEST_F(MenuTest, AFreshCareerShowsTheFirstThreeMissionsOnePerFrame) {
   EXPECT_EQ(MngrMissions::_missions.size(), content::MissionList().size() - 3);
 }
 
+TEST_F(MenuTest, CardsCountTowardTheirGoalAndAnEventShowsNoCount) {
+  Prefs().SetInt("countMode_1", 2);
+  Prefs().SetInt("countSliceHead", 3);
+  Load(0);
+  OpenGrid();
+  Frame();
+  std::vector<std::string> progress;
+  for (int i = 0; i < Grid().ChildCount(); ++i) progress.push_back(Grid().GetChild(i)->GetComponent<Missions>()->ProgressText());
+  EXPECT_EQ(progress, (std::vector<std::string>{"2/3", "0/10", "3/5"}));
+  Object* label = Grid().GetChild(0)->GetChild(2)->GetChild(0);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "2/3") << "shown on the card";
+  Missions::countMode_1 = 7;
+  Frame();
+  EXPECT_EQ(label->GetComponent<Text>()->text, "3/3") << "never past the goal";
+}
+
 TEST_F(MenuTest, AStoredCountOfFourStartsAtTheFifthMission) {
   Prefs().SetInt("countMis", 4);
   Load(0);
@@ -359,6 +385,41 @@ TEST_F(MenuTest, ACardCarriedThroughAShopShowsAtItsGridPlaceWhenCompleted) {
   EXPECT_NEAR(onHud.y, inGrid.y, 0.01f);
   EXPECT_NEAR(onHud.width, inGrid.width, 0.01f);
   EXPECT_NEAR(onHud.height, inGrid.height, 0.01f);
+}
+
+TEST_F(MenuTest, AfterARestartTheCompletedMissionIsGoneAndTheOthersStay) {
+  // "Slice off 5 heads" is third in the grid; its count is met as soon as the game runs.
+  Prefs().SetInt("countSliceHead", 5);
+  Load(0);
+  OpenGrid();
+  ASSERT_EQ(GridTexts(), ListTexts(0, 3));
+  Click("Mode_1");
+  Frames(3);
+  EXPECT_EQ(Prefs().GetString("missionsDone"), "False;False;True;") << "which mission was done, not only how many";
+  EXPECT_EQ(Prefs().GetInt("countMis"), 1) << "the count is still kept";
+
+  RestartOnTheSameStore();
+  OpenGrid();
+  EXPECT_EQ(GridTexts(), (std::vector<std::string>{ListTexts(0, 1)[0], ListTexts(1, 1)[0], ListTexts(3, 1)[0]}))
+      << "the first two are still offered, the done one is not, and the next one fills the gap";
+  for (size_t i = 0; i < Game::missionsDone.size(); ++i) EXPECT_EQ(Game::missionsDone[i], i == 2) << i;
+}
+
+TEST_F(MenuTest, AStoreFromBeforeTheMissionMemoryReadsItsCountAsTheFirstMissionsDone) {
+  Prefs().SetInt("countMis", 2);
+  Prefs().SetInt("countSliceHead", 5);  // "Slice off 5 heads", the third of the list, completes at once
+  Load(0);
+  OpenGrid();
+  EXPECT_EQ(GridTexts(), ListTexts(2, 3)) << "read as it always was";
+  EXPECT_FALSE(Prefs().HasKey("missionsDone")) << "nothing written until a mission is done";
+  Click("Mode_1");
+  Frames(3);
+  EXPECT_EQ(Prefs().GetString("missionsDone"), "True;True;True;");
+  EXPECT_EQ(Prefs().GetInt("countMis"), 3);
+
+  RestartOnTheSameStore();
+  OpenGrid();
+  EXPECT_EQ(GridTexts(), ListTexts(3, 3));
 }
 
 TEST_F(MenuTest, AShortListLeavesASmallerGridAndAnEmptyQueue) {
