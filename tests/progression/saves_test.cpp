@@ -38,6 +38,8 @@ class SavesTest : public CareerTest {
     store.SetString("boards", "True;True;True;");
     store.SetInt("usedBoard", 1);
     store.SetInt("countMis", 4);
+    store.SetString("missionsDone", "True;True;False;True;True;");
+    store.SetInt("bestScore", 77);
     store.SetString("firstSaw", "");
     store.SetString("secondSaw", "7");
     store.SetString("hideSaw", "False");
@@ -56,6 +58,8 @@ class SavesTest : public CareerTest {
     Game::boards = {true, false, true};
     Game::usedBoard = 2;
     Game::countCompleteMissions = 7;
+    Game::missionsDone = {true, false, true};
+    Game::bestScore = 150;
     Game::firstSaw = "1";
     Game::secondSaw = "5";
     Menu::hideSaw = true;
@@ -638,6 +642,33 @@ TEST_F(SavesTest, GameOverKilledAtRandomHoldsOneWholeGame) {
     for (const Saves::Stat& stat : Saves::GameOverStats())
       EXPECT_EQ(reopened.GetInt(stat.key, -1) % 1'000'000, game) << stat.key << " is from another game";
   }
+}
+
+TEST_F(SavesTest, TheDoneMissionsReadBackFromTheirListAndAnOlderStoreHasNone) {
+  struct Case {
+    const char* name;
+    const char* stored;  ///< null: no key, as a store from before the list
+    bool found;
+    std::vector<bool> done;
+  };
+  const Case cases[] = {
+      {"no key", nullptr, false, {true}},
+      {"written by the game", "False;True;False;", true, {false, true, false}},
+      {"a piece that is no boolean is not done", "True;;banana;True", true, {true, false, true}},
+      {"empty", "", true, {}},
+  };
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    if (c.stored) store.SetString("missionsDone", c.stored);
+    Game::missionsDone = {true};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Saves::LoadMissionsDone(), c.found) << c.name;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Game::missionsDone, c.done) << c.name;
+  }
+  Game::missionsDone = {false, false, true};
+  Saves::SaveMissionsDone();
+  EXPECT_EQ(store.GetString("missionsDone"), "False;False;True;");
 }
 
 }  // namespace
