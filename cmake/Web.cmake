@@ -47,12 +47,31 @@ hackmire_web_target(Threads::Threads)
 # the host in src/app/main.cpp relies on. The page around them is made by hackmire_web_site.
 function(hackmire_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The fonts carry only what the game writes: Latin with its Western European letters,
+  # Cyrillic for the Russian texts, the punctuation and signs the labels use (dashes, quotes,
+  # ellipsis, x for the multipliers, arrows). A fifteenth of the full files' size.
+  find_program(HACKMIRE_PYFTSUBSET pyftsubset REQUIRED)
   set(font_dir /usr/share/fonts/truetype/dejavu)
+  set(glyphs "U+0020-007E,U+00A0-00FF,U+0400-045F,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+FFFD")
+  set(subsets)
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    set(subset ${CMAKE_CURRENT_BINARY_DIR}/fonts/${font}.ttf)
+    # Hinting and kerning stay: the labels then look exactly as on the desktop.
+    add_custom_command(OUTPUT ${subset}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts
+      COMMAND ${HACKMIRE_PYFTSUBSET} ${font_dir}/${font}.ttf --unicodes=${glyphs} "--layout-features=*"
+              --notdef-outline --output-file=${subset}
+      DEPENDS ${font_dir}/${font}.ttf
+      COMMENT "Keeping the glyphs the game draws of ${font}"
+      VERBATIM)
+    list(APPEND subsets ${subset})
+    # At the same path as on a Debian desktop, so the code that opens it is the same.
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${subset}@${font_dir}/${font}.ttf")
+  endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${subsets})
+  add_dependencies(${target} ${target}_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${subsets})
   target_link_options(${target} PRIVATE
-    # The fonts sit at the same paths as on a Debian desktop, so the code that
-    # opens them is the same.
-    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=1048576
@@ -62,15 +81,12 @@ function(hackmire_web_program target)
     # SDL 2.26 calls these from its JavaScript without declaring them. Read
     # from a file: a "$" on the command line would meet the shell.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json")
-  foreach(extra ${ARGN})
-    target_link_options(${target} PRIVATE "SHELL:--preload-file ${extra}")
-  endforeach()
 endfunction()
 
 # The installable web app around the program: the page, its manifest and icons, the service
 # worker that keeps it playable offline, the program's files under names that carry the build
 # (so a browser may keep them for good), each compressed beside itself for the server.
-function(hackmire_web_site target program icon_dir)
+function(hackmire_web_site target program icon_dir promo)
   find_program(HACKMIRE_GZIP gzip REQUIRED)
   find_program(HACKMIRE_BROTLI brotli)
   if(NOT HACKMIRE_BROTLI)
@@ -81,10 +97,10 @@ function(hackmire_web_site target program icon_dir)
   set(icons ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${web}
-            -DVERSION=${PROJECT_VERSION} -DICON_DIR=${icon_dir} -DGZIP=${HACKMIRE_GZIP}
+            -DVERSION=${PROJECT_VERSION} -DICON_DIR=${icon_dir} -DPROMO=${promo} -DGZIP=${HACKMIRE_GZIP}
             "-DBROTLI=${HACKMIRE_BROTLI}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
     DEPENDS $<TARGET_FILE:${program}> ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake ${web}/shell.html ${web}/sw.js
-            ${web}/manifest.webmanifest ${icons}
+            ${web}/manifest.webmanifest ${icons} ${promo}
     COMMENT "Laying out the web app and compressing its files")
   add_custom_target(${target} ALL DEPENDS ${stamp})
   add_dependencies(${target} ${program})

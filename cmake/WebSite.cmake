@@ -1,8 +1,9 @@
 # Lays out the web app in WEB_DIR after the program is linked (cmake -P, from
 # hackmire_web_site): the program's files copied under names that carry the
 # build, the page, service worker and manifest filled in with those names, the
-# icons, and a .gz (and .br when BROTLI is set) beside every file that shrinks.
-foreach(var WEB_DIR SOURCE_DIR ICON_DIR GZIP STAMP)
+# icons and the built-in promotion bundle, and a .gz (and .br when BROTLI is set)
+# beside every file that shrinks.
+foreach(var WEB_DIR SOURCE_DIR ICON_DIR PROMO GZIP STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "WebSite.cmake: ${var} not set")
   endif()
@@ -47,6 +48,8 @@ endforeach()
 foreach(icon icon-192.png icon-512.png icon-maskable-512.png)
   configure_file("${ICON_DIR}/${icon}" "${WEB_DIR}/${icon}" COPYONLY)
 endforeach()
+# The built-in promotion bundle: fetched by the game after its first frame, from beside the page.
+configure_file("${PROMO}" "${WEB_DIR}/promo.zip" COPYONLY)
 configure_file("${SOURCE_DIR}/shell.html" "${WEB_DIR}/hackmire.html" @ONLY)
 configure_file("${SOURCE_DIR}/sw.js" "${WEB_DIR}/sw.js" @ONLY)
 configure_file("${SOURCE_DIR}/manifest.webmanifest" "${WEB_DIR}/manifest.webmanifest" COPYONLY)

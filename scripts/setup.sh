@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  brotli  # the browser build's files precompressed for the server
+  brotli fonttools  # the browser build: its files precompressed, its fonts cut to the glyphs it draws
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

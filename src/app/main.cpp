@@ -22,12 +22,18 @@ namespace {
 void BrowserFrame(void* arg) {
   auto* app = static_cast<hm::App*>(arg);
   // Counted for the page, which reports start time and frame rate.
+  // The start's stages are user timings, which the browser's tools and audits show.
   EM_ASM({
-    if (!Module.hackmireFrames) Module.hackmireFirstFrameAt = performance.now();
+    if (!Module.hackmireFrames) {
+      Module.hackmireFirstFrameAt = performance.now();
+      performance.mark('hackmire-first-frame');
+    }
     Module.hackmireFrames = (Module.hackmireFrames || 0) + 1;
     if (Module.hackmireFrames == 1 && Module.hackmireFirstFrame) Module.hackmireFirstFrame();
   });
-  if (app->Step()) return;
+  const bool more = app->Step();
+  EM_ASM({ if (Module.hackmireFrames == 1) performance.measure('hackmire-first-step', 'hackmire-first-frame'); });
+  if (more) return;
   emscripten_cancel_main_loop();
   const int code = app->TearDown();
   delete app;
@@ -37,8 +43,11 @@ void BrowserFrame(void* arg) {
 }
 
 int BrowserMain(int argc, char** argv) {
+  EM_ASM({ performance.mark('hackmire-main'); });
   auto* app = new hm::App();
-  if (!app->Parse(argc, argv) || !app->SetUp()) {
+  const bool started = app->Parse(argc, argv) && app->SetUp();
+  EM_ASM({ performance.measure('hackmire-set-up', 'hackmire-main'); });
+  if (!started) {
     const int code = app->TearDown();
     delete app;
     EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);

@@ -333,6 +333,21 @@ try {
     await phone.goto(address(['--headless', '--size', '960x540', '--frames', '240', '--seed', '7', '--scene', 'Mode 1',
                               '--state-out', '/tmp/portrait.json']), { waitUntil: 'load' });
     await phone.waitForFunction('Module.hackmireFrames > 30', { timeout: 60000, polling: 20 });
+    if (!back) {
+      // Two fingers spread apart, as to zoom: the page never zooms, the fingers are the game's.
+      const touch = await phone.createCDPSession();
+      const fingers = (d) => [{ x: 400 - d, y: 180, id: 0 }, { x: 400 + d, y: 180, id: 1 }];
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+      for (let d = 30; d <= 200; d += 10) {
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+        await new Promise((done) => setTimeout(done, 16));
+      }
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await touch.detach();
+      await new Promise((done) => setTimeout(done, 300));
+      const scale = await phone.evaluate(() => visualViewport.scale);
+      check('a two-finger spread does not zoom the page', scale === 1, `scale ${scale}`);
+    }
     await phone.setViewport(upright);
     await phone.waitForFunction('Module.hackmireFrames > 90', { timeout: 60000, polling: 20 });
     const cover = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
@@ -351,12 +366,15 @@ try {
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);
   const offlineErrors = pageErrors.length;
-  const offlineCode = await runToExit(page, address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/offline.json']))
+  const offlineCode = await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/offline.json']))
     .catch((e) => String(e));
   const offline = JSON.parse((await readFile(page, '/tmp/offline.json', false).catch(() => null)) || 'null');
   const expOffline = offline && offline.game ? offline.game.exp : undefined;
   check('with the network off a reload starts the game and reads the saves', offlineCode === 0 && expOffline === exp,
         `exit ${offlineCode}, exp ${expOffline}`);
+  const o = offline && offline.menu;
+  check('and the menu shows its built-in bundle', o && o.loaded === true && o.sprites > 0,
+        o ? `loaded ${o.loaded}, ${o.sprites} frames, error ${o.bundleError}` : 'no menu state');
   // Chromium's own complaints about the unreachable server are expected here.
   pageErrors.splice(offlineErrors).filter((e) => !/net::ERR_|request failed|ServiceWorker|Failed to fetch/.test(e))
     .forEach((e) => pageErrors.push(e));

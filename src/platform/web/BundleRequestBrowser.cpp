@@ -12,7 +12,6 @@
 #include <unordered_map>
 
 #include "platform/services/Config.h"
-#include "platform/services/TextFile.h"
 #include "platform/web/AssetBundle.h"
 
 namespace hm {
@@ -83,23 +82,18 @@ std::shared_ptr<BundleRequest> BundleRequest::Start(const std::string& address, 
     request->Finish("refused: only http and https addresses are fetched");
     return request;
   }
+  // The game's own files sit beside the page on its server, not in the data the page waits
+  // for before the first frame: the built-in bundle arrives like any other, a frame at a time.
+  std::string fetched = address;
   if (file) {
-    // The page packs the game's own bundle into its file system.
     const std::string path = FilePath(address);
-    std::string bytes, failure;
-    if (path.empty()) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
       request->Finish("malformed file address");
       return request;
     }
-    if (!ReadTextFile(path, "bundle", limits.maxDownloadBytes, bytes, failure)) {
-      request->Finish(failure);
-      return request;
-    }
-    std::vector<unsigned char> data(bytes.begin(), bytes.end());
-    std::string why;
-    request->bundle_ = AssetBundle::Open(std::move(data), limits, why);
-    request->Finish(request->bundle_ ? "" : why);
-    return request;
+    fetched = address.substr(address.rfind('/') + 1);  // still escaped as the address has it
   }
 
   auto t = std::make_unique<Transfer>();
@@ -143,7 +137,7 @@ std::shared_ptr<BundleRequest> BundleRequest::Start(const std::string& address, 
       if (f->totalBytes > owner->limits_.maxDownloadBytes) owner->tooBig_ = true;
     }
   };
-  t->fetch = emscripten_fetch(&attr, address.c_str());
+  t->fetch = emscripten_fetch(&attr, fetched.c_str());
   if (!t->fetch) {
     request->Finish("the browser could not start the download");
     return request;

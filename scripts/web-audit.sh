@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Audits the browser build's first load as a phone on a mobile network sees it: builds the
+# page, serves it as scripts/run-web.sh does, runs Lighthouse (pinned, from npm) in the
+# system's Chromium with its mobile form factor and simulated slow-4G throttling, and prints
+# the four category scores and the load's figures as "name: value" lines. A benchmark, not a
+# test: scripts/test.sh does not run it and no test asserts its figures.
+#
+# usage: scripts/web-audit.sh [LIGHTHOUSE_JSON_OUT]
+set -euo pipefail
+caller=$PWD
+cd "$(dirname "$0")/.."
+report=${1:-}
+[ -z "$report" ] || case $report in /*) ;; *) report=$caller/$report ;; esac
+
+scripts/build-web.sh >&2
+
+audit=build/web-audit
+mkdir -p "$audit"
+if [ ! -x "$audit/node_modules/.bin/lighthouse" ] || ! cmp -s tests/web/audit/package.json "$audit/package.json"; then
+  echo "web-audit: installing Lighthouse from npm into $audit" >&2
+  cp tests/web/audit/package.json "$audit/"
+  (cd "$audit" && npm install --no-audit --no-fund --silent) || { echo "web-audit: npm install of lighthouse failed" >&2; exit 1; }
+fi
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 scripts/web-server.py --port "$port" --quiet build/web &
+server=$!
+out=$(mktemp -d)
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$out"' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/hackmire.html')" 2>/dev/null && break
+  sleep 0.1
+done
+
+# The browser is the system's; chrome-launcher gives it a new, empty profile folder. The
+# sandbox needs a user namespace that root does not get, so only root goes without it.
+flags="--headless=new --disable-gpu --disable-quic --no-first-run --disable-background-networking"
+flags+=" --disable-component-update --disable-sync"
+[ "$(id -u)" -ne 0 ] || flags+=" --no-sandbox"
+echo "web-audit: Lighthouse $(node -p "require('./$audit/node_modules/lighthouse/package.json').version") on http://127.0.0.1:$port/hackmire.html" >&2
+CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} "$audit/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/hackmire.html" \
+  --quiet --output=json --output-path="$out/report.json" --chrome-flags="$flags" \
+  --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile --throttling-method=simulate \
+  || { echo "web-audit: lighthouse failed" >&2; exit 1; }
+[ -z "$report" ] || cp "$out/report.json" "$report"
+node tests/web/audit/summary.mjs "$out/report.json"
