@@ -43,6 +43,16 @@ hackmire_web_target(PkgConfig::LIBZIP LINK ${_p}/lib/libzip.a ${_p}/lib/libz.a I
 # One thread in the browser build: nothing to link.
 hackmire_web_target(Threads::Threads)
 
+# How the game's own code is optimised: the release build's -O3 unless named here (-Os, -Oz),
+# and a further pass of binaryen's wasm-opt over the linked wasm with HACKMIRE_WASM_OPT's
+# flags. scripts/web-opt-bench.sh compares them.
+set(HACKMIRE_WEB_OPT "" CACHE STRING "Optimisation flag for the browser build's code and link, e.g. -Oz")
+set(HACKMIRE_WASM_OPT "" CACHE STRING "wasm-opt flags for a pass over the linked wasm, e.g. -Oz --converge")
+if(HACKMIRE_WEB_OPT)
+  add_compile_options(${HACKMIRE_WEB_OPT})
+  add_link_options(${HACKMIRE_WEB_OPT})
+endif()
+
 # The game's script, wasm and data: the files the game reads at start and the runtime settings
 # the host in src/app/main.cpp relies on. The page around them is made by hackmire_web_site.
 function(hackmire_web_program target)
@@ -68,6 +78,14 @@ function(hackmire_web_program target)
     # At the same path as on a Debian desktop, so the code that opens it is the same.
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${subset}@${font_dir}/${font}.ttf")
   endforeach()
+  if(HACKMIRE_WASM_OPT)
+    find_program(HACKMIRE_WASM_OPT_TOOL wasm-opt REQUIRED)
+    separate_arguments(wasm_opt_flags UNIX_COMMAND "${HACKMIRE_WASM_OPT}")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${HACKMIRE_WASM_OPT_TOOL} ${wasm_opt_flags} --strip-debug --strip-producers
+              $<TARGET_FILE_DIR:${target}>/${target}.wasm -o $<TARGET_FILE_DIR:${target}>/${target}.wasm
+      COMMENT "wasm-opt ${HACKMIRE_WASM_OPT}" VERBATIM)
+  endif()
   add_custom_target(${target}_fonts DEPENDS ${subsets})
   add_dependencies(${target} ${target}_fonts)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${subsets})

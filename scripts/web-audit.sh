@@ -5,12 +5,16 @@
 # the four category scores and the load's figures as "name: value" lines. A benchmark, not a
 # test: scripts/test.sh does not run it and no test asserts its figures.
 #
-# usage: scripts/web-audit.sh [LIGHTHOUSE_JSON_OUT]
+# The machine's other work moves the figures from run to run, so it runs Lighthouse several
+# times (WEB_AUDIT_RUNS, 3 by default) and prints each figure's median.
+#
+# usage: scripts/web-audit.sh [FOLDER_FOR_THE_LIGHTHOUSE_REPORTS]
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
-report=${1:-}
-[ -z "$report" ] || case $report in /*) ;; *) report=$caller/$report ;; esac
+keep=${1:-}
+[ -z "$keep" ] || case $keep in /*) ;; *) keep=$caller/$keep ;; esac
+runs=${WEB_AUDIT_RUNS:-3}
 
 scripts/build-web.sh >&2
 
@@ -38,9 +42,14 @@ flags="--headless=new --disable-gpu --disable-quic --no-first-run --disable-back
 flags+=" --disable-component-update --disable-sync"
 [ "$(id -u)" -ne 0 ] || flags+=" --no-sandbox"
 echo "web-audit: Lighthouse $(node -p "require('./$audit/node_modules/lighthouse/package.json').version") on http://127.0.0.1:$port/hackmire.html" >&2
-CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} "$audit/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/hackmire.html" \
-  --quiet --output=json --output-path="$out/report.json" --chrome-flags="$flags" \
-  --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile --throttling-method=simulate \
-  || { echo "web-audit: lighthouse failed" >&2; exit 1; }
-[ -z "$report" ] || cp "$out/report.json" "$report"
-node tests/web/audit/summary.mjs "$out/report.json"
+for run in $(seq "$runs"); do
+  echo "web-audit: run $run of $runs" >&2
+  CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} "$audit/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/hackmire.html" \
+    --quiet --output=json --output-path="$out/report-$run.json" --chrome-flags="$flags" \
+    --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile --throttling-method=simulate \
+    || { echo "web-audit: lighthouse failed" >&2; exit 1; }
+done
+if [ -n "$keep" ]; then
+  mkdir -p "$keep" && cp "$out"/report-*.json "$keep/"
+fi
+node tests/web/audit/summary.mjs "$out"/report-*.json

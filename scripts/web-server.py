@@ -114,7 +114,9 @@ def main():
     parser.add_argument('--quiet', action='store_true', help='no line per request')
     parser.add_argument('folder')
     args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.folder, 'hackmire.html')):
+    pages = [os.path.join(args.folder, 'hackmire.html')] + [
+        os.path.join(args.folder, d, 'hackmire.html') for d in (os.listdir(args.folder) if os.path.isdir(args.folder) else [])]
+    if not any(os.path.isfile(p) for p in pages):
         sys.exit('web-server: no hackmire.html in %s: build the page first (scripts/build-web.sh)' % args.folder)
     Handler.root = os.path.abspath(args.folder)
     Handler.quiet = args.quiet

@@ -31,8 +31,14 @@ void BrowserFrame(void* arg) {
     Module.hackmireFrames = (Module.hackmireFrames || 0) + 1;
     if (Module.hackmireFrames == 1 && Module.hackmireFirstFrame) Module.hackmireFirstFrame();
   });
+  const double started = emscripten_get_now();
   const bool more = app->Step();
-  EM_ASM({ if (Module.hackmireFrames == 1) performance.measure('hackmire-first-step', 'hackmire-first-frame'); });
+  // The frame's own work, which the browser's 60 animation frames a second do not cap: what
+  // the frame rate could be.
+  EM_ASM({
+    if (Module.hackmireFrames == 1) performance.measure('hackmire-first-step', 'hackmire-first-frame');
+    Module.hackmireStepMs = (Module.hackmireStepMs || 0) + $0;
+  }, emscripten_get_now() - started);
   if (more) return;
   emscripten_cancel_main_loop();
   const int code = app->TearDown();
