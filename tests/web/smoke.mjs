@@ -156,14 +156,16 @@ try {
   check('score and frame match the desktop run', state && state.score === desktop.score && state.frame === desktop.frame,
         state ? `web ${state.score}@${state.frame}, desktop ${desktop.score}@${desktop.frame}` : 'no state');
 
-  // A game played to its end stores experience; a reload must still have it.
+  // A game played to its end stores experience; a reload must still have it. Headless runs
+  // name the page's store: without --prefs they play on a throwaway one.
+  const saves = ['--prefs', '/saves/prefs.sqlite'];
   const playArgs = JSON.parse(process.env.WEB_SMOKE_CAREER_ARGS);
   const careerScript = fs.readFileSync(process.env.WEB_SMOKE_CAREER_SCRIPT, 'utf8');
   await runToExit(page, address([...playArgs, '--state-out', '/tmp/career.json'], careerScript));
   const first = JSON.parse((await readFile(page, '/tmp/career.json', false)) || 'null');
   const exp = first && first.game ? first.game.exp : undefined;
   check('a game stores experience', exp > 0, `exp ${exp}`);
-  await runToExit(page, address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/again.json']));
+  await runToExit(page, address(['--headless', '--frames', '5', '--scene', 'Mode 1', ...saves, '--state-out', '/tmp/again.json']));
   const again = JSON.parse((await readFile(page, '/tmp/again.json', false)) || 'null');
   const expAgain = again && again.game ? again.game.exp : undefined;
   check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
@@ -254,7 +256,7 @@ try {
   await holder.waitForFunction('Module.hackmireFrames > 5', { timeout: 60000, polling: 50 });
   const waiter = await browser.newPage();
   waiter.on('pageerror', (e) => pageErrors.push(String(e)));
-  await waiter.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1', '--state-out', '/tmp/second.json']), { waitUntil: 'load' });
+  await waiter.goto(address(['--headless', '--frames', '5', '--scene', 'Mode 1', ...saves, '--state-out', '/tmp/second.json']), { waitUntil: 'load' });
   await new Promise((done) => setTimeout(done, 1500));
   const held = await waiter.evaluate(() => ({
     started: !!window.hackmireSavesLoaded || !!Module.hackmireFrames,
@@ -366,7 +368,7 @@ try {
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);
   const offlineErrors = pageErrors.length;
-  const offlineCode = await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/offline.json']))
+  const offlineCode = await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', ...saves, '--state-out', '/tmp/offline.json']))
     .catch((e) => String(e));
   const offline = JSON.parse((await readFile(page, '/tmp/offline.json', false).catch(() => null)) || 'null');
   const expOffline = offline && offline.game ? offline.game.exp : undefined;

@@ -16,7 +16,8 @@ class AssetBundle;
 class BundleRequest final : public AsyncOperation {
  public:
   /// Starts the download. A configured address must be http or https; allowFile admits the
-  /// game's own file:// default too. A refused address gives a request that is done and failed.
+  /// game's own file:// default too (in the browser that file is fetched from beside the
+  /// page). A refused address gives a request that is done and failed.
   static std::shared_ptr<BundleRequest> Start(const std::string& address, bool allowFile,
                                               const BundleLimits& limits = {});
   ~BundleRequest() override;
