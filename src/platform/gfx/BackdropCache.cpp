@@ -107,10 +107,10 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
     return false;
   }
   const int bw = board.width, bh = board.height;
-  ForEachRepeat(key, [&](float cx, float cy, float rotationDeg, bool flipX) {
-    // Where SDL would put the copy down: on whole pixels, the fraction cut off.
-    const int x0 = static_cast<int>(cx - key.w * 0.5f), y0 = static_cast<int>(cy - key.h * 0.5f);
-    const int w = static_cast<int>(key.w), h = static_cast<int>(key.h);
+  ForEachRepeat(key, [&](float cx, float cy, float tileW, float tileH, float rotationDeg, bool flipX) {
+    // The repeat's edges are whole pixels, shared with its neighbours.
+    const int x0 = static_cast<int>(std::lround(cx - tileW * 0.5f)), y0 = static_cast<int>(std::lround(cy - tileH * 0.5f));
+    const int w = static_cast<int>(std::lround(tileW)), h = static_cast<int>(std::lround(tileH));
     const bool mirrorY = rotationDeg != 0.0f, mirrorX = flipX != mirrorY;
     const int left = std::max(x0, 0), right = std::min(x0 + w, frame->w);
     const int top = std::max(y0, 0), bottom = std::min(y0 + h, frame->h);
@@ -224,27 +224,28 @@ bool BackdropCache::ForEachRepeat(const BackdropKey& key,
                                   const std::function<bool(float cx, float cy, float w, float h, float rotationDeg,
                                                            bool flipX)>& tile) {
   if (!(key.w >= 1.0f) || !(key.h >= 1.0f)) return true;
-  const float left = key.cx - key.w * 0.5f, top = key.cy - key.h * 0.5f;
+  // Every repeat lies on whole pixels, the picture itself where a plain copy puts it (SDL cuts
+  // a copy's corner and size to whole pixels), its neighbours edge to edge with it: copies at
+  // float places would each be cut on their own, and a row or column between two could stay
+  // the clear colour.
+  const auto whole = [](float v) { return static_cast<float>(static_cast<int>(v)); };
+  const float left = whole(key.cx - key.w * 0.5f), top = whole(key.cy - key.h * 0.5f);
+  const float w = whole(key.w), h = whole(key.h);
   auto span = [](float from, float size, int frame) {
     const float first = std::floor(-from / size), last = std::ceil((static_cast<float>(frame) - from) / size) - 1;
     return std::pair{static_cast<int>(std::max(first, -Renderer::kBackdropRepeats)),
                      static_cast<int>(std::min(last, Renderer::kBackdropRepeats))};
   };
-  const auto [i0, i1] = span(left, key.w, key.width);
-  const auto [j0, j1] = span(top, key.h, key.height);
-  // Neighbours share their edge on a whole pixel: at float edges each copy would round on its
-  // own, and a row or column between them could stay the clear colour.
-  const auto edge = [](float from, float size, int k) { return std::round(from + static_cast<float>(k) * size); };
+  const auto [i0, i1] = span(left, w, key.width);
+  const auto [j0, j1] = span(top, h, key.height);
   bool drawn = true;
-  for (int j = j0; j <= j1; ++j) {
-    const float y0 = edge(top, key.h, j), y1 = edge(top, key.h, j + 1);
+  for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
-      const float x0 = edge(left, key.w, i), x1 = edge(left, key.w, i + 1);
       const bool mirrorX = (i & 1) != 0, mirrorY = (j & 1) != 0;
       // A vertical mirror is a horizontal one turned half a circle.
-      drawn &= tile((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, x1 - x0, y1 - y0, mirrorY ? 180.0f : 0.0f, mirrorX != mirrorY);
+      drawn &= tile(left + (static_cast<float>(i) + 0.5f) * w, top + (static_cast<float>(j) + 0.5f) * h, w, h,
+                    mirrorY ? 180.0f : 0.0f, mirrorX != mirrorY);
     }
-  }
   return drawn;
 }
 
