@@ -294,7 +294,7 @@ PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why)
     // as it stands, with its journal undone in a copy, is the last whole save.
     std::string readWhy;
     if (ReadSnapshot(path, readWhy)) return LoadResult::Busy;
-    why += "; " + readWhy;
+    if (readWhy != why) why += "; " + readWhy;
     OpenInMemory();
     return result;
   }
@@ -308,7 +308,7 @@ PrefStore::LoadResult PrefStore::Load(const std::string& path, std::string& why)
   if (ReadSnapshot(path, readWhy)) return LoadResult::ReadOnly;
   // What a read-only look says about damage is not trusted: it may have
   // skipped the log that completes the file.
-  why += "; " + readWhy;
+  if (readWhy != why) why += "; " + readWhy;
   OpenInMemory();
   return LoadResult::Unusable;
 }
