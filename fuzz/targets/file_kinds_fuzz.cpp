@@ -61,6 +61,7 @@ HM_FUZZ_TARGET(file_kinds) {
   Input in{data, size};
   const fs::path folder = hm::fuzz::FreshFolder("file_kinds");
   Kind kinds[kCount];
+  bool linkedTo[kCount] = {};
   std::string scriptBytes;
   for (int i = 0; i < kCount; ++i) {
     const fs::path path = folder / kNames[i];
@@ -75,7 +76,12 @@ HM_FUZZ_TARGET(file_kinds) {
       }
       case kPipe: mkfifo(path.c_str(), 0600); break;
       case kFolder: fs::create_directory(path, ec); break;
-      case kLink: fs::create_symlink(kNames[in.Byte() % kCount], path, ec); break;
+      case kLink: {
+        const int target = in.Byte() % kCount;
+        linkedTo[target] = true;
+        fs::create_symlink(kNames[target], path, ec);
+        break;
+      }
       case kDangling: fs::create_symlink("nowhere", path, ec); break;
       default: break;
     }
@@ -109,7 +115,8 @@ HM_FUZZ_TARGET(file_kinds) {
     HM_FUZZ_CHECK(!read && text == "untouched");
     HM_FUZZ_CHECK(error == "script \"" + script + "\" is not a regular file");
   }
-  if (scriptKind == kFile) HM_FUZZ_CHECK(read == (scriptBytes.size() <= kMaxScript) && (!read || text == scriptBytes));
+  // A store that leads to the script through a link may have written it.
+  if (scriptKind == kFile && !linkedTo[kCount - 1]) HM_FUZZ_CHECK(read == (scriptBytes.size() <= kMaxScript) && (!read || text == scriptBytes));
   std::string why;
   if (scriptKind == kPipe) HM_FUZZ_CHECK(!hm::UsableKind(script, hm::FileUse::Output, why) && why == "is a pipe");
 
