@@ -35,7 +35,6 @@ constexpr Vec2 kBigButton{520, 150};
 constexpr Vec2 kShopButton{400, 120};
 constexpr float kCornerButton = 120;
 constexpr Vec2 kPromoSize{480, 240};
-constexpr float kCardSpacing = 40;
 constexpr Vec2 kRewardButton{340, 110};
 constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
 
@@ -156,7 +155,9 @@ void BuildModes(World& world, Object* root, Menu& menu) {
 void BuildMode_1(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
   Object* panel = Panel(world, root, "p_Mode_1");
-  Object* grid = Widget(world, panel, "Missions", {{0.5f, 0.5f}, {0, 120}, {kCardWidth * 3 + kCardSpacing * 2, kCardHeight}});
+  // A completed card shows on the HUD where it stands here: low enough to keep clear of the
+  // ghost panel, even shaking, and above the HUD's notice lanes.
+  Object* grid = Widget(world, panel, "Missions", {{0.5f, 0.5f}, {0, kCardRowY}, {kCardWidth * 3 + kCardSpacing * 2, kCardHeight}});
   auto* row = grid->AddComponent<HorizontalLayoutGroup>();
   row->spacing = kCardSpacing;
   row->childAlignment = TextAnchor::MiddleCenter;

@@ -14,6 +14,11 @@ namespace hm::content {
 /// Size of a mission card, canvas units.
 inline constexpr float kCardWidth = 500;
 inline constexpr float kCardHeight = 300;
+/// Between two cards of the menu's row: close enough that the outer ones on the HUD keep clear
+/// of the blood-colour button.
+inline constexpr float kCardSpacing = 24;
+/// Where the menu's row of cards is centred, canvas units above the middle of the screen.
+inline constexpr float kCardRowY = 95;
 
 /// One mission as the player is offered it.
 struct MissionEntry {

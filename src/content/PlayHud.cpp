@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GhostPanel.h"
+#include "content/MissionTemplates.h"
 #include "content/SoundButton.h"
 #include "content/Sprites.h"
 #include "content/WidgetPictures.h"
@@ -54,15 +55,16 @@ constexpr float kBadgeSize = 100;
 constexpr float kBadgeGap = 36;
 constexpr float kLevelLineWidth = 560;
 
-// Notices keep to two lanes under the row where completed mission cards show (centred 120 up,
-// 300 high), inside the corner columns of the saw and the blood-colour button, and to a third
-// beside the saw's label.
+// Notices keep to two lanes under the row where completed mission cards show (kCardRowY up,
+// kCardHeight high), inside the corner columns of the saw (with its glow) and the blood-colour
+// button, and to a third beside the saw's label.
 struct LanePlace {
   Vec2 centre;
   Vec2 size;
 };
-constexpr std::array<LanePlace, 3> kLanes{{{{0, -100}, kNoticeLaneSize},
-                                           {{0, -235}, kNoticeLaneSize},
+constexpr float kUnderCards = kCardRowY - kCardHeight / 2 - 5;
+constexpr std::array<LanePlace, 3> kLanes{{{{0, kUnderCards - kNoticeLaneSize.y / 2}, kNoticeLaneSize},
+                                           {{0, kUnderCards - kNoticeLaneSize.y * 1.5f - 5}, kNoticeLaneSize},
                                            {{480, -400}, {840, 130}}}};
 constexpr float kSawLabelWidth = 700;  ///< "Need Stickman!" and its Russian wording, with room to spare
 

@@ -9,7 +9,7 @@ namespace hm::content {
 
 /// A notice lane of the HUD, canvas units: as wide as the space between the corner columns,
 /// as tall as a warning at the top of its pop.
-inline constexpr Vec2 kNoticeLaneSize{1400, 130};
+inline constexpr Vec2 kNoticeLaneSize{1340, 130};
 
 void BuildPlayHud(World& world);
 

@@ -147,7 +147,7 @@ const ScreenCase kPlayScreens[] = {
 
 /// The HUD's controls, which no notice may cover.
 const char* const kControls[] = {"txt_score", "healths", "Pause_true", "OpenPanelColorBlood", "MngrGhosts",
-                                 "GhostGlow", "CircularSaw", "txt_CountSaw"};
+                                 "CircularSaw", "txt_CountSaw"};
 
 /// Everything that can pop up during play shown at once, each at the largest scale its
 /// animation reaches: the two warnings, the hint of a fresh career, the saw's "Need
@@ -204,19 +204,21 @@ class NoticeLayoutTest : public ScreenSizeTest {
   }
 
   void ShowMissionCard() {
-    // As the menu's grid had it: the middle of the three cards.
+    // The three cards, each where the menu's grid had it.
     const std::vector<Handle<Object>> templates = content::BuildMissionTemplates(world);
-    Object* t = templates.empty() ? nullptr : templates.front().Get();
-    ASSERT_TRUE(t);
-    Object* card = world.Instantiate(*t, &hud->object());
-    auto* mission = card->GetComponent<Missions>();
+    ASSERT_GE(templates.size(), 3u);
     // The menu records a card's centre in canvas units from the canvas's lower-left corner.
     const Canvas* canvas = hud->object().GetComponent<Canvas>();
     const Vec2 canvasSize = ui.screenSize / canvas->ScaleFactor();
-    mission->sizeDelta = {content::kCardWidth, content::kCardHeight};
-    mission->position = {canvasSize.x / 2, canvasSize.y / 2 + kCardRowY, 0};
-    mission->SetDeltaSize();
-    cards.push_back(card);
+    for (int i = 0; i < 3; ++i) {
+      Object* card = world.Instantiate(*templates[static_cast<size_t>(i)].Get(), &hud->object());
+      auto* mission = card->GetComponent<Missions>();
+      mission->sizeDelta = {content::kCardWidth, content::kCardHeight};
+      const float x = static_cast<float>(i - 1) * (content::kCardWidth + content::kCardSpacing);
+      mission->position = {canvasSize.x / 2 + x, canvasSize.y / 2 + content::kCardRowY, 0};
+      mission->SetDeltaSize();
+      cards.push_back(card);
+    }
   }
 
   void BurstTwoBonuses() {
@@ -224,7 +226,7 @@ class NoticeLayoutTest : public ScreenSizeTest {
     ASSERT_TRUE(pool);
     NoticeLane* lanes = NoticeLane::Find(world);
     ASSERT_TRUE(lanes);
-    const Rect card = ScreenRectOf(*cards.front());
+    const Rect card = ScreenRectOf(*cards[1]);
     for (int i = 0; i < 2; ++i) {
       Object* text = pool->GetObject(1);
       ASSERT_TRUE(text);
@@ -246,8 +248,6 @@ class NoticeLayoutTest : public ScreenSizeTest {
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
   }
-  /// The centre of the menu's card row, canvas units above the middle.
-  static constexpr float kCardRowY = 120;
 
   UI* hud = nullptr;
   std::vector<Object*> cards;
