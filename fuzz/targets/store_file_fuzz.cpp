@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FuzzTarget.h"
-#include "platform/prefs/PrefStore.h"
+#include "StoreCareer.h"
 
 namespace fs = std::filesystem;
 
@@ -21,21 +20,10 @@ HM_FUZZ_TARGET(store_file) {
   {
     hm::PrefStore store;
     store.Open(path.string());
-    // Whatever was there is readable without a crash.
-    (void)store.GetInt("coins");
-    (void)store.GetString("blades");
-    store.SetInt("coins", 4242);
-    store.SetString("blades", "True;False;True;False;");
-    saved = store.Save() && !store.Path().empty();
+    saved = hm::fuzz::SaveTheCareer(store) && !store.Path().empty();
   }
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder, ec)) ++files;
   HM_FUZZ_CHECK(files >= 1);  // the file, or its copy kept aside
-  hm::PrefStore reopened;
-  const bool clean = reopened.Open(path.string());
-  if (saved) {
-    HM_FUZZ_CHECK(clean);
-    HM_FUZZ_CHECK(reopened.GetInt("coins") == 4242);
-    HM_FUZZ_CHECK(reopened.GetString("blades") == "True;False;True;False;");
-  }
+  hm::fuzz::CheckTheCareerKept(path.string(), saved);
 }

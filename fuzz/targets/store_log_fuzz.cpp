@@ -11,8 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "FuzzTarget.h"
-#include "platform/prefs/PrefStore.h"
+#include "StoreCareer.h"
 
 namespace {
 
@@ -70,12 +69,7 @@ HM_FUZZ_TARGET(store_log) {
   {
     hm::PrefStore store;
     store.Open(path.string());
-    // Whatever was there is readable without a crash.
-    (void)store.GetInt("coins");
-    (void)store.GetString("blades");
-    store.SetInt("coins", 4242);
-    store.SetString("blades", "True;False;True;False;");
-    saved = store.Save();
+    saved = hm::fuzz::SaveTheCareer(store);
     if (other) {
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(other);
@@ -84,11 +78,5 @@ HM_FUZZ_TARGET(store_log) {
     }
     saved = saved && !store.Path().empty();
   }
-  hm::PrefStore reopened;
-  const bool clean = reopened.Open(path.string());
-  if (saved) {
-    HM_FUZZ_CHECK(clean);
-    HM_FUZZ_CHECK(reopened.GetInt("coins") == 4242);
-    HM_FUZZ_CHECK(reopened.GetString("blades") == "True;False;True;False;");
-  }
+  hm::fuzz::CheckTheCareerKept(path.string(), saved);
 }
