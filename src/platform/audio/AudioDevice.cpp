@@ -7,9 +7,34 @@
 
 #include <cstdio>
 
+#if defined(HACKMIRE_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#endif
+
 namespace hm {
 
 namespace {
+
+#if defined(HACKMIRE_HAVE_ALSA)
+// Without a sound card ALSA writes ten lines of its configuration's failures to stderr
+// before SDL hears of it; the one line Open prints says all a player needs.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+/// Keeps ALSA quiet while SDL looks for a device, and lets it speak again afterwards.
+class QuietAlsa {
+public:
+#if defined(HACKMIRE_HAVE_ALSA)
+    QuietAlsa() { snd_lib_error_set_handler(IgnoreAlsaError); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+#else
+    QuietAlsa() = default;
+#endif
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
+constexpr const char* kSilentLine = "audio: no audio device; running silent\n";
 
 constexpr int kDeviceChannels = 2;
 // About 12 ms at 44.1 kHz: short enough that a slice sounds with the hit.
@@ -30,8 +55,9 @@ bool AudioDevice::Open(Mixer& mixer) {
         std::fprintf(stderr, "audio: Open: device already open\n");
         return false;
     }
+    [[maybe_unused]] const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: SDL_InitSubSystem failed, running silent: %s\n", SDL_GetError());
+        std::fputs(kSilentLine, stderr);
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -46,7 +72,7 @@ bool AudioDevice::Open(Mixer& mixer) {
     SDL_AudioSpec obtained{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (id == 0) {
-        std::fprintf(stderr, "audio: SDL_OpenAudioDevice failed, running silent: %s\n", SDL_GetError());
+        std::fputs(kSilentLine, stderr);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
