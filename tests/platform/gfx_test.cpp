@@ -910,7 +910,7 @@ TEST_F(TextTest, AFadeKeepsOnePictureAndFadesItsDrawing) {
 
 TEST_F(TextTest, MissingFontDrawsNothing) {
   Font missing;
-  EXPECT_FALSE(missing.Open(HACKMIRE_SOURCE_DIR "/no/such/font.ttf"));
+  EXPECT_FALSE(missing.Open(HACKMIRE_SOURCE_DIR "/no/such/font.ttf", HACKMIRE_SOURCE_DIR "/no/such/bold.ttf"));
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.Measure("text", TextStyle{}).width, 0);
   EXPECT_EQ(missing.LineHeight(TextStyle{}), 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gfx/FontFiles.h"
 #include "platform/gfx/SurfaceImage.h"
 
 namespace hm {
@@ -42,6 +43,8 @@ bool RenderLine(TTF_Font* face, const std::string& text, Color color, Image& out
 Font::~Font() {
   for (auto& [key, face] : faces) TTF_CloseFont(face);
 }
+
+bool Font::Open() { return Open(GameFontFiles().regular, GameFontFiles().bold); }
 
 bool Font::Open(const std::string& regular, const std::string& bold) {
   for (auto& [key, face] : faces) TTF_CloseFont(face);

@@ -53,8 +53,9 @@ class Font {
 
   /// Checks that the regular file opens (initialising SDL_ttf on first use). The bold file is
   /// tried when bold text is first asked for, falling back to regular.
-  bool Open(const std::string& regularPath = HACKMIRE_FONT_PATH,
-            const std::string& boldPath = HACKMIRE_FONT_BOLD_PATH);
+  bool Open(const std::string& regularPath, const std::string& boldPath);
+  /// Opens the game's own family, as GameFontFiles finds it.
+  bool Open();
   /// True after a successful Open.
   bool IsOpen() const { return opened; }
   /// Size of the block Render would make; 0 x 0 for empty text or a font that is not open.
