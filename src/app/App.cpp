@@ -47,7 +47,10 @@ int ResolveScene(World& world, const std::string& scene, std::string& error) {
   bool digits = scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
   int index = digits ? std::atoi(scene.c_str()) : world.SceneIndexOf(scene);
   if (index < 0 || !world.HasScene(index)) {
-    error = "--scene: no scene \"" + scene + "\"";
+    std::string known;
+    for (const std::string& name : world.SceneNames())
+      known += (known.empty() ? "" : ", ") + (name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
+    error = "--scene: no scene \"" + scene + "\"; the scenes are " + known + " (or their index)";
     return -1;
   }
   return index;
@@ -149,6 +152,10 @@ bool App::Parse(int argc, char** argv) {
   }
   if (r.options.help) {
     std::printf("%s", UsageText().c_str());
+    return false;
+  }
+  if (r.options.version) {
+    std::printf("%s", VersionText().c_str());
     return false;
   }
   if (!CheckGivenFiles(r.options, error)) {

@@ -106,6 +106,7 @@ const OptionSpec kOptions[] = {
     {"--autoplay", false, [](std::string_view, Options& o, std::string&) { o.autoplay = true; return true; }},
     {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
+    {"--version", false, [](std::string_view, Options& o, std::string&) { o.version = true; return true; }},
     {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
     {"--blade", true,
      [](std::string_view v, Options& o, std::string& w) {
@@ -195,7 +196,7 @@ std::string UsageText() {
            "  --fullscreen          open fullscreen\n"
            "  --seed N              seed for every random stream (0..18446744073709551615)\n"
            "  --prefs FILE          preferences database to use (headless default: a throwaway one)\n"
-           "  --scene NAME|INDEX    start in this scene\n"
+           "  --scene NAME|INDEX    start in this scene: Menu, \"Mode 1\", Blades, Boards or Demo\n"
            "  --lang en|ru          interface language\n"
            "  --debug-keys          enable developer hot keys\n"
            "  --config FILE         tuning overrides\n"
@@ -205,8 +206,11 @@ std::string UsageText() {
            "  --blade N             equip blade N, 0.." +
            std::to_string(content::kBladeCount - 1) + " (0-3 as in the shop, then those sold nowhere)\n"
            "  --autoplay            a bot plays: swipes, saws and menus\n"
+           "  --version             print the name and version\n"
            "  -h, --help            show this text\n"
            "Values may also be given as --option=value.\n";
 }
+
+std::string VersionText() { return "Hackmire " HACKMIRE_VERSION "\n"; }
 
 }  // namespace hm

@@ -56,6 +56,8 @@ struct Options {
     bool autoplay = false;
     /// --help / -h: print UsageText() and exit.
     bool help = false;
+    /// --version: print VersionText() and exit.
+    bool version = false;
 
     /// The size to open at: --size if given, else 1920x1080 headless or 1280x720 in a window.
     Size ResolvedSize() const;
@@ -68,5 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 
 /// The --help text, lines ending in '\n'.
 std::string UsageText();
+
+/// The --version line: the game's name and version, ending in '\n'.
+std::string VersionText();
 
 }  // namespace hm

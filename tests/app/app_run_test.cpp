@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -159,7 +160,8 @@ TEST_F(AppRunTest, BadArgumentsAndScriptsStopBeforeTheFirstFrame) {
       {"bad ad key", "--headless --frames 5 --config " + badKey,
        "key.json: \"adAppKey\" must be 48 lowercase hexadecimal characters (the one given: 3 characters)\n"},
       {"blade past the last", "--headless --frames 5 --blade 6", "--blade"},
-      {"unknown scene", "--headless --frames 5 --scene Nowhere", "Nowhere"},
+      {"unknown scene", "--headless --frames 5 --scene Nowhere",
+       "no scene \"Nowhere\"; the scenes are Menu, \"Mode 1\", Blades, Boards, Demo"},
       {"endless swipe", "--headless --frames 5 --script " + Write("swipe.txt", "0 swipe 0 0 1 1 2000000000\n"),
        "swipe.txt:1"},
       {"script from a device", "--headless --frames 5 --script /dev/zero", "/dev/zero"},
@@ -207,6 +209,15 @@ TEST_F(AppRunTest, PipesAndFoldersThatWouldHoldUpTheRunStopItBeforeTheFirstFrame
   // A device is a fine place to throw an account away.
   RunResult r = Run("--headless --frames 5 --state-out /dev/null", 60);
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(AppRunTest, VersionAndHelpTellTheGameAndItsScenes) {
+  RunResult version = Run("--version");
+  EXPECT_EQ(version.exitCode, 0) << version.output;
+  EXPECT_THAT(version.output, ::testing::MatchesRegex("Hackmire [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  RunResult help = Run("--help");
+  EXPECT_EQ(help.exitCode, 0) << help.output;
+  EXPECT_THAT(help.output, ::testing::HasSubstr("Menu, \"Mode 1\", Blades, Boards or Demo"));
 }
 
 TEST_F(AppRunTest, TheLargestScreenDrawsItsMenu) {

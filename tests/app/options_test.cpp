@@ -62,6 +62,7 @@ TEST(OptionsTest, GoodCommandLinesSetTheirFields) {
         // A value may start with a single dash; only "--" looks like the next option.
         {{"--scene", "-x"}, [](Options& o) { o.scene = "-x"; }},
         {{"-h"}, [](Options& o) { o.help = true; }},
+        {{"--version"}, [](Options& o) { o.version = true; }},
         {{"--help", "--frames", "5"}, [](Options& o) { o.help = true, o.frames = 5; }},
         // The last one given wins.
         {{"--frames", "5", "--frames", "7"}, [](Options& o) { o.frames = 7; }},
@@ -173,7 +174,7 @@ TEST(OptionsTest, UsageMentionsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--headless", "--frames", "--size", "--fullscreen", "--seed", "--prefs", "--scene",
                                "--lang", "--debug-keys", "--config", "--script", "--screenshot", "--state-out",
-                               "--blade", "--autoplay", "--help"}) {
+                               "--blade", "--autoplay", "--version", "--help"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
     EXPECT_THAT(usage, HasSubstr("--blade N             equip blade N, 0..5"));

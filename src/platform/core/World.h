@@ -97,6 +97,8 @@ class World {
   std::string ActiveSceneName() const;
   int SceneIndexOf(const std::string& name) const;
   bool HasScene(int index) const { return scenes_.count(index) > 0; }
+  /// The registered scenes' names, by index.
+  std::vector<std::string> SceneNames() const;
   /// Runs after every scene's builder, before the new objects wake: what every scene gets
   /// alike (components added here wake, start and hear "scene loaded" with the rest).
   void AddSceneBuiltHook(SceneBuilder hook);

@@ -35,6 +35,12 @@ int World::SceneIndexOf(const std::string& name) const {
   return -1;
 }
 
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  for (auto& [index, scene] : scenes_) names.push_back(scene.name);
+  return names;
+}
+
 std::string World::ActiveSceneName() const {
   auto it = scenes_.find(activeScene_);
   return it == scenes_.end() ? "" : it->second.name;
