@@ -10,6 +10,8 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   brotli fonttools  # the browser build: its files precompressed, its fonts cut to the glyphs it draws
+  libfontconfig-dev libasound2-dev
+  desktop-file-utils appstream
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -221,7 +221,7 @@ void MenuVideoListener::OnNonSkippableVideoClosed(bool) {
 
 std::string Menu::BundleAddress() {
   const std::string& configured = Config::Active().promoBundleUrl;
-  return configured.empty() ? Application::FileAddressBeside(kDefaultBundleFile) : configured;
+  return configured.empty() ? Application::DataFileAddress(kDefaultBundleFile) : configured;
 }
 
 void Menu::BundleFailed(const std::string& error) {

@@ -30,7 +30,7 @@ class Menu final : public ComponentOf<Menu> {
   static constexpr float kRewardSeconds = 3.8f;
   /// Scaled seconds each promotion frame is shown.
   static constexpr float kFrameSeconds = 0.03f;
-  /// The built-in bundle, installed beside the game.
+  /// The built-in bundle, among the game's data files (Application::DataDirectory).
   static constexpr const char* kDefaultBundleFile = "promo.zip";
 
   Handle<Object> p_Modes;    ///< the list of modes
@@ -94,7 +94,7 @@ class Menu final : public ComponentOf<Menu> {
   /// One saw more in the stock, saved at once.
   static void AddSaw();
 
-  /// The bundle address: the configured one, else the built-in file beside the game.
+  /// The bundle address: the configured one, else the built-in file among the data files.
   static std::string BundleAddress();
   /// Name of the panel the player sees, or empty.
   std::string ActivePanel() const;

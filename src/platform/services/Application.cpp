@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/World.h"
 
@@ -77,8 +78,15 @@ std::string Application::BaseDirectory() {
   return dir;
 }
 
-std::string Application::FileAddressBeside(const std::string& fileName) {
-  std::string path = BaseDirectory() + fileName;
+std::string Application::DataDirectory() {
+  const std::string base = BaseDirectory();
+  const std::string installed = base + HACKMIRE_DATA_FROM_BINARY "/";
+  std::error_code error;
+  return std::filesystem::is_directory(installed, error) ? installed : base;
+}
+
+std::string Application::DataFileAddress(const std::string& fileName) {
+  std::string path = DataDirectory() + fileName;
   std::string address = "file://";
   static const char* hex = "0123456789ABCDEF";
   for (unsigned char c : path) {

@@ -24,8 +24,12 @@ class Application {
 
   /// The folder that holds the game's executable, ending in '/'; "./" when unknown.
   static std::string BaseDirectory();
-  /// A file beside the game as a file:// address, its path percent-encoded where needed.
-  static std::string FileAddressBeside(const std::string& fileName);
+  /// The folder of the game's data files, ending in '/': an installed tree's share/hackmire,
+  /// found from the executable's folder (so the game runs from any working folder), else the
+  /// executable's own folder, where a build tree and the browser build keep them.
+  static std::string DataDirectory();
+  /// A data file as a file:// address, its path percent-encoded where needed.
+  static std::string DataFileAddress(const std::string& fileName);
 
   /// The debug keys work only when the command line asked for them.
   static bool debugKeys;
