@@ -8,6 +8,7 @@
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 seconds=${1:-60}
 case "$seconds" in ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2;; esac
 
@@ -16,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DHACKMIRE_FUZZ=ON -DHACKMIRE_TESTS=OFF -DHACKMIRE_BENCH=OFF >/dev/null
 targets=()
 for src in fuzz/targets/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build build/fuzz -j "${JOBS:-6}" --target "${targets[@]}"
+cmake --build build/fuzz -j "$hackmire_jobs" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # A leak found at exit is a finding too, and a hung input is one after 10 s.

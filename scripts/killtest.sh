@@ -15,13 +15,14 @@
 #   scripts/killtest.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 kills=${1:-20}
 case "$kills" in ''|*[!0-9]*) echo "usage: scripts/killtest.sh [N]" >&2; exit 2;; esac
 command -v python3 >/dev/null || { echo "killtest: needs python3 (apt-get install python3)" >&2; exit 2; }
 
 scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHACKMIRE_SANITIZE=ON >/dev/null
-cmake --build build/test -j "${BUILD_JOBS:-6}" --target hackmire
+cmake --build build/test -j "$hackmire_jobs" --target hackmire
 rm -rf build/killtest && mkdir -p build/killtest
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # A killed process reports no leaks; the window's GL libraries leak a little on their own.

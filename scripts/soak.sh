@@ -11,6 +11,7 @@
 #   scripts/soak.sh [MINUTES]      (JOBS=N workers, default 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 minutes=${1:-10}
 case "$minutes" in ''|*[!0-9.]*) echo "usage: scripts/soak.sh [MINUTES]" >&2; exit 2;; esac
 jobs=${JOBS:-4}
@@ -18,7 +19,7 @@ command -v python3 >/dev/null || { echo "soak: needs python3 (apt-get install py
 
 scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHACKMIRE_SANITIZE=ON >/dev/null
-cmake --build build/test -j "${BUILD_JOBS:-6}" --target hackmire
+cmake --build build/test -j "$hackmire_jobs" --target hackmire
 rm -rf build/soak && mkdir -p build/soak/findings
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

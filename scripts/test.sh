@@ -4,10 +4,10 @@
 # Chromium included (before the unit tests, so that their summary ends the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 scripts/setup.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHACKMIRE_SANITIZE=ON -DHACKMIRE_WERROR=ON >/dev/null
-cmake --build build/test -j "$jobs"
+cmake --build build/test -j "$hackmire_jobs"
 scripts/web-smoke.sh build/test/hackmire
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$hackmire_jobs"
