@@ -13,7 +13,13 @@ set(HACKMIRE_MAINTAINER "Hackmire developers <maintainers@hackmire.org>" CACHE S
 set(HACKMIRE_DATADIR "${CMAKE_INSTALL_DATADIR}/hackmire")
 set(HACKMIRE_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/hackmire")
 
-install(TARGETS hackmire RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The binary goes to bin/, and to games/ in the Debian package, where a game's binary belongs:
+# the folder is read when the tree is installed, from a variable that cpack sets (below). Both
+# sit one level under the prefix, so the data and libraries are found alike from either.
+install(CODE "if(NOT DEFINED HACKMIRE_INSTALL_BINDIR)
+  set(HACKMIRE_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+endif()")
+install(TARGETS hackmire RUNTIME DESTINATION "\${HACKMIRE_INSTALL_BINDIR}")
 install(FILES ${PROMO_BUNDLE} DESTINATION ${HACKMIRE_DATADIR})
 
 # A shared-library build installs its libraries in a folder of their own, which the game and
@@ -91,5 +97,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_CUSTOM_INSTALL_VARIABLES "HACKMIRE_INSTALL_BINDIR=games")
 set(CPACK_GENERATOR DEB)
 include(CPack)
