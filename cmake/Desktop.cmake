@@ -32,20 +32,10 @@ if(HACKMIRE_SHARED)
   install(TARGETS hackmire_platform hackmire_web hackmire_game LIBRARY DESTINATION ${private_libdir})
 endif()
 
-# The icon, drawn by the game's own picture code like the promotion bundle.
-add_executable(make_icon tools/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE hackmire_game)
-set(HACKMIRE_ICON_SIZES 48 128 256 512)
-set(icon_files)
-foreach(size ${HACKMIRE_ICON_SIZES})
-  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${HACKMIRE_APP_ID}.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make_icon> ${icon} ${size}
-    DEPENDS make_icon
-    COMMENT "Drawing the ${size} px icon")
-  list(APPEND icon_files ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+# The menu's icons, drawn at build time beside the web app's (app_icons), under the theme's names.
+foreach(size 48 128 256 512)
+  install(FILES ${ICON_DIR}/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME ${HACKMIRE_APP_ID}.png)
 endforeach()
 
 # Texts that carry the version, the id and the addresses above.
@@ -72,7 +62,7 @@ foreach(file changelog hackmire.6)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/desktop/changelog.gz DESTINATION ${HACKMIRE_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/desktop/hackmire.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-add_custom_target(desktop_files ALL DEPENDS ${icon_files} ${compressed})
+add_custom_target(desktop_files ALL DEPENDS ${compressed})
 
 # cpack -G DEB in a release build: hackmire_<version>_amd64.deb, its dependencies read off the
 # binary by dpkg-shlibdeps.
