@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/Session.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioDevice.h"
@@ -110,6 +111,17 @@ void AddAutoplaySection(const Autoplay* bot) {
   });
 }
 
+/// The store's values in the state account, so that a replay's end can be held against the live one's.
+void AddStoreSection(const PrefStore* prefs) {
+  StateReport::AddSection("store", [prefs](World&) {
+    nlohmann::json values = nlohmann::json::object();
+    if (prefs)
+      for (const auto& [key, value] : prefs->Values())
+        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    return values;
+  });
+}
+
 }  // namespace
 
 /// Everything a run holds between its stages, in the order it is made; TearDown frees it in
@@ -117,6 +129,8 @@ void AddAutoplaySection(const Autoplay* bot) {
 struct App::Run {
   Options options;
   InputScript script;
+  Session session;        ///< --record and --replay
+  Input replayedOver;     ///< a replay's own window events, read only for the window's closing
   int exitCode = 0;
   bool sdlStarted = false;
   bool started = false;  ///< the first scene was asked for: the run has an account to give
@@ -173,6 +187,11 @@ bool App::Parse(int argc, char** argv) {
     r.exitCode = 2;
     return false;
   }
+  if (!r.options.replayPath.empty() && !r.session.LoadReplay(r.options, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
   return true;
 }
 
@@ -186,7 +205,8 @@ bool App::LockStore() {
   const Options& opts = r.options;
   // A headless run without --prefs plays on a throwaway store: it never touches the player's
   // career, so tests, bots and benchmarks may run side by side with each other and the game.
-  if (opts.headless && opts.prefsPath.empty()) return true;
+  // A replay brings its own store, in memory.
+  if ((opts.headless && opts.prefsPath.empty()) || r.session.IsReplaying()) return true;
   // Before anything starts: a second game on the same store stops here.
   r.prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
   std::string lockError;
@@ -215,7 +235,7 @@ bool App::StartSdl() {
   World::ResetStatics();
   Application::DetectLanguage();
   Application::OverrideLanguage(opts.lang);
-  Application::openForReal = !opts.headless;
+  Application::openForReal = !opts.headless && !r.session.IsReplaying();
   Application::debugKeys = opts.debugKeys;
   return true;
 }
@@ -223,9 +243,12 @@ bool App::StartSdl() {
 bool App::OpenStore() {
   Run& r = *run_;
   r.prefs = std::make_unique<PrefStore>();
-  if (r.prefsPath.empty()) r.prefs->OpenInMemory();
+  if (r.session.IsReplaying()) r.session.OpenReplayStore(*r.prefs);
+  else if (r.prefsPath.empty()) r.prefs->OpenInMemory();
   else r.prefs->Open(r.prefsPath);
+  r.session.NoteStore(*r.prefs);
   SetPrefs(r.prefs.get());
+  AddStoreSection(r.prefs.get());
   // Whatever scene comes first, every later save writes loaded values.
   Saves::LoadCareer();
   return true;
@@ -284,7 +307,7 @@ bool App::BuildWorld() {
   StateReport::labels = [&ui](World&) { return ui.ActiveLabels(); };
   content::SetBladeForTrials(world, opts.blade);
   // A seeded run repeats exactly, its waves' shuffles included.
-  if (opts.seedGiven) SpawnerWave::runSeed = opts.seed;
+  if (const auto waveSeed = r.session.WaveSeed(opts)) SpawnerWave::runSeed = *waveSeed;
   content::RegisterScenes(world, drawOn);
   AssetBundle::SetRenderer(drawOn);
   return true;
@@ -302,6 +325,15 @@ bool App::AskFirstScene() {
     return false;
   }
   world.LoadScene(first);
+  const auto [screenWidth, screenHeight] = ScreenOf(r);
+  if (r.session.IsReplaying() && (screenWidth != size.width || screenHeight != size.height))
+    std::fprintf(stderr, "hackmire: --replay: the screen is %dx%d, the recording's %dx%d; the replay may part from it\n",
+                 screenWidth, screenHeight, size.width, size.height);
+  if (!r.session.StartRecording(opts, first, screenWidth, screenHeight, error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
   if (opts.autoplay) r.bot = std::make_unique<Autoplay>(opts.seed);
   AddAutoplaySection(r.bot.get());
   r.started = true;
@@ -320,21 +352,24 @@ bool App::Step() {
   const Options& opts = r.options;
   if (opts.frames >= 0 && r.frame >= opts.frames) return false;
   World& world = *r.world;
-  if (!r.events.Pump(world.input, r.renderer->Window())) return false;
+  const bool replaying = r.session.IsReplaying();
+  if (!r.events.Pump(replaying ? r.replayedOver : world.input, r.renderer->Window())) return false;
+  r.replayedOver.Reset();
   const int frame = r.frame;
-  if (auto it = r.clickReleases.find(frame); it != r.clickReleases.end()) {
-    world.input.PushPointerUp();
-    r.clickReleases.erase(it);
-  }
   bool quitAfter = false;
-  for (const ScriptEvent& e : r.script.EventsAt(frame)) {
-    if (e.kind == ScriptEvent::Kind::Quit) quitAfter = true;
-    ApplyScriptEvent(e, world, r.clickReleases, frame);
-  }
-  if (r.bot) r.bot->Drive(world, UiSystem::Of(world));
+  if (!replaying) quitAfter = FeedLiveInput(r, frame);
   r.frameStart = SDL_GetPerformanceCounter();
-  const float dt = opts.headless ? kHeadlessFrameTime : static_cast<float>((r.frameStart - r.last) / r.frequency);
+  float dt = opts.headless ? kHeadlessFrameTime : static_cast<float>((r.frameStart - r.last) / r.frequency);
   r.last = r.frameStart;
+  if (replaying) {
+    const std::optional<float> recorded = r.session.FeedFrame(frame, world.input);
+    if (!recorded) return false;
+    dt = *recorded;
+  }
+  if (r.session.IsRecording()) {
+    const auto [width, height] = ScreenOf(r);
+    r.session.RecordFrame(dt, world.input, width, height);
+  }
   // Nobody sees a headless frame unless it is captured, so only those are drawn.
   const bool shot = ShotAt(opts, frame);
   const bool draw = r.drawing && (!opts.headless || shot);
@@ -352,6 +387,27 @@ bool App::Step() {
   return !quitAfter && !Application::quitRequested();
 }
 
+bool App::FeedLiveInput(Run& r, int frame) {
+  World& world = *r.world;
+  if (auto it = r.clickReleases.find(frame); it != r.clickReleases.end()) {
+    world.input.PushPointerUp();
+    r.clickReleases.erase(it);
+  }
+  bool quitAfter = false;
+  for (const ScriptEvent& e : r.script.EventsAt(frame)) {
+    if (e.kind == ScriptEvent::Kind::Quit) quitAfter = true;
+    ApplyScriptEvent(e, world, r.clickReleases, frame);
+  }
+  if (r.bot) r.bot->Drive(world, UiSystem::Of(world));
+  return quitAfter;
+}
+
+std::pair<int, int> App::ScreenOf(const Run& r) {
+  if (r.drawing) return {r.renderer->PixelWidth(), r.renderer->PixelHeight()};
+  const Options::Size size = r.options.ResolvedSize();
+  return {size.width, size.height};
+}
+
 double App::IdleSeconds() const {
   const Run& r = *run_;
   if (!r.started || r.options.headless) return 0;
@@ -367,6 +423,11 @@ int App::TearDown() {
     if (r.options.headless) content::PrintRunAccount(*r.world);
   }
   AddAutoplaySection(nullptr);
+  AddStoreSection(nullptr);
+  if (std::string error; !r.session.Finish(error)) {
+    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    r.exitCode = 1;
+  }
   if (r.world) {
     StateReport::labels = nullptr;
     RenderSystem::Of(*r.world).afterWorld = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 
 namespace hm {
 
@@ -41,6 +42,11 @@ class App {
   bool AskFirstScene();
 
   struct Run;
+  /// A live frame's input: scripted clicks' releases, the script's events and the bot's; true
+  /// when the script quits after this frame.
+  static bool FeedLiveInput(Run& r, int frame);
+  /// The screen's size in pixels as the game sees it.
+  static std::pair<int, int> ScreenOf(const Run& r);
   std::unique_ptr<Run> run_;
 };
 

@@ -125,6 +125,8 @@ const OptionSpec kOptions[] = {
     {"--config", true, [](std::string_view v, Options& o, std::string&) { o.configPath = v; return true; }},
     {"--script", true, [](std::string_view v, Options& o, std::string&) { o.scriptPath = v; return true; }},
     {"--state-out", true, [](std::string_view v, Options& o, std::string&) { o.stateOut = v; return true; }},
+    {"--record", true, [](std::string_view v, Options& o, std::string&) { o.recordPath = v; return true; }},
+    {"--replay", true, [](std::string_view v, Options& o, std::string&) { o.replayPath = v; return true; }},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -206,6 +208,8 @@ std::string UsageText() {
            "  --blade N             equip blade N, 0.." +
            std::to_string(content::kBladeCount - 1) + " (0-3 as in the shop, then those sold nowhere)\n"
            "  --autoplay            a bot plays: swipes, saws and menus\n"
+           "  --record FILE         write the session down for --replay\n"
+           "  --replay FILE         play a recorded session again, with its start, time steps and input\n"
            "  --version             print the name and version\n"
            "  -h, --help            show this text\n"
            "Values may also be given as --option=value.\n";

@@ -54,6 +54,10 @@ struct Options {
     int blade = -1;
     /// --autoplay: a bot plays the game, in a window or headless.
     bool autoplay = false;
+    /// --record FILE: write the session down so that --replay plays it again exactly.
+    std::string recordPath;
+    /// --replay FILE: play a recorded session with its own start, time steps and input.
+    std::string replayPath;
     /// --help / -h: print UsageText() and exit.
     bool help = false;
     /// --version: print VersionText() and exit.

@@ -63,6 +63,7 @@ TEST(OptionsTest, GoodCommandLinesSetTheirFields) {
         {{"--scene", "-x"}, [](Options& o) { o.scene = "-x"; }},
         {{"-h"}, [](Options& o) { o.help = true; }},
         {{"--version"}, [](Options& o) { o.version = true; }},
+        {{"--record", "s.rec", "--replay=t.rec"}, [](Options& o) { o.recordPath = "s.rec", o.replayPath = "t.rec"; }},
         {{"--help", "--frames", "5"}, [](Options& o) { o.help = true, o.frames = 5; }},
         // The last one given wins.
         {{"--frames", "5", "--frames", "7"}, [](Options& o) { o.frames = 7; }},
@@ -174,7 +175,7 @@ TEST(OptionsTest, UsageMentionsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--headless", "--frames", "--size", "--fullscreen", "--seed", "--prefs", "--scene",
                                "--lang", "--debug-keys", "--config", "--script", "--screenshot", "--state-out",
-                               "--blade", "--autoplay", "--version", "--help"}) {
+                               "--blade", "--autoplay", "--record", "--replay", "--version", "--help"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
     EXPECT_THAT(usage, HasSubstr("--blade N             equip blade N, 0..5"));

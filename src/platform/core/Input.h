@@ -17,6 +17,15 @@ struct Touch {
 /// of the frame, so every step of a frame sees the same input.
 class Input {
  public:
+  /// One queued event, as the event source or a script pushed it.
+  struct Event {
+    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Key, ReleaseAll } kind = Kind::Down;
+    Vec2 p{};       ///< Down, Move, TouchDown, TouchMove: screen pixels
+    int id = 0;     ///< the Touch kinds: the finger
+    std::string name{};  ///< Key: its name; ReleaseAll: "focus" when the focus was lost, else empty
+    bool operator==(const Event&) const = default;
+  };
+
   // --- queued by the event source; screen pixels, origin bottom-left
   void PushPointerDown(Vec2 p);
   void PushPointerMove(Vec2 p);
@@ -32,6 +41,10 @@ class Input {
 
   /// Applies the queued events; the engine calls this once per frame.
   void Sample();
+  /// The events queued since the last Sample, in order: what a recording keeps of a frame.
+  const std::vector<Event>& Queued() const { return queue_; }
+  /// Queues an event as Queued gave it (a recording played back).
+  void Push(const Event& event) { queue_.push_back(event); }
 
   // --- what the game reads. A press that began on a widget belongs to the
   // widgets: the game sees no press, hold or release for it.
@@ -59,12 +72,6 @@ class Input {
   void Reset();
 
  private:
-  struct Event {
-    enum class Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Key, ReleaseAll } kind = Kind::Down;
-    Vec2 p{};
-    int id = 0;
-    std::string name{};
-  };
   std::vector<Event> queue_;
   bool held_ = false, pressed_ = false, released_ = false;
   bool captured_ = false, capturedAtRelease_ = false;

@@ -86,8 +86,12 @@ class PrefStore {
   /// The file in use; empty when the store lives in memory only.
   const std::string& Path() const { return path_; }
 
- private:
+  /// A stored value: an int or a text.
   using Value = std::variant<int, std::string>;
+  /// Every key and value as the game sees them now, saved or not.
+  const std::map<std::string, Value>& Values() const { return values_; }
+
+ private:
   struct DbCloser {
     void operator()(sqlite3* db) const;
   };
