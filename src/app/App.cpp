@@ -325,15 +325,7 @@ bool App::AskFirstScene() {
     return false;
   }
   world.LoadScene(first);
-  const auto [screenWidth, screenHeight] = ScreenOf(r);
-  if (r.session.IsReplaying() && (screenWidth != size.width || screenHeight != size.height))
-    std::fprintf(stderr, "hackmire: --replay: the screen is %dx%d, the recording's %dx%d; the replay may part from it\n",
-                 screenWidth, screenHeight, size.width, size.height);
-  if (!r.session.StartRecording(opts, first, screenWidth, screenHeight, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
-    r.exitCode = 2;
-    return false;
-  }
+  if (!StartSession(first)) return false;
   if (opts.autoplay) r.bot = std::make_unique<Autoplay>(opts.seed);
   AddAutoplaySection(r.bot.get());
   r.started = true;
@@ -385,6 +377,20 @@ bool App::Step() {
   if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::kSampleRate / 60, 2);
   ++r.frame;
   return !quitAfter && !Application::quitRequested();
+}
+
+bool App::StartSession(int firstScene) {
+  Run& r = *run_;
+  const auto [width, height] = ScreenOf(r);
+  const Options::Size asked = r.options.ResolvedSize();
+  if (r.session.IsReplaying() && (width != asked.width || height != asked.height))
+    std::fprintf(stderr, "hackmire: --replay: the screen is %dx%d, the recording's %dx%d; the replay may part from it\n",
+                 width, height, asked.width, asked.height);
+  std::string error;
+  if (r.session.StartRecording(r.options, firstScene, width, height, error)) return true;
+  std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+  r.exitCode = 2;
+  return false;
 }
 
 bool App::FeedLiveInput(Run& r, int frame) {

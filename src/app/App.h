@@ -40,6 +40,9 @@ class App {
   bool StartSound();
   bool BuildWorld();
   bool AskFirstScene();
+  /// --record writes the session's start, once the first scene is known; --replay checks that
+  /// its screen came out at the recorded size.
+  bool StartSession(int firstScene);
 
   struct Run;
   /// A live frame's input: scripted clicks' releases, the script's events and the bot's; true
