@@ -99,6 +99,7 @@ bool CheckGivenFiles(const Options& options, std::string& error) {
   };
   if (!usable("--prefs", options.prefsPath, FileUse::Store)) return false;
   if (!usable("--state-out", options.stateOut, FileUse::Output)) return false;
+  if (!usable("--record", options.recordPath, FileUse::Output)) return false;
   for (const Options::Screenshot& shot : options.screenshots)
     if (!usable("--screenshot", shot.path, FileUse::Output)) return false;
   return true;

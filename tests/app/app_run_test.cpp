@@ -197,6 +197,7 @@ TEST_F(AppRunTest, PipesAndFoldersThatWouldHoldUpTheRunStopItBeforeTheFirstFrame
       {"store in a folder's place", "--prefs " + dir.string(), "--prefs \"" + dir.string() + "\" is a folder, not a regular file"},
       {"screenshot", "--screenshot " + pipe + "@1", "--screenshot \"" + pipe + "\" is a pipe, not a regular file"},
       {"state account", "--state-out " + pipe, "--state-out \"" + pipe + "\" is a pipe, not a regular file"},
+      {"recording", "--record " + pipe, "--record \"" + pipe + "\" is a pipe, not a regular file"},
   };
   const fs::path state = dir / "never.json";
   for (const BadRun& c : cases) {

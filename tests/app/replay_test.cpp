@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/app_run.h"
@@ -114,6 +116,12 @@ TEST_F(ReplayTest, BadOrCutShortRecordingsStopBeforeTheFirstFrame) {
   }
   const RunResult missing = Game("--headless --replay " + (dir / "none.rec").string());
   EXPECT_EQ(missing.exitCode, 2) << missing.output;
+  // Opening a pipe would wait for a writer that never comes.
+  const std::string pipe = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const RunResult piped = Game("--headless --replay " + pipe);
+  EXPECT_EQ(piped.exitCode, 2) << piped.output;
+  EXPECT_THAT(piped.output, ::testing::HasSubstr("is not a regular file"));
   const RunResult seeded = Game("--headless --seed 4 --replay " + good.string());
   EXPECT_EQ(seeded.exitCode, 2) << seeded.output;
   EXPECT_THAT(seeded.output, ::testing::HasSubstr("leave out --seed"));
