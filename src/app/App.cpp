@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/SessionStart.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioDevice.h"
@@ -115,11 +116,7 @@ void AddAutoplaySection(const Autoplay* bot) {
 /// The store's values in the state account, so that a replay's end can be held against the live one's.
 void AddStoreSection(const PrefStore* prefs) {
   StateReport::AddSection("store", [prefs](World&) {
-    nlohmann::json values = nlohmann::json::object();
-    if (prefs)
-      for (const auto& [key, value] : prefs->Values())
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
-    return values;
+    return prefs ? StoreValuesJson(prefs->Values()) : nlohmann::json::object();
   });
 }
 

@@ -83,15 +83,20 @@ bool ReadConfig(const nlohmann::json& j, bool ads, Config& config, std::string& 
 
 }  // namespace
 
+nlohmann::json StoreValuesJson(const std::map<std::string, PrefStore::Value>& values) {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& entry : values)
+    std::visit([&j, &entry](const auto& v) { j[entry.first] = v; }, entry.second);
+  return j;
+}
+
 nlohmann::json SessionStart::ToJson() const {
   nlohmann::json addresses = nlohmann::json::object();
   for (auto [key, value] : {std::pair{"privacyPolicyUrl", &config.privacyPolicyUrl},
                             std::pair{"promotedGameUrl", &config.promotedGameUrl},
                             std::pair{"promoBundleUrl", &config.promoBundleUrl}})
     if (!value->empty()) addresses[key] = *value;
-  nlohmann::json values = nlohmann::json::object();
-  for (const auto& [key, value] : store)
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+  const nlohmann::json values = StoreValuesJson(store);
   return {{"seed", seed},        {"waveSeed", waveSeed}, {"width", width},         {"height", height},
           {"language", language}, {"scene", scene},      {"blade", blade},         {"debugKeys", debugKeys},
           {"config", addresses}, {"ads", ads},           {"store", values}};

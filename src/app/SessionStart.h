@@ -41,4 +41,7 @@ struct SessionStart {
   static bool FromJson(const nlohmann::json& j, SessionStart& out, std::string& error);
 };
 
+/// Store values as a JSON object: ints as numbers, texts as strings.
+nlohmann::json StoreValuesJson(const std::map<std::string, PrefStore::Value>& values);
+
 }  // namespace hm
