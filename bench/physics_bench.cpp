@@ -1,6 +1,8 @@
 // One physics step of 40 falling ragdolls (11 limbs, 10 hinges each) onto a
 // static ground, built through the engine and straight on Box2D, so that the
-// engine's cost over Box2D shows as a ratio.
+// engine's cost over Box2D shows as a ratio. A second pair is shaped like play,
+// where contacts are few and the engine's own bookkeeping shows: ragdolls that
+// ignore each other, no ground, and the blade's ray casts after every step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -34,6 +36,9 @@ constexpr int kScenesPerRun = 5;
 constexpr float kFriction = 0.4f;       // the engine's collider default
 constexpr float kAngularDamping = 0.05f;// the engine's RigidBody default
 constexpr float kLimit = 60;            // degrees either way at every hinge
+/// Play: the stickmen's layer ignores itself, and a swipe casts this many rays a step.
+constexpr int kPlayLayer = 9;
+constexpr int kRaysPerStep = 4;
 
 struct Limb {
   const char* name;
@@ -66,17 +71,22 @@ constexpr Vec2 kGroundSize{60, 1};
 
 // ---------------------------------------------------------------- engine
 
-void BuildEngine(hm::World& world) {
-  hm::PhysicsWorld::Of(world);
-  hm::Object* ground = world.CreateObject("ground");
-  ground->SetPosition(kGroundAt);
-  ground->AddComponent<hm::BoxCollider>()->size = kGroundSize;
+void BuildEngine(hm::World& world, bool play) {
+  hm::PhysicsWorld& physics = hm::PhysicsWorld::Of(world);
+  if (play) {
+    physics.IgnoreLayerCollision(kPlayLayer, kPlayLayer);
+  } else {
+    hm::Object* ground = world.CreateObject("ground");
+    ground->SetPosition(kGroundAt);
+    ground->AddComponent<hm::BoxCollider>()->size = kGroundSize;
+  }
   for (int r = 0; r < kRagdolls; ++r) {
     hm::Object* root = world.CreateObject("ragdoll");
     root->SetPosition(Pelvis(r));
     std::vector<hm::RigidBody*> bodies;
     for (const Limb& p : kLimbs) {
       hm::Object* o = world.CreateObject(p.name, root);
+      if (play) o->layer = kPlayLayer;
       o->SetLocalPosition({p.centre, 0});
       bodies.push_back(o->AddComponent<hm::RigidBody>());
       if (p.circle) o->AddComponent<hm::CircleCollider>()->radius = p.size.x;
@@ -92,27 +102,32 @@ void BuildEngine(hm::World& world) {
   }
 }
 
-std::unique_ptr<hm::World> EngineScene() {
+std::unique_ptr<hm::World> EngineScene(bool play = false) {
   auto world = std::make_unique<hm::World>();
   world->SetTimeSettings(1, kStep);
-  BuildEngine(*world);
+  BuildEngine(*world, play);
   world->RunFrame(kStep);  // joints are made at the first step; keep that out of the figure
   return world;
 }
 
 // ---------------------------------------------------------------- raw Box2D
 
-std::unique_ptr<b2World> RawScene() {
+std::unique_ptr<b2World> RawScene(bool play = false) {
   auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
   b2FixtureDef fd;
   fd.density = 1;
   fd.friction = kFriction;
-  b2BodyDef groundDef;
-  groundDef.position = {kGroundAt.x, kGroundAt.y};
-  b2PolygonShape groundShape;
-  groundShape.SetAsBox(kGroundSize.x / 2, kGroundSize.y / 2);
-  fd.shape = &groundShape;
-  world->CreateBody(&groundDef)->CreateFixture(&fd);
+  if (play) {
+    fd.filter.categoryBits = 1u << kPlayLayer;
+    fd.filter.maskBits = static_cast<uint16>(~(1u << kPlayLayer));
+  } else {
+    b2BodyDef groundDef;
+    groundDef.position = {kGroundAt.x, kGroundAt.y};
+    b2PolygonShape groundShape;
+    groundShape.SetAsBox(kGroundSize.x / 2, kGroundSize.y / 2);
+    fd.shape = &groundShape;
+    world->CreateBody(&groundDef)->CreateFixture(&fd);
+  }
 
   std::vector<b2Body*> all;
   for (int r = 0; r < kRagdolls; ++r) {
@@ -189,8 +204,91 @@ void BM_RawStep(benchmark::State& state) {
   }
 }
 
+/// Where ray i of a step goes: swipes across the crowd at changing heights, as the blade does.
+void Ray(int step, int i, Vec2& from, Vec2& to) {
+  const float y = 6.0f - static_cast<float>((step * kRaysPerStep + i) % 17) * 0.9f - static_cast<float>(step) * 0.05f;
+  from = {-16, y};
+  to = {16, y + 1.5f};
+}
+
+void BM_EnginePlayStep(benchmark::State& state) {
+  std::unique_ptr<hm::World> world;
+  std::vector<hm::RaycastHit> hits;
+  int left = 0;
+  size_t crossings = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      world.reset();
+      world = EngineScene(true);
+      left = kStepsPerScene;
+      state.ResumeTiming();
+    }
+    world->RunFrame(kStep);
+    hm::PhysicsWorld& physics = hm::PhysicsWorld::Of(*world);
+    for (int i = 0; i < kRaysPerStep; ++i) {
+      Vec2 from, to;
+      Ray(kStepsPerScene - left, i, from, to);
+      physics.RaycastAll(from, to - from, (to - from).Length(), hits);
+      crossings += hits.size();
+    }
+    --left;
+  }
+  benchmark::DoNotOptimize(crossings);
+}
+
+/// What the engine's ray cast does, straight on Box2D: colliders holding the start, then every
+/// crossing, nearest first.
+struct AllHits final : b2RayCastCallback, b2QueryCallback {
+  std::vector<std::pair<float, b2Fixture*>> hits;
+  b2Vec2 origin;
+  float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+    hits.emplace_back(fraction, f);
+    return 1;
+  }
+  bool ReportFixture(b2Fixture* f) override {
+    if (f->TestPoint(origin)) hits.emplace_back(0.0f, f);
+    return true;
+  }
+};
+
+void BM_RawPlayStep(benchmark::State& state) {
+  std::unique_ptr<b2World> world;
+  AllHits all;
+  int left = 0;
+  size_t crossings = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      world.reset();
+      world = RawScene(true);
+      left = kStepsPerScene;
+      state.ResumeTiming();
+    }
+    world->Step(kStep, 8, 3);
+    for (int i = 0; i < kRaysPerStep; ++i) {
+      Vec2 from, to;
+      Ray(kStepsPerScene - left, i, from, to);
+      all.hits.clear();
+      all.origin = {from.x, from.y};
+      b2AABB box;
+      box.lowerBound = {from.x - b2_linearSlop, from.y - b2_linearSlop};
+      box.upperBound = {from.x + b2_linearSlop, from.y + b2_linearSlop};
+      world->QueryAABB(&all, box);
+      world->RayCast(&all, {from.x, from.y}, {to.x, to.y});
+      std::sort(all.hits.begin(), all.hits.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      crossings += all.hits.size();
+    }
+    --left;
+  }
+  benchmark::DoNotOptimize(crossings);
+}
+
 BENCHMARK(BM_EngineStep)->Iterations(kStepsPerScene * kScenesPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawStep)->Iterations(kStepsPerScene * kScenesPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnginePlayStep)->Iterations(kStepsPerScene * kScenesPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawPlayStep)->Iterations(kStepsPerScene * kScenesPerRun)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 /// Both builds should simulate the same thing; otherwise the ratio means nothing.
 void CheckSameMotion() {
@@ -237,6 +335,10 @@ int main(int argc, char** argv) {
   auto raw = reporter.best.find("BM_RawStep");
   if (engine != reporter.best.end() && raw != reporter.best.end() && raw->second > 0)
     std::printf("ratio engine/raw: %.2f\n", engine->second / raw->second);
+  auto enginePlay = reporter.best.find("BM_EnginePlayStep");
+  auto rawPlay = reporter.best.find("BM_RawPlayStep");
+  if (enginePlay != reporter.best.end() && rawPlay != reporter.best.end() && rawPlay->second > 0)
+    std::printf("play ratio engine/raw: %.2f\n", enginePlay->second / rawPlay->second);
   benchmark::Shutdown();
   return 0;
 }

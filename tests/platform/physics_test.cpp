@@ -197,6 +197,28 @@ TEST_F(PhysicsTest, CodeMovesReachBox2D) {
   EXPECT_EQ(krb->Velocity(), Vec2{}) << "the glide lasts one step";
 }
 
+// Queries between steps look only at the bodies code placed or moved to another layer, yet
+// must see those at once: a blade's ray cast in the frame a stickman was put or cut.
+TEST_F(PhysicsTest, QueriesBetweenStepsSeeWhatCodePlacedAndRelayered) {
+  Object* parent = world.CreateObject("parent");
+  Object* placed = Body("placed", {-20, 0}, {1, 1}, parent);
+  Object* cut = Body("cut", {3, 0});
+  for (Object* o : {placed, cut}) o->GetComponent<RigidBody>()->gravityScale = 0;
+  Steps(1);
+  EXPECT_EQ(physics.RaycastAll({-5, 0}, {1, 0}, 10).size(), 1u) << "only the cut one lies on the ray";
+
+  parent->SetPosition(Vec2{20, 0});  // the child follows its parent to x 0
+  cut->layer = 8;
+  const auto hits = physics.RaycastAll({-5, 0}, {1, 0}, 10, ~(1 << 8));
+  ASSERT_EQ(hits.size(), 1u) << "the placed one is on the ray, the cut one is on a masked layer";
+  EXPECT_EQ(hits[0].object, placed);
+  EXPECT_NEAR(hits[0].point.x, -0.5f, 1e-4);
+
+  Steps(3);
+  EXPECT_NEAR(At(placed).x, 0, 1e-4) << "and Box2D keeps it there";
+  EXPECT_NEAR(At(cut).x, 3, 1e-4) << "a body nobody moves stays where Box2D has it";
+}
+
 // ---------------------------------------------------------------- joints
 
 class HingeTest : public PhysicsTest {

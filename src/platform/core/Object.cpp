@@ -76,6 +76,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     s.erase(std::remove(s.begin(), s.end(), self), s.end());
   }
   parent_ = parent;
+  Stamp();
   if (parent_) parent_->children_.push_back(self);
   if (keepWorld) {
     SetPosition(pos);
@@ -99,7 +100,11 @@ Vec3 Object::Position() const {
 }
 
 void Object::SetPosition(Vec3 p) {
-  if (!parent_) { localPosition_ = p; return; }
+  Stamp();
+  if (!parent_) {
+    localPosition_ = p;
+    return;
+  }
   Vec2 local = parent_->LocalToWorld().Inverse().Apply(p.xy());
   localPosition_ = {local, p.z - parent_->Position().z};
 }
@@ -111,6 +116,7 @@ float Object::Rotation() const {
 }
 
 void Object::SetRotation(float degrees) {
+  Stamp();
   localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,11 +54,20 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // --- transform (rotation about z in degrees)
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Stamp();
+  }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Stamp();
+  }
   Vec2 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalScale(Vec2 s) {
+    localScale_ = s;
+    Stamp();
+  }
   Vec3 Position() const;
   void SetPosition(Vec3 p);
   void SetPosition(Vec2 p) { SetPosition(Vec3(p, Position().z)); }
@@ -70,6 +81,12 @@ class Object : public std::enable_shared_from_this<Object> {
   /// World direction of the local x axis.
   Vec2 Right() const { return Vec2{1, 0}.Rotated(Rotation()); }
   Vec2 Up() const { return Vec2{0, 1}.Rotated(Rotation()); }
+  /// When the local transform (or the parent) was last set: every setter takes the next value
+  /// of one count shared by all objects, so that physics can tell which bodies someone placed
+  /// since it last looked, without working out every body's pose.
+  std::uint64_t TransformStamp() const { return transformStamp_; }
+  /// The latest value of that count.
+  static std::uint64_t TransformClock() { return transformClock_; }
 
   // --- components
   template <class T, class... Args>
@@ -92,6 +109,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class World;
   friend class Component;
   Component* Attach(std::shared_ptr<Component> c);
+  void Stamp() { transformStamp_ = ++transformClock_; }
 
   World* world_ = nullptr;
   bool template_ = false;
@@ -104,6 +122,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
+  std::uint64_t transformStamp_ = 0;
+  inline static std::uint64_t transformClock_ = 0;
 };
 
 template <class T>

@@ -162,6 +162,7 @@ std::shared_ptr<Object> World::CloneTree(const Object& src, detail::CloneRemap& 
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
+  o->Stamp();
   remap.copies.push_back({src.weak_from_this(), &src, o, o.get()});
   for (auto& c : src.components_) {
     if (c->destroyed_) continue;
@@ -225,6 +226,7 @@ Object* World::Instantiate(const Object& source, Vec3 position, float rotation) 
   if (!o) return nullptr;
   o->localPosition_ = position;
   o->localRotation_ = rotation;
+  o->Stamp();
   if (buildDepth_ == 0) FlushActivation();
   return o;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -26,6 +28,10 @@ struct PhysicsBody {
   float rotation = 0;                 ///< degrees
   Vec2 scale{1, 1};                   ///< world scale the fixtures were built for
   int layer = 0;                      ///< object layer the fixtures were filtered with
+  /// Object::TransformClock() when its pose was last matched to the object's: a body whose
+  /// object and parents were all stamped before then cannot have been moved by anyone else.
+  std::uint64_t syncedAt = 0;
+  bool synced = false;                ///< the pose has been matched once
 };
 
 }  // namespace hm

@@ -318,40 +318,60 @@ void PhysicsWorld::Sync() {
   for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->Refresh();
 }
 
+void PhysicsWorld::SyncPlaced() {
+  ParentPose pp;
+  for (PhysicsBody* pb : order_)
+    if (pb->object && (Placed(*pb) || pb->object->layer != pb->layer)) SyncBody(*pb, pp);
+  if (orderDirty_) SortBodies();
+}
+
 void PhysicsWorld::SyncOne(PhysicsBody& pb) {
   ParentPose pp;
   SyncBody(pb, pp);
 }
 
+bool PhysicsWorld::Placed(const PhysicsBody& pb) {
+  if (!pb.synced) return true;
+  for (const Object* o = pb.object; o; o = o->Parent())
+    if (o->TransformStamp() > pb.syncedAt) return true;
+  return false;
+}
+
 void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
   if (!pb.body) return;
   Object& o = *pb.object;
-  const Object* parent = o.Parent();
-  if (parent != pb.parent) {
-    pb.parent = o.Parent();
-    orderDirty_ = true;
+  // Only a transform set since the last look, the body's own or a parent's, can have moved it:
+  // working out the pose of every body, every step, was most of the bookkeeping.
+  if (Placed(pb)) {
+    const Object* parent = o.Parent();
+    if (parent != pb.parent) {
+      pb.parent = o.Parent();
+      orderDirty_ = true;
+    }
+    Vec2 local = o.LocalPosition().xy();
+    Vec2 pos = local;
+    float rot = o.LocalRotation();
+    if (parent) {
+      pp.Use(parent);
+      pos = pp.toWorld.Apply(local);
+      rot += pp.rotation;
+    }
+    if (std::fabs(pos.x - pb.position.x) > kPositionEpsilon || std::fabs(pos.y - pb.position.y) > kPositionEpsilon ||
+        std::fabs(rot - pb.rotation) > kAngleEpsilon) {
+      pb.body->SetTransform(ToB2(pos), rot * kDeg2Rad);
+      pb.body->SetAwake(true);
+      pb.position = pos;
+      pb.rotation = rot;
+    }
+    pb.scale = parent ? o.LossyScale() : o.LocalScale();
   }
-  Vec2 local = o.LocalPosition().xy();
-  Vec2 pos = local;
-  float rot = o.LocalRotation();
-  if (parent) {
-    pp.Use(parent);
-    pos = pp.toWorld.Apply(local);
-    rot += pp.rotation;
-  }
-  if (std::fabs(pos.x - pb.position.x) > kPositionEpsilon || std::fabs(pos.y - pb.position.y) > kPositionEpsilon ||
-      std::fabs(rot - pb.rotation) > kAngleEpsilon) {
-    pb.body->SetTransform(ToB2(pos), rot * kDeg2Rad);
-    pb.body->SetAwake(true);
-    pb.position = pos;
-    pb.rotation = rot;
-  }
+  pb.syncedAt = Object::TransformClock();
+  pb.synced = true;
   if (o.layer != pb.layer) {
     pb.layer = o.layer;
     Refilter(pb);
   }
-  Vec2 scale = parent ? o.LossyScale() : o.LocalScale();
-  pb.scale = scale;
+  const Vec2 scale = pb.scale;
   bool massDirty = false;
   for (Collider* c : pb.colliders)
     if (!(c->Wanted(scale) == c->rt_->built)) {
@@ -556,6 +576,8 @@ void PhysicsWorld::WriteBack() {
       o.SetLocalPosition({pos, z});
       o.SetLocalRotation(rot);
     }
+    // Written from Box2D: it is where its body is. (Its children are not, until written too.)
+    pb->syncedAt = Object::TransformClock();
     // Its children's parent pose has just changed.
     if (o.ChildCount() > 0) pp.parent = nullptr;
   }
@@ -662,7 +684,7 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::
     std::fprintf(stderr, "physics: ray cast with a value that is not finite\n");
     return;
   }
-  Sync();
+  SyncPlaced();
   Vec2 dir = direction.Normalized();
   bool zeroLength = !(distance > 0) || dir == Vec2{};
   // Box2D's ray cast skips shapes that hold the origin: find those first.
@@ -695,7 +717,7 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     std::fprintf(stderr, "physics: overlap test at a point that is not finite\n");
     return nullptr;
   }
-  Sync();
+  SyncPlaced();
   Collider* found = nullptr;
   QueryFn query([&](b2Fixture* x) {
     if (Hits(*x, layerMask) && x->TestPoint(ToB2(point))) {
@@ -714,7 +736,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
     std::fprintf(stderr, "physics: overlap circle needs a finite centre and a radius > 0 (got %g)\n", radius);
     return found;
   }
-  Sync();
+  SyncPlaced();
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform at;

@@ -113,6 +113,13 @@ class PhysicsWorld final : public System,
   void MakeB2Body(PhysicsBody& pb, b2BodyType type);
   void DestroyB2Body(PhysicsBody& pb);
   void RemoveBody(PhysicsBody& pb);
+  /// Before a query: the bodies someone placed or moved to another layer since the last step,
+  /// so that a ray cast while a finger is down does not look over every body. Shape and
+  /// setting changes wait for the next step.
+  void SyncPlaced();
+  /// True when someone set the transform of the body's object or a parent since the body's
+  /// pose was last matched to it.
+  static bool Placed(const PhysicsBody& pb);
   void SyncBody(PhysicsBody& pb, ParentPose& pp);
   bool ApplySettings(PhysicsBody& pb);
   void ApplyMass(PhysicsBody& pb);
