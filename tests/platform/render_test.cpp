@@ -258,43 +258,6 @@ TEST_F(RenderTest, BackdropLooksLikeThePlainSpriteAndFollowsTheCamera) {
   }
 }
 
-// While the view moves (a saw's zoom) the backdrop is drawn straight into the frame rather than
-// kept; once it rests, what was drawn is kept. All of it must look like the copy SDL draws.
-TEST_F(RenderTest, AMovingBackdropLooksLikeItsKeptCopy) {
-  Open(320, 180);
-  Image grain(64, 36);
-  for (int y = 0; y < 36; ++y)
-    for (int x = 0; x < 64; ++x)
-      grain.SetPixel(x, y, Color{0.2f + 0.6f * ((x * 7 + y * 3) % 11) / 10.0f, y / 35.0f, 0.6f, 1});
-  SpriteOptions options;
-  options.pixelsPerUnit = 3;  // 21 x 12 units: more than the view
-  SpriteRenderer* board = AddSprite(library.Create("grain", grain, options), {0, 0, 10});
-  board->sortingOrder = -100;
-  board->color = Color{1, 0.9f, 0.8f, 1};
-  AddSprite(Solid("red", 20, 20, kRed), {0, 0, 0});
-  auto worst = [](const Image& a, const Image& b) {
-    float d = 0;
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x) {
-        const Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-        d = std::max({d, std::fabs(p.r - q.r), std::fabs(p.g - q.g), std::fabs(p.b - q.b)});
-      }
-    return d * 255;
-  };
-  // A zoom onto a point near the edge and back, then a rest: the view changes every frame, so
-  // each is drawn straight, except the last two, kept and then put down.
-  const std::vector<float> sizes = {5, 4.2f, 3.1f, 2.6f, 3.7f, 5, 5, 5};
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    camera->orthographicSize = sizes[i];
-    camera->object().SetPosition({1.5f * (5 - sizes[i]), 0.8f, -10});
-    board->backdrop = true;
-    const Image drawn = Frame();
-    board->backdrop = false;
-    const Image plain = Frame();
-    EXPECT_LE(worst(drawn, plain), 2.5f) << "frame " << i << " at size " << sizes[i];
-  }
-}
-
 // A camera that reaches past the board (zoomed onto something beyond its edge, or moved away
 // altogether) sees the board again, mirrored at each edge, never the clear colour.
 TEST_F(RenderTest, BackdropRepeatsMirroredWhereTheViewReachesPastIt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/BackdropCache.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 
@@ -15,6 +16,14 @@
 // renderer of its own, and hold the engine's to SDL's look.
 namespace hm::test {
 namespace {
+
+struct Rgba {
+  int r, g, b;
+};
+Rgba At(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.Data() + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * 4;
+  return {p[0], p[1], p[2]};
+}
 
 constexpr int kSide = 96;
 constexpr SDL_Color kBackground{40, 90, 150, 255};
@@ -118,6 +127,63 @@ TEST(SoftwareBlendTest, TurnedCopiesLookLikeSdlsOwn) {
     EXPECT_GT(drawn, 100) << c.name << ": SDL drew the picture";
     EXPECT_LE(worst, 4) << c.name << ": the largest difference from SDL, per channel";
     EXPECT_LE(off, drawn / 100) << c.name << ": pixels more than two levels from SDL's, of " << drawn;
+  }
+}
+
+// While the view moves (a saw's zoom) the backdrop is drawn straight into the frame rather than
+// kept; once it rests, what was drawn is kept. All of it must look like its repeats drawn one
+// by one through the renderer's own copies.
+TEST(SoftwareBlendTest, AMovingBackdropLooksLikeItsRepeatsDrawnOneByOne) {
+  Renderer renderer;
+  ASSERT_TRUE(renderer.CreateHeadless(320, 180));
+  Image grain(64, 36);
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 64; ++x)
+      grain.SetPixel(x, y, Color{0.2f + 0.6f * static_cast<float>((x * 7 + y * 3) % 11) / 10.0f, y / 35.0f, 0.6f, 1});
+  const TextureId id = renderer.CreateTexture(grain);
+  const Color tint{1, 0.9f, 0.8f, 1}, under{0.1f, 0.2f, 0.3f, 1};
+  auto frame = [&](auto draw) {
+    renderer.Clear(under);
+    draw();
+    Image out;
+    EXPECT_TRUE(renderer.ReadPixels(out));
+    return out;
+  };
+  auto worst = [](const Image& a, const Image& b) {
+    int d = 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x) {
+        const Rgba p = At(a, x, y), q = At(b, x, y);
+        d = std::max({d, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      }
+    return d;
+  };
+  struct View {
+    float cx, cy, w, h;
+  };
+  // A zoom in, out past the picture's edges (mirrored repeats all round) and back, then a rest:
+  // the view changes every frame, so each is drawn straight, except the last two, kept and then
+  // put down.
+  const std::vector<View> views = {{160, 90, 400, 225}, {120, 120, 610, 343}, {-60, 200, 1300, 731},
+                                   {250, 40, 180, 101}, {30, 150, 141.3f, 79.7f}, {160, 90, 400, 225},
+                                   {160, 90, 400, 225}, {160, 90, 400, 225}};
+  for (size_t i = 0; i < views.size(); ++i) {
+    const View& v = views[i];
+    const Image drawn = frame([&] { EXPECT_TRUE(renderer.DrawBackdrop(id, v.cx, v.cy, v.w, v.h, tint)); });
+    BackdropKey key;
+    key.id = id;
+    key.cx = v.cx;
+    key.cy = v.cy;
+    key.w = v.w;
+    key.h = v.h;
+    key.width = 320;
+    key.height = 180;
+    const Image repeats = frame([&] {
+      BackdropCache::ForEachRepeat(key, [&](float cx, float cy, float w, float h, float turn, bool flipX) {
+        return renderer.DrawTexture(id, cx, cy, w, h, turn, tint, flipX);
+      });
+    });
+    EXPECT_LE(worst(drawn, repeats), 2) << "frame " << i;
   }
 }
 
