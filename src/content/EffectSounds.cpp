@@ -97,4 +97,18 @@ std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Slices() {
   return clips;
 }
 
+std::shared_ptr<const AudioClip> EffectSounds::LostLife() {
+  // A body hitting the floor far away: a deep falling tone under a dull knock of noise.
+  constexpr float kSeconds = 0.4f;
+  Synth::ToneShape body;
+  body.startHz = 95.0f;
+  body.endHz = 42.0f;
+  body.sweep = Synth::Sweep::Exponential;
+  Synth::Buffer thud = Synth::ExpDecay(Synth::Tone(body, kSeconds), 0.12f);
+  Synth::Buffer knock = Synth::ExpDecay(Synth::LowPass(Synth::Noise(kSeconds * 0.5f, 811u), 400.0f), 0.03f);
+  Synth::Buffer b = Synth::Mix({{std::move(thud), 1.0f}, {std::move(knock), 0.7f}});
+  b = Synth::Normalise(std::move(b), 0.9f);
+  return Synth::ToClip("lostLife", Synth::Fade(std::move(b), 0.004f));
+}
+
 }  // namespace hm

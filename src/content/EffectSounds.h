@@ -14,6 +14,8 @@ class EffectSounds {
   static std::vector<std::shared_ptr<const AudioClip>> Screams();
   /// Three wet, short cuts of 0.12 to 0.2 s; same guarantees as Screams.
   static std::vector<std::shared_ptr<const AudioClip>> Slices();
+  /// The low thud of a lost life, 0.4 s; same guarantees as Screams.
+  static std::shared_ptr<const AudioClip> LostLife();
 };
 
 }  // namespace hm

@@ -297,6 +297,13 @@ Image SoundStrike() {
   return img;
 }
 
+Image EdgeGlow() {
+  Image img(256, 128);
+  // Brightest at the middle of the bottom edge (the picture's last row), gone at its top.
+  img.FillRect(0, 0, 256, 128, Paint::Radial(128, 128, 128, Color{1, 0.08f, 0.05f, 0.95f}, Color{1, 0.08f, 0.05f, 0}));
+  return img;
+}
+
 Image White() { return Image(8, 8, Color::White()); }
 
 }  // namespace hm::pictures

@@ -47,6 +47,7 @@ Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button
 Image VideoIcon();    ///< a film camera: the reward video
 Image SoundStrike();  ///< the red bar laid over the note while sound is off
+Image EdgeGlow();     ///< a red glow rising from a bottom edge: a life lost there
 Image White();        ///< a plain white square
 
 }  // namespace hm::pictures

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/EffectSounds.h"
 #include "content/GhostPanel.h"
 #include "content/MissionTemplates.h"
 #include "content/SoundButton.h"
@@ -16,6 +17,7 @@
 #include "effects/ColorBloodManager.h"
 #include "effects/PoolObjects.h"
 #include "platform/automation/StateReport.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -24,7 +26,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
+#include "screens/HeartPulse.h"
+#include "screens/PopFade.h"
 #include "screens/SwipeHint.h"
+#include "round/Spawner.h"
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "screens/Language.h"
@@ -70,6 +75,15 @@ constexpr float kSawLabelWidth = 700;  ///< "Need Stickman!" and its Russian wor
 
 constexpr int kHudSortingOrder = 10;
 
+// A lost life: the glow's size at the bottom edge, its real seconds and starting strength.
+constexpr Vec2 kEdgeFlashSize{760, 300};
+constexpr float kEdgeFlashSeconds = 0.45f;
+constexpr float kEdgeFlashAlpha = 0.9f;
+constexpr float kThudVolume = 0.9f;
+// A tip stays readable for most of its time, then fades.
+constexpr float kTipSeconds = 3.6f;
+constexpr float kTipFadeFrom = 0.75f;
+
 // Colours: light text with dark outlines reads over the wooden board and flying blood alike.
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kOutline{0, 0, 0, 0.9f};
@@ -80,6 +94,7 @@ constexpr Color kBarTrack{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kBarBefore{1, 0.78f, 0.22f, 1};   ///< the level's progress before this game
 constexpr Color kBarAfter{0.36f, 0.9f, 0.42f, 1}; ///< and what this game added
 constexpr Color kBadge{1, 0.8f, 0.25f, 1};
+constexpr Color kTipColour{0.75f, 0.92f, 1, 1};
 constexpr Color kMark{0.36f, 0.95f, 0.42f, 1};
 
 // Button faces are pictures and glyphs, so they need no translation.
@@ -212,6 +227,39 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
   hud.txtGameOver = caption->object().GetHandle();
   Text* hint = LaneLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, 1, {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline});
   hint->object().AddComponent<SwipeHint>();
+}
+
+/// What makes a lost life felt beyond the darkened heart: a red glow at the bottom edge where
+/// the stickman fell, a low thud, and the last heart's beat.
+void BuildLossFeedback(World& world, Object* root, UI& hud) {
+  Object* flash = CreateWidget(world, root, "edgeFlash", {{0, 0}, {}, kEdgeFlashSize, {0.5f, 0}});
+  Picture(flash, "edgeGlow")->color = Color::White();
+  auto* fade = flash->AddComponent<PopFade>();
+  fade->seconds = kEdgeFlashSeconds;
+  fade->alphaFrom = kEdgeFlashAlpha;
+  flash->SetActive(false);
+  hud.edgeFlash = flash->GetHandle();
+
+  Object* thud = world.CreateObject("LostLifeSound", root);
+  auto* source = thud->AddComponent<AudioSource>();
+  source->clip = EffectSounds::LostLife();
+  source->volume = kThudVolume;
+  hud.lostLifeSound = source->HandleOf<AudioSource>();
+
+  if (UiImage* last = hud.healths[0].Get()) last->object().AddComponent<HeartPulse>();
+}
+
+/// The once-per-career explanations, one label each, taking a free notice lane when shown.
+void BuildTips(World& world, Object* root, UI& hud) {
+  for (size_t i = 0; i < hud.tips.size(); ++i) {
+    Text* tip = LaneLabel(world, root, "txtTip_" + std::to_string(i), UI::kTipTexts[i], 1,
+                          {64, kTipColour, TextAnchor::MiddleCenter, 5, kOutline});
+    auto* fade = tip->object().AddComponent<PopFade>();
+    fade->seconds = kTipSeconds;
+    fade->fadeFrom = kTipFadeFrom;
+    tip->object().SetActive(false);
+    hud.tips[i] = tip->object().GetHandle();
+  }
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {
@@ -364,6 +412,16 @@ void AddHudSection() {
     hud["bestScore"] = Game::bestScore;
     hud["newBest"] = ui && ui->NewBest();
     hud["gameCoins"] = ui ? ui->GameCoins() : 0;
+    hud["waitingForTouch"] = Spawner::waitingForTouch;
+    hud["edgeFlash"] = ui && ActiveInScene(ui->edgeFlash);
+    nlohmann::json tips = nlohmann::json::array();
+    for (size_t i = 0; i < Game::tipsShown.size(); ++i) {
+      const bool showing = ui && ActiveInScene(ui->tips[i]);
+      tips.push_back({{"text", UI::kTipTexts[i]}, {"seen", Game::tipsShown[i]}, {"showing", showing}});
+    }
+    hud["tips"] = tips;
+    const HeartPulse* pulse = ui && ui->healths[0].Get() ? ui->healths[0]->GetComponent<HeartPulse>() : nullptr;
+    hud["lastHeartBeating"] = pulse && pulse->Beating();
     return hud;
   });
 }
@@ -380,6 +438,8 @@ void BuildPlayHud(World& world) {
   const Handle<UiImage> iconDrop = BuildColourButton(world, root, hud);
   BuildGhostPanel(world, *root);
   BuildCaptions(world, root, hud);
+  BuildLossFeedback(world, root, hud);
+  BuildTips(world, root, hud);
   HoldControls(*root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);

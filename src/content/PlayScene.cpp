@@ -14,6 +14,7 @@
 #include "content/PlaySounds.h"
 #include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
+#include "effects/CameraShake.h"
 #include "effects/EffectsCam.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -165,6 +166,7 @@ void BuildPlayScene(World& world) {
   // moved it, the camera comes back to this view, the one the field is laid out for.
   Camera* camera = Camera::CreateMain(world, EffectsCam::kRestPosition, EffectsCam::kRestSize, kBackground);
   camera->object().AddComponent<EffectsCam>();
+  camera->object().AddComponent<CameraShake>();
 
   Object* board = world.CreateObject("Board");
   board->tag = CuttingBoard::kBackdropTag;

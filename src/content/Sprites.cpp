@@ -115,6 +115,7 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "drop", DropIcon, 100);
   Make(library, "video", VideoIcon, 100);
   Make(library, "soundStrike", SoundStrike, 100);
+  Make(library, "edgeGlow", EdgeGlow, 100);
   Make(library, "white", White, 100);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/prefs/Prefs.h"
+#include "progression/MissionCounters.h"
 #include "progression/Saves.h"
 
 namespace hm {
@@ -32,6 +34,7 @@ std::string Game::secondSaw = "0";
 int32_t Game::colorBlood = 0;
 int32_t Game::bestScore = 0;
 std::vector<bool> Game::missionsDone;
+std::array<bool, 3> Game::tipsShown{};
 
 namespace {
 
@@ -39,7 +42,7 @@ const bool registered = ResetToStartValues(
     Game::exp, Game::expLocal, Game::lvl, Game::coins, Game::leftExp, Game::blades, Game::priceBlades,
     Game::levelBlades, Game::boards, Game::priceBoards, Game::levelBoards, Game::usedBlade, Game::usedBoard,
     Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood,
-    Game::bestScore, Game::missionsDone);
+    Game::bestScore, Game::missionsDone, Game::tipsShown);
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   int64_t sum = static_cast<int64_t>(a) + b;
@@ -116,6 +119,10 @@ Vec2 Game::CalculateTargetPoint() {
   }
   Vec3 screen{u * static_cast<float>(camera->pixelWidth()), kTargetY * static_cast<float>(camera->pixelHeight()), 0};
   return camera->ScreenToWorldPoint(screen).xy();
+}
+
+bool Game::FreshCareer() {
+  return MissionCounters::countAllAnnihilation == 0 && exp == 0 && !Prefs().HasKey("exp");
 }
 
 bool Game::MissionDone(int32_t index) {

@@ -33,6 +33,8 @@ class Game final : public ComponentOf<Game> {
   static std::string secondSaw; ///< the other digits of the saw stock
   static int32_t colorBlood; ///< 0 or 1: which blood templates and colours are used
   static int32_t bestScore;  ///< the highest score of a finished game: the number to beat
+  /// The one-line explanations shown once per career, by Tip: already shown.
+  static std::array<bool, 3> tipsShown;
 
   static constexpr int32_t kFirstRequirement = 188;  ///< experience to complete level 1
   static constexpr float kRequirementPower = 1.198f;
@@ -54,6 +56,10 @@ class Game final : public ComponentOf<Game> {
   /// Adds (or, when negative, takes) coins, saturating at the int32 limits.
   /// Every change of coins by an amount goes through here.
   static void AddCoins(int32_t amount);
+  /// A career that has never cut a stickman nor finished a game: its first game waits for the
+  /// first touch and says what to do. The counters in memory may not be loaded yet when a game
+  /// starts from the command line; a finished game always leaves "exp" in the store.
+  static bool FreshCareer();
   /// Whether the mission at that list index was completed.
   static bool MissionDone(int32_t index);
   /// Records the mission at that list index as completed; a negative index is ignored.

@@ -18,6 +18,7 @@ namespace hm {
 namespace {
 
 constexpr const char* kMissionsDoneKey = "missionsDone";
+constexpr const char* kTipsKey = "tipsShown";
 /// A stored list longer than this is a damaged one: the mission list has a few dozen entries.
 constexpr size_t kMaxMissionFlags = 1024;
 
@@ -148,6 +149,16 @@ void Saves::LoadColorBlood() {
 
 void Saves::SaveColorBlood() { SaveInt("colorBlood", Game::colorBlood); }
 
+void Saves::LoadTips() {
+  const std::string list = Prefs().GetString(kTipsKey);
+  if (!list.empty()) ApplyFlagsText(list, Game::tipsShown.data(), Game::tipsShown.size());
+}
+
+void Saves::SaveTips() {
+  Prefs().SetString(kTipsKey, FlagsText(Game::tipsShown.data(), Game::tipsShown.size()));
+  Flush();
+}
+
 void Saves::LoadBestScore() { LoadInt("bestScore", Game::bestScore); }
 void Saves::SaveBestScore() { SaveInt("bestScore", Game::bestScore); }
 
@@ -172,6 +183,7 @@ void Saves::LoadForHud() {
   LoadUseSaw();
   LoadColorBlood();
   LoadBestScore();
+  LoadTips();
 }
 
 void Saves::LoadForBladeShop() {
@@ -193,6 +205,7 @@ void Saves::LoadCareer() {
   LoadUseSaw();
   LoadColorBlood();
   LoadBestScore();
+  LoadTips();
 }
 
 void Saves::SaveGameOverStats() {

@@ -67,6 +67,10 @@ class Saves {
   static void LoadColorBlood();
   /// Game::colorBlood under "colorBlood"; flushes.
   static void SaveColorBlood();
+  /// "tipsShown" (an owned-flags list) into Game::tipsShown.
+  static void LoadTips();
+  /// Game::tipsShown as "True;False;..." under "tipsShown"; flushes.
+  static void SaveTips();
   /// "bestScore" into Game::bestScore.
   static void LoadBestScore();
   /// Game::bestScore under "bestScore"; flushes.
@@ -81,7 +85,7 @@ class Saves {
   /// Main menu start: coins, blades, boards, exp, lvl, completed missions,
   /// then every stored mission counter (MenuStats()).
   static void LoadForMenu();
-  /// Play-scene HUD start: coins, blades, boards, saw, hideSaw, blood colour, best score.
+  /// Play-scene HUD start: coins, blades, boards, saw, hideSaw, blood colour, best score, tips.
   static void LoadForHud();
   /// Blade shop creation: blades, exp, coins.
   static void LoadForBladeShop();

@@ -58,7 +58,12 @@ void HealthManager::OnTriggerEnter(Collider& other) {
 
 void HealthManager::LoseLife(Object& root) {
   --health;
-  if (UI* hud = ui.Get()) hud->HealtChange();
+  if (UI* hud = ui.Get()) {
+    hud->HealtChange();
+    // Where it fell: child 2 stands for the stickman's position.
+    Object* body = root.GetChild(2);
+    hud->FeelLostLife(body ? body->Position() : root.Position());
+  }
   World& w = world();
   if (w.FindObjectOfType<MissionSaveLive>()) ++Missions::countSaveLive;
   auto* controller = root.GetComponent<ScriptManager>();

@@ -40,7 +40,10 @@ void ScriptManager::Start() { StartRoutine(Life()); }
 
 Routine ScriptManager::Life() {
   for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) rb->linearDrag = drag;
-  if (isBlue) Spawner::notBlueStickman = false;
+  if (isBlue) {
+    Spawner::notBlueStickman = false;
+    if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kBlue);
+  }
   for (int i = 0; i < object().ChildCount(); ++i) object().GetChild(i)->AddComponent<TouchDetect>();
 
   co_await WaitSeconds(kFirstPhase);
@@ -64,6 +67,8 @@ void ScriptManager::FirstCutReaction() {
   ++Missions::countAnnihilation;
   ++Missions::countAllAnnihilation;
   helper = true;
+  if (isGhost)
+    if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kGhost);
   if (isBlue) {
     Spawner::pause = true;
     StartRoutine(EnableSpawners());
@@ -146,6 +151,7 @@ void ScriptManager::RevealSawButton() {
   }
   SawButton::hideSaw = false;
   Saves::SaveUseSaw();
+  if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kSaw);
   StartRoutine(GlowBtnSaw(btn));
 }
 

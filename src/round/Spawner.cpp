@@ -2,10 +2,12 @@
 
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "progression/Game.h"
 
 namespace hm {
 
 bool Spawner::pause = false;
+bool Spawner::waitingForTouch = false;
 bool Spawner::notBlueStickman = true;
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kLastGhostDraw = 7;      ///< ... of 7 or less launches a ghost
 constexpr int kBlueDraws = 11;         ///< a draw in 0..10 ...
 constexpr int kFirstBlueDraw = 9;      ///< ... of 9 or more adds a blue stickman
 
-const bool registered = ResetToStartValues(Spawner::pause, Spawner::notBlueStickman);
+const bool registered = ResetToStartValues(Spawner::pause, Spawner::notBlueStickman, Spawner::waitingForTouch);
 
 }  // namespace
 
@@ -25,10 +27,19 @@ void Spawner::Disable() { object().SetActive(false); }
 
 void Spawner::Start() { StartRoutine(Begin()); }
 
+void Spawner::Update() {
+  if (waitingForTouch && world().input.GetMouseButtonDown()) waitingForTouch = false;
+}
+
 Routine Spawner::Begin() {
   notBlueStickman = true;
   pause = false;
+  // A new player's first stickman must not fall before they know what to do: the first game
+  // of a career launches nothing until they first touch the field. A touch within the delay
+  // keeps the game's usual rhythm.
+  waitingForTouch = Game::FreshCareer();
   co_await WaitSeconds(static_cast<float>(delay));
+  while (waitingForTouch) co_await NextFrame();
   StartRoutine(Spawn());
   StartRoutine(LimitManager());
 }

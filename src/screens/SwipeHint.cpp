@@ -11,14 +11,8 @@
 
 namespace hm {
 
-bool SwipeHint::FreshCareer() {
-  // The counters in memory may not be loaded yet when a game starts from the command line;
-  // a finished game always leaves "exp" in the store.
-  return MissionCounters::countAllAnnihilation == 0 && Game::exp == 0 && !Prefs().HasKey("exp");
-}
-
 void SwipeHint::Start() {
-  if (!FreshCareer()) {
+  if (!Game::FreshCareer()) {
     Hide();
     return;
   }

@@ -6,7 +6,8 @@
 namespace hm {
 
 /// The first game of a fresh career tells the player what to do, on the label of its own
-/// object, until the first cut; every later game hides it at once.
+/// object, until the first cut (its spawners wait for the first touch meanwhile); every later
+/// game hides it at once.
 class SwipeHint final : public ComponentOf<SwipeHint> {
  public:
   static constexpr const char* kEnglish = "Swipe to slice!";
@@ -18,8 +19,6 @@ class SwipeHint final : public ComponentOf<SwipeHint> {
   void Update() override;
 
  private:
-  /// A career that has never cut a stickman nor finished a game.
-  static bool FreshCareer();
   void Hide();
 
   int32_t cutsAtStart = 0;

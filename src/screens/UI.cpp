@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
+#include "effects/CameraShake.h"
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
 #include "missions/MissionsSawUse.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/NoticeLane.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/services/Application.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
@@ -18,7 +25,9 @@
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
 #include "screens/Language.h"
+#include "screens/HeartPulse.h"
 #include "screens/Menu.h"
+#include "screens/PopFade.h"
 #include "screens/SoundSetting.h"
 #include "round/Blade.h"
 
@@ -50,6 +59,8 @@ void UI::Start() {
   SetActive(txtWarningWave, false);
   SetActive(p_GameOver, false);
   SetActive(txtNewBest, false);
+  SetActive(edgeFlash, false);
+  for (const Handle<Object>& tip : tips) SetActive(tip, false);
   SetActive(txtGameOver, false);
   SetActive(p_Pause, false);
   SetActive(panelColorBlood, false);
@@ -68,6 +79,7 @@ void UI::LoadCareer() {
   Saves::LoadUseSaw();
   Saves::LoadColorBlood();
   Saves::LoadBestScore();
+  Saves::LoadTips();
   coinsAtStart = Game::coins;
 }
 
@@ -130,6 +142,54 @@ void UI::HealtChange() {
   int32_t lives = HealthManager::health;
   if (lives < 0 || lives > 2) return;
   if (UiImage* icon = healths[static_cast<size_t>(lives)].Get()) icon->color = kLostLife;
+}
+
+void UI::FeelLostLife(Vec3 where) {
+  PopHeart(HealthManager::health);
+  FlashEdge(where);
+  if (AudioSource* thud = lostLifeSound.Get()) thud->Play();
+  if (Camera* main = Camera::Main())
+    if (auto* shake = main->GetComponent<CameraShake>()) shake->Play();
+}
+
+void UI::PopHeart(int32_t lives) {
+  if (lives < 0 || lives > 2) return;
+  UiImage* icon = healths[static_cast<size_t>(lives)].Get();
+  if (!icon) return;
+  // A bright copy over the darkened heart grows and fades; the heart itself stays put.
+  Object* pop = world().Instantiate(icon->object(), icon->object().Parent());
+  pop->name = "heartPop";
+  if (auto* pulse = pop->GetComponent<HeartPulse>()) world().Destroy(pulse);
+  if (auto* image = pop->GetComponent<UiImage>()) image->color = kPoppedHeart;
+  auto* fade = pop->AddComponent<PopFade>();
+  fade->seconds = kHeartPopSeconds;
+  fade->scaleTo = kHeartPopScale;
+  fade->destroyAtEnd = true;
+  fade->Play();
+}
+
+void UI::FlashEdge(Vec3 where) {
+  Object* flash = edgeFlash.Get();
+  Camera* main = Camera::Main();
+  if (!flash || !main) return;
+  auto* rt = flash->GetComponent<RectTransform>();
+  const Vec3 screen = main->WorldToScreenPoint(where);
+  const float width = UiSystem::Of(world()).ScreenSize().x;
+  if (rt) rt->SetScreenPosition(Vec2{std::clamp(screen.x, 0.0f, width), 0});
+  if (auto* fade = flash->GetComponent<PopFade>()) fade->Play();
+}
+
+void UI::ShowTip(Tip tip) {
+  const auto i = static_cast<size_t>(tip);
+  if (i >= Game::tipsShown.size() || Game::tipsShown[i]) return;
+  Game::tipsShown[i] = true;
+  Saves::SaveTips();
+  Object* label = tips[i].Get();
+  if (!label) return;
+  if (Text* text = label->GetComponent<Text>()) text->text = Language::Translate(kTipTexts[i]);
+  if (auto* fade = label->GetComponent<PopFade>()) fade->Play();
+  else label->SetActive(true);
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Take(*label, kTipLane);
 }
 
 Routine UI::GameOver() {

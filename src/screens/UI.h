@@ -10,6 +10,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/Game.h"
@@ -23,7 +24,18 @@ namespace hm {
 /// It carries the video notifications but never registers for them.
 class UI final : public ComponentOf<UI>, public AdVideoListener {
  public:
+  /// The one-line explanations a career sees once each, by Game::tipsShown index.
+  enum class Tip { kBlue, kGhost, kSaw };
+  static constexpr const char* kTipTexts[] = {"Cut a blue one: a wave comes!", "Cut ghosts fill the panel",
+                                              "Tap the saw to clear the screen"};
+  /// The notice lane a tip asks for first: under the warnings.
+  static constexpr int kTipLane = 1;
+
   static constexpr Color kLostLife{0.3f, 0.1f, 0.1f, 1};
+  static constexpr Color kPoppedHeart{1, 0.35f, 0.3f, 1};
+  /// Real seconds and the scale a lost heart's pop reaches while it fades.
+  static constexpr float kHeartPopSeconds = 0.38f;
+  static constexpr float kHeartPopScale = 1.9f;
   static constexpr Color kLevelUpColour{0, 1, 0, 1};
   static constexpr Color kLevelColour{1, 1, 1, 1};
   /// Scaled seconds the caption stays before the result panel.
@@ -51,6 +63,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   Handle<Object> blade;         ///< the live blade's object, remembered at the first pause
   std::vector<Handle<Object>> blades;  ///< blade templates by Game::usedBlade
   std::vector<Handle<Object>> boards;  ///< board templates by Game::usedBoard
+  Handle<Object> edgeFlash;     ///< the red glow at the bottom edge where a lost stickman fell
+  Handle<AudioSource> lostLifeSound;  ///< the low thud of a lost life
+  std::array<Handle<Object>, 3> tips;  ///< the tips' labels, by Tip
 
   /// The live HUD, set at its creation.
   static Handle<UI> inst;
@@ -67,6 +82,11 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
 
   /// Darkens the icon whose index equals HealthManager::health (already lowered).
   void HealtChange();
+  /// Makes a lost life felt: the heart that went pops, the bottom edge flashes red where the
+  /// stickman fell (a world point), a low thud, a light camera shake.
+  void FeelLostLife(Vec3 where);
+  /// Shows a tip unless this career has seen it; it is stored as seen at once.
+  void ShowTip(Tip tip);
   /// The end-of-game tally; the lose zone runs it as its own routine.
   Routine GameOver();
   /// True from the start of the game-over sequence on, whatever the coin board does with
@@ -107,6 +127,8 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void PlaceTemplates();
   void TintDropIcon();
   void ShowResult();
+  void PopHeart(int32_t lives);
+  void FlashEdge(Vec3 where);
   /// The score to beat: a new best is stored with the game over.
   void ShowBest();
 

@@ -106,7 +106,9 @@ TEST_F(AppRunTest, TwoScriptedFingersPinchTheDemoView) {
 TEST_F(AppRunTest, SameSeedAndScriptGiveTheSameState) {
   // With seed 7 the first stickman crosses the lower left of the field around frame 85: the two
   // swipes meet it there, so the runs have a cut to agree on, not only an untouched field.
-  std::string script = Write("s.txt", "82 swipe 250 150 520 200 6\n88 swipe 300 320 450 100 6\n100 tap 450 150\n");
+  // The tap at frame 1 is the first touch a fresh career's first game waits for.
+  std::string script =
+      Write("s.txt", "1 tap 5 5\n82 swipe 250 150 520 200 6\n88 swipe 300 320 450 100 6\n100 tap 450 150\n");
   std::string states[2];
   for (int i = 0; i < 2; ++i) {
     fs::path state = dir / ("s" + std::to_string(i) + ".json");

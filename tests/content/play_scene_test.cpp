@@ -19,6 +19,7 @@ TEST(PlaySceneTest, TemplatesPicturesAndTrialBladeBelongToTheirWorld) {
   for (bool trial : {true, false}) {
     World::ResetStatics();
     Prefs().OpenInMemory();
+    Prefs().SetInt("exp", 0);  // a career past its first game, which would wait for a touch
     World world;
     if (trial) content::SetBladeForTrials(world, 4);
     content::RegisterScenes(world, nullptr);

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "effects/CameraShake.h"
 #include "effects/EffectsCam.h"
 #include "effects/SmothCam.h"
 #include "effects/TouchCamera.h"
@@ -189,6 +191,28 @@ TEST_F(CameraTest, CameraMoveResetsTheViewAfterItsFramesAndItsHold) {
     EXPECT_FLOAT_EQ(camera->orthographicSize, 8);
     world.Destroy(&starter->object());
   }
+}
+
+TEST_F(CameraTest, AShakeReturnsExactlyToWhereItBeganAndGivesWayToAnyOtherMove) {
+  camera->object().SetPosition(EffectsCam::kRestPosition);
+  auto* shake = camera->object().AddComponent<CameraShake>();
+  world.RunFrame(kFrame);
+  shake->Play();
+  float farthest = 0;
+  for (int i = 0; i < 60 && shake->Playing(); ++i) {
+    world.RunFrame(kFrame);
+    farthest = std::max(farthest, (Position() - EffectsCam::kRestPosition).xy().Length());
+  }
+  EXPECT_FALSE(shake->Playing());
+  EXPECT_GT(farthest, 0.02f) << "it did shake";
+  EXPECT_LE(farthest, shake->amplitude * 1.5f) << "lightly";
+  EXPECT_EQ(Position(), EffectsCam::kRestPosition) << "exactly the rest view again";
+
+  shake->Play();
+  world.RunFrame(kFrame);
+  camera->object().SetPosition(Vec3{2, 3, -10});  // the saw zooms onto a stickman meanwhile
+  for (int i = 0; i < 60; ++i) world.RunFrame(kFrame);
+  EXPECT_EQ(Position(), (Vec3{2, 3, -10})) << "the other move wins; the shake leaves the camera alone";
 }
 
 TEST_F(CameraTest, CameraMoveEndsWithTheComponentThatStartedIt) {

@@ -28,6 +28,7 @@ class PlayFieldTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    Prefs().SetInt("exp", 0);  // a career past its first game, whose spawners start at once
     world.random.Seed(3);
     PhysicsWorld::Of(world);
     templates = StickmanTemplates::Build(world);
@@ -110,6 +111,40 @@ struct RampCase {
   int passes;
   int limitDelay;
 };
+TEST_F(PlayFieldTest, AFreshCareersFirstGameLaunchesNothingUntilTheFirstTouch) {
+  struct Case {
+    const char* name;
+    int touchFrame;  ///< -1: no touch
+    float firstLaunch;  ///< expected seconds into the game; -1: none in 5 s
+  };
+  const Case cases[] = {
+      {"no touch, no launch", -1, -1},
+      {"a touch within the delay keeps the usual rhythm", 20, 1},
+      {"a later touch launches at once", 150, 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) world.Destroy(&sm->object());
+    Prefs().DeleteAll();  // a career that has never cut nor finished a game
+    Spawner* s = AddSpawner(0, true);
+    s->stickman = s->stickmanGhost = templates.ordinary->GetHandle();
+    float launched = -1;
+    for (int f = 0; f < 300 && launched < 0; ++f) {
+      if (f == c.touchFrame) world.input.PushPointerDown({400, 300});
+      if (f == c.touchFrame + 1) world.input.PushPointerUp();
+      world.RunFrame(kFrame);
+      if (f == 10) {
+        EXPECT_TRUE(Spawner::waitingForTouch);
+      }
+      if (!world.FindObjectsOfType<ScriptManager>().empty()) launched = static_cast<float>(f + 1) * kFrame;
+    }
+    if (c.firstLaunch < 0) EXPECT_LT(launched, 0) << "launched at " << launched << " s";
+    else EXPECT_NEAR(launched, c.firstLaunch, 0.05f);
+    s->Disable();
+    Frames(1);
+  }
+}
+
 TEST_F(PlayFieldTest, RampLowersLimitDelayToItsFloor) {
   Spawner* s = AddSpawner(0, true);  // no templates: it launches nothing
   const RampCase cases[] = {{1, 14}, {5, 10}, {8, 7}, {13, 2}, {16, 2}};

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "content/PlayHud.h"
+#include "effects/CameraShake.h"
+#include "effects/EffectsCam.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
@@ -54,6 +60,8 @@ class HudTest : public ScreenTest {
   }
 
   void BuildGame(World& w) {
+    Camera::CreateMain(w, EffectsCam::kRestPosition, EffectsCam::kRestSize, Color::Black())
+        ->object().AddComponent<CameraShake>();
     w.CreateObject("Game")->AddComponent<Game>();
     if (withBlade) w.CreateObject("Blade")->AddComponent<StillBlade>();
     zone = w.CreateObject("LoseZone")->AddComponent<LoseZone>()->HandleOf<LoseZone>();
@@ -279,6 +287,81 @@ INSTANTIATE_TEST_SUITE_P(
                       BestScoreCase{"BelowTheBest", "ru", 40, 7, false, "Очки:7", "Рекорд:40"},
                       BestScoreCase{"ScoreZeroSetsNothing", "en", -1, 0, false, "Score:0", "Best:0"}),
     CaseName());
+
+// ---------------------------------------------------------------- a lost life, felt
+
+TEST_F(HudTest, ALostLifePopsTheHeartFlashesTheEdgeWhereItFellThudsAndShakesBack) {
+  Mixer mixer;
+  AudioSource::mixer = &mixer;
+  Load("Mode 1");
+  Camera* camera = Camera::Main();
+  HealthManager::health = 2;
+  Hud().HealtChange();
+  const Vec3 fell{-6, -7, 0};
+  const float fellX = camera->WorldToScreenPoint(fell).x;
+  Hud().FeelLostLife(fell);
+  Frame();
+  Object* pop = world.FindObject("heartPop");
+  ASSERT_NE(pop, nullptr) << "the heart that went pops";
+  EXPECT_GT(pop->LocalScale().x, 1.0f);
+  ASSERT_TRUE(Active("edgeFlash"));
+  const Rect flash = Hud().edgeFlash->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(flash.x + flash.width / 2, fellX, 1.0f) << "the glow stands where the stickman fell";
+  EXPECT_NEAR(flash.y, 0.0f, 1.0f) << "on the bottom edge";
+  EXPECT_TRUE(Hud().lostLifeSound->IsPlaying()) << "a low thud";
+  EXPECT_NE(camera->object().Position(), EffectsCam::kRestPosition) << "the camera shakes";
+  Frames(40);  // well past every effect, in real time
+  EXPECT_EQ(world.FindObject("heartPop"), nullptr);
+  EXPECT_FALSE(Active("edgeFlash"));
+  EXPECT_EQ(camera->object().Position(), EffectsCam::kRestPosition) << "back exactly at rest";
+  EXPECT_FLOAT_EQ(camera->orthographicSize, EffectsCam::kRestSize);
+  AudioSource::mixer = nullptr;
+}
+
+TEST_F(HudTest, TheLastHeartBeatsWhileItIsTheLast) {
+  Load("Mode 1");
+  Object& last = Hud().healths[0]->object();
+  std::vector<float> scales;
+  for (int32_t lives : {2, 1, 0}) {
+    HealthManager::health = lives;
+    float largest = 0;
+    for (int i = 0; i < 40; ++i) {
+      Frame();
+      largest = std::max(largest, last.LocalScale().x);
+    }
+    scales.push_back(largest);
+  }
+  EXPECT_FLOAT_EQ(scales[0], 1.0f);
+  EXPECT_GT(scales[1], 1.1f) << "one life left: it pulses";
+  EXPECT_FLOAT_EQ(scales[2], 1.0f) << "and rests once the game is lost";
+}
+
+TEST_F(HudTest, EachTipShowsOncePerCareerAndIsStored) {
+  for (const char* lang : {"en", "ru"}) {
+    SCOPED_TRACE(lang);
+    Application::OverrideLanguage(lang);
+    Prefs().DeleteAll();
+    Game::tipsShown = {};
+    Load("Mode 1");
+    Hud().ShowTip(UI::Tip::kGhost);
+    Frame();
+    ASSERT_TRUE(Active("txtTip_1"));
+    EXPECT_EQ(TextOf(Hud().tips[1]->GetComponent<Text>()->HandleOf<Text>()),
+              std::string(lang) == "ru" ? "Разрезанные призраки заполняют панель" : "Cut ghosts fill the panel");
+    EXPECT_NE(Hud().tips[1]->Parent()->name.find("NoticeLane"), std::string::npos) << "in a notice lane";
+    EXPECT_EQ(Prefs().GetString("tipsShown"), "False;True;False;");
+    Frames(4 * 60);
+    EXPECT_FALSE(Active("txtTip_1")) << "gone after a few seconds";
+    Hud().ShowTip(UI::Tip::kGhost);
+    Frame();
+    EXPECT_FALSE(Active("txtTip_1")) << "once per career";
+    Game::tipsShown = {};  // a later process reads the store
+    Load("Mode 1");
+    Hud().ShowTip(UI::Tip::kGhost);
+    Frame();
+    EXPECT_FALSE(Active("txtTip_1")) << "stored";
+  }
+}
 
 // ---------------------------------------------------------------- pause, restart, menu
 
