@@ -88,6 +88,11 @@ void Autoplay::Drive(World& world, UiSystem& ui) {
   }
   if (HandlePanels(world, ui)) return;
   if (!playing) {
+    // Out of saws, a player watches the video that grants one.
+    if (Game::SawStock() <= 0 && Active(ui, "btnReward")) {
+      Click(world, ui, "btnReward");
+      return;
+    }
     // The menu opens on its modes; the first mode's panel has the start button.
     if (!Click(world, ui, "Mode_1") && !Click(world, ui, "OpenMode_1")) wait = kClickDelay;
     return;
