@@ -136,11 +136,11 @@ void Swipe(hm::Input& input, int frame) {
   }
 }
 
-/// Every spawner launches each one or two seconds, and there are kExtraSpawners more.
-void Quicken(hm::World& world) {
+/// Every spawner launches each one or two seconds, and there are `extra` more.
+void Quicken(hm::World& world, int extra = kExtraSpawners) {
   std::vector<hm::Object*> originals;
   for (hm::Spawner* s : world.FindObjectsOfType<hm::Spawner>()) originals.push_back(&s->object());
-  for (int i = 0; i < kExtraSpawners && !originals.empty(); ++i) {
+  for (int i = 0; i < extra && !originals.empty(); ++i) {
     hm::Object* o = originals[static_cast<size_t>(i) % originals.size()];
     world.Instantiate(*o, o->Position(), 0);
   }
@@ -252,6 +252,68 @@ Baselines MeasureBaselines() {
   return b;
 }
 
+/// The scale sweep: the same busy play with more spawners, so that the cost per stickman
+/// alive can be compared between a crowd like the benchmark's and one several times larger.
+constexpr int kSweepExtraSpawners[] = {3, 120};
+constexpr int kSweepWarmUpFrames = 1200;
+constexpr int kSweepMeasuredFrames = 600;
+
+/// Median update time per stickman alive, µs, with `extra` spawners added; `alive` gets the
+/// average crowd.
+double UpdatePerStickman(int extra, double& alive) {
+  hm::World::ResetStatics();
+  hm::Renderer renderer;
+  if (!renderer.CreateHeadless(kWidth, kHeight)) return 0;
+  hm::World world;
+  world.random.Seed(kSeed);
+  hm::SpawnerWave::runSeed = kSeed;
+  hm::PhysicsWorld::Of(world);
+  hm::RenderSystem& render = hm::RenderSystem::Of(world);
+  render.renderer = &renderer;
+  render.screen = {kWidth, kHeight};
+  render.drawFrame = false;
+  hm::UiSystem& ui = hm::UiSystem::Of(world);
+  ui.renderer = &renderer;
+  ui.drawInRender = false;
+  ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  hm::content::RegisterScenes(world, &renderer);
+  world.LoadScene(hm::kPlaySceneIndex);
+  world.RunFrame(kFrame);
+  Quicken(world, extra);
+  std::vector<double> perStickman;
+  double crowd = 0;
+  for (int frame = 0; frame < kSweepWarmUpFrames + kSweepMeasuredFrames; ++frame) {
+    hm::HealthManager::health = kEndlessLives;
+    Swipe(world.input, frame);
+    const auto start = Clock::now();
+    world.RunFrame(kFrame);
+    const double us = Microseconds(Clock::now() - start);
+    if (frame < kSweepWarmUpFrames) continue;
+    const double n = static_cast<double>(world.FindObjectsOfType<hm::ScriptManager>().size());
+    crowd += n;
+    if (n > 0) perStickman.push_back(us / n);
+  }
+  alive = crowd / kSweepMeasuredFrames;
+  return Median(perStickman);
+}
+
+int Sweep() {
+  hm::PrefStore prefs;
+  prefs.OpenInMemory();
+  hm::SetPrefs(&prefs);
+  hm::Saves::LoadCareer();
+  double per[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    double alive = 0;
+    per[i] = UpdatePerStickman(kSweepExtraSpawners[i], alive);
+    std::printf("update_us_per_stickman at %.0f alive: %.2f\n", alive, per[i]);
+  }
+  std::printf("update_per_stickman_large_over_small: %.2f\n", per[0] > 0 ? per[1] / per[0] : 0.0);
+  hm::SetPrefs(nullptr);
+  SDL_Quit();
+  return 0;
+}
+
 /// Time spent drawing widgets in the latest DrawFrame, µs.
 double g_widgetsUs = 0;
 
@@ -267,13 +329,14 @@ double DrawFrame(hm::RenderSystem& render) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bench_frame: SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
+  if (argc > 1 && std::string(argv[1]) == "--sweep") return Sweep();
   hm::World::ResetStatics();
   hm::PrefStore prefs;
   prefs.OpenInMemory();
