@@ -254,7 +254,7 @@ Baselines MeasureBaselines() {
 
 /// The scale sweep: the same busy play with more spawners, so that the cost per stickman
 /// alive can be compared between a crowd like the benchmark's and one several times larger.
-constexpr int kSweepExtraSpawners[] = {3, 120};
+constexpr int kSweepExtraSpawners[] = {3, 110};
 constexpr int kSweepWarmUpFrames = 1200;
 constexpr int kSweepMeasuredFrames = 600;
 
