@@ -55,7 +55,7 @@ constexpr float kBoomFadeTo = 0.75f;
 constexpr Color kScoreColour{1.0f, 0.86f, 0.22f, 1};
 constexpr Color kScoreOutline{0.25f, 0.08f, 0.02f, 1};
 constexpr float kScoreFontSize = 64;
-constexpr Vec2 kScoreSize{340, 96};  ///< the text and its outline, so stacked bonuses sit close
+constexpr Vec2 kScoreSize{280, 160};  ///< its two lines and their outline, so stacked bonuses sit close
 
 constexpr const char* kDecalName = "BloodDecal_";
 constexpr const char* kSprayName = "Spray";

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/NoticeLane.h"
 #include "platform/ui/Text.h"
+#include "progression/MissionCounters.h"
 #include "round/MngrGhosts.h"
 #include "round/TxtWarningWave.h"
 #include "screens/UI.h"
@@ -149,28 +150,37 @@ const ScreenCase kPlayScreens[] = {
 const char* const kControls[] = {"txt_score", "healths", "Pause_true", "OpenPanelColorBlood", "MngrGhosts",
                                  "CircularSaw", "txt_CountSaw"};
 
-/// Everything that can pop up during play shown at once, each at the largest scale its
-/// animation reaches: the two warnings, the hint of a fresh career, the saw's "Need
-/// Stickman!", a completed mission's card at its menu place, and two defilement bonuses
-/// burst at the same spot over that card.
+/// Everything that can pop up at one moment of play, each at the largest scale its animation
+/// reaches: the saw's "Need Stickman!", the three mission cards completed at their menu places,
+/// two defilement bonuses burst at the same spot over the middle card, the wave warning, and
+/// either the ghosts' rise warning or, before the first cut of a fresh career, its hint.
 class NoticeLayoutTest : public ScreenSizeTest {
  protected:
   void SetUp() override {
     ScreenSizeTest::SetUp();
+    LoadGame();
+  }
+  /// A new game, with the saw control shown as after the first wave.
+  void LoadGame() {
     ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
     Frames(3);
     hud = UI::inst.Get();
     ASSERT_TRUE(hud);
     if (Object* saw = hud->btn_Saw.Get()) saw->SetActive(true);
+    cards.clear();
+    bonuses.clear();
   }
 
   /// Shows every notice and gives back each one's name with its drawn rect (screen pixels),
   /// which must lie inside its lane when it has one.
-  std::vector<std::pair<std::string, Rect>> ShowEverything() {
+  std::vector<std::pair<std::string, Rect>> ShowEverything(bool freshCareer) {
+    // The hint goes at the first cut, long before any ghost has been counted.
+    if (!freshCareer) ++MissionCounters::countAnnihilation;
+    Frames(1);
     ShowMissionCard();
     if (Object* warning = UI::txtWarningWave.Get()) warning->SetActive(true);
     auto* ghosts = world.FindObjectOfType<MngrGhosts>();
-    for (int i = 0; ghosts && i < ghosts->countGhost; ++i) ghosts->AddGhost();
+    for (int i = 0; !freshCareer && ghosts && i < ghosts->countGhost; ++i) ghosts->AddGhost();
     // The rise warning pops 0.8 s into the rise and is at its largest 23 frames later.
     Frames(static_cast<int>(MngrGhosts::kRiseGlow * 60) + 30);
     if (Text* label = hud->txt_CountSaw.Get()) label->text = "Need Stickman!";
@@ -178,9 +188,9 @@ class NoticeLayoutTest : public ScreenSizeTest {
     Frames(1);
 
     std::vector<std::pair<std::string, Rect>> shown;
-    for (auto [name, largest] : {std::pair{"txtWarningWave", TxtWarningWave::kLargestScale},
-                                 std::pair{"txt_Warning", MngrGhosts::kWarningLargestScale},
-                                 std::pair{"txtSwipeHint", 1.0f}}) {
+    const auto second = freshCareer ? std::pair{"txtSwipeHint", 1.0f}
+                                    : std::pair{"txt_Warning", MngrGhosts::kWarningLargestScale};
+    for (auto [name, largest] : {std::pair{"txtWarningWave", TxtWarningWave::kLargestScale}, second}) {
       Object* o = ui.FindActiveWidget(name);
       EXPECT_TRUE(o) << name << " is not shown";
       if (!o) continue;
@@ -249,13 +259,23 @@ class NoticeLayoutTest : public ScreenSizeTest {
     return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
   }
 
+  /// No two of them overlap, none leaves the screen and none covers a control.
+  void ExpectApart(const std::vector<std::pair<std::string, Rect>>& shown);
+
   UI* hud = nullptr;
   std::vector<Object*> cards;
   std::vector<Handle<Object>> bonuses;
 };
 
 TEST_P(NoticeLayoutTest, NoticesShownTogetherCoverNeitherEachOtherNorControls) {
-  const auto shown = ShowEverything();
+  for (bool freshCareer : {false, true}) {
+    SCOPED_TRACE(freshCareer ? "a fresh career's first game" : "a game under way");
+    if (freshCareer) LoadGame();
+    ExpectApart(ShowEverything(freshCareer));
+  }
+}
+
+void NoticeLayoutTest::ExpectApart(const std::vector<std::pair<std::string, Rect>>& shown) {
   const Rect screen{-kSlack, -kSlack, ui.screenSize.x + 2 * kSlack, ui.screenSize.y + 2 * kSlack};
   for (size_t i = 0; i < shown.size(); ++i) {
     const auto& [name, r] = shown[i];

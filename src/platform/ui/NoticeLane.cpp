@@ -13,7 +13,7 @@ namespace {
 /// Far more steps than any canvas is tall, so a settle always ends.
 constexpr int kMostSteps = 64;
 /// Where a settling notice tries, in its own widths from where it belongs.
-constexpr float kColumns[] = {0, -1, 1, -2, 2};
+constexpr float kColumns[] = {0, -0.5f, 0.5f, -1, 1, -1.5f, 1.5f, -2, 2};
 
 bool Overlap(const Rect& a, const Rect& b) { return !Rect::Intersect(a, b).Empty(); }
 
@@ -100,8 +100,8 @@ void NoticeLane::Settle(Object& notice) {
   // Measured at its full size: a notice often starts scaled to nothing and grows.
   const Vec2 scale = notice.LocalScale();
   notice.SetLocalScale({1, 1});
-  // Up from where it belongs, then down; where neither clears, the same a width to either
-  // side, then two widths; failing all that, it stays where it belongs.
+  // Up from where it belongs, then down; where neither clears, the same half a width to
+  // either side, then a width and so on out to two; failing all that, it stays where it belongs.
   const Vec2 start = rt->anchoredPosition;
   const float side = rt->Size().x + gap;
   bool placed = false;
