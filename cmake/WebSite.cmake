@@ -9,12 +9,15 @@ foreach(var WEB_DIR SOURCE_DIR ICON_DIR PROMO GZIP STAMP)
   endif()
 endforeach()
 
-# The build's name: the version and a digest of what the browser runs. Any
-# change to the program gives new file names, so a file kept under an old name
-# is never served for a newer page.
+# The build's name: the version and a digest of everything the app is made of.
+# Any change gives new file names, so a file kept under an old name is never
+# served for a newer page, and a new service worker, which replaces the cached
+# app: a change to the page alone must reach players too.
 set(digests "")
-foreach(ext js wasm data)
-  file(SHA256 "${WEB_DIR}/hackmire.${ext}" digest)
+foreach(file "${WEB_DIR}/hackmire.js" "${WEB_DIR}/hackmire.wasm" "${WEB_DIR}/hackmire.data"
+             "${SOURCE_DIR}/shell.html" "${SOURCE_DIR}/sw.js" "${SOURCE_DIR}/manifest.webmanifest"
+             "${ICON_DIR}/icon-192.png" "${ICON_DIR}/icon-512.png" "${ICON_DIR}/icon-maskable-512.png" "${PROMO}")
+  file(SHA256 "${file}" digest)
   string(APPEND digests "${digest}")
 endforeach()
 string(SHA256 digest "${digests}")
