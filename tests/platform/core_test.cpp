@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -464,6 +467,53 @@ TEST_F(CoreTest, PhysicsStepEndOfFrameAndNestedRoutines) {
   EXPECT_EQ(w->finished, 1);
   Frames(10);
   EXPECT_EQ(w->finished, 3) << "the inner wait ends, then the outer routine";
+}
+
+/// An operation that cannot tell whether it is done: it throws, as one out of memory would.
+class ThrowingOperation final : public AsyncOperation {
+ public:
+  bool IsDone() const override { throw std::bad_alloc(); }
+};
+
+/// Meets an exception in each place a routine can: in its own code, in a routine it awaits,
+/// and in an operation it awaits.
+class Thrower final : public ComponentOf<Thrower> {
+ public:
+  Routine ThrowAfter(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    throw std::bad_alloc();
+  }
+  Routine AwaitsAThrower() {
+    co_await ThrowAfter(2);
+    ++wentOn;
+  }
+  Routine AwaitsAThrowingOperation() {
+    co_await Await(std::make_shared<ThrowingOperation>());
+    ++wentOn;
+  }
+  int wentOn = 0;
+};
+
+TEST_F(CoreTest, AnExceptionEndsItsRoutineWithOneLineAndTheFrameGoesOn) {
+  Thrower* t = world.CreateObject("thrower")->AddComponent<Thrower>();
+  Waiter* w = world.CreateObject("w")->AddComponent<Waiter>();
+  w->StartRoutine(w->Frames(100));
+  testing::internal::CaptureStderr();
+  t->StartRoutine(t->ThrowAfter(0));
+  t->StartRoutine(t->ThrowAfter(3));
+  t->StartRoutine(t->AwaitsAThrower());
+  t->StartRoutine(t->AwaitsAThrowingOperation());
+  Frames(10);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(t->wentOn, 0) << "a routine awaiting one that threw ends with it";
+  EXPECT_EQ(w->ticks, 11) << "the other routines go on";
+  EXPECT_EQ(world.LiveRoutineCount(), 1u);
+  size_t lines = 0;
+  for (size_t at = log.find("routine on \"thrower\": ended by an exception: std::bad_alloc\n"); at != std::string::npos;
+       at = log.find("routine on", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 4u) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
 }
 
 TEST_F(CoreTest, NoPhysicsAtTimeScaleZeroAndNoHangAtFixedStepZero) {

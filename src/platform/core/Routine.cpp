@@ -1,5 +1,8 @@
 #include "platform/core/Routine.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/core/RoutineEntry.h"
 #include "platform/core/World.h"
 
@@ -27,9 +30,27 @@ RoutineEntry* BeginWait(coro::coroutine_handle<> h, WaitKind kind) {
   e->seq = ++WaitSequence();
   return e;
 }
+std::string Describe(const std::exception_ptr& exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception of no standard type";
+  }
+}
 }  // namespace
 
 }  // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+  exception = std::current_exception();
+  if (continuation) return;  // the awaiting routine rethrows it and ends the same way
+  const detail::RoutineEntry* e = detail::Running();
+  const std::string owner = e && e->ownerRaw ? e->ownerRaw->object().name : "?";
+  std::fprintf(stderr, "routine on \"%s\": ended by an exception: %s\n", owner.c_str(),
+               detail::Describe(exception).c_str());
+}
 
 void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
@@ -85,7 +106,23 @@ void EndOfFrame::await_suspend(coro::coroutine_handle<> h) { detail::BeginWait(h
 void NextPhysicsStep::await_suspend(coro::coroutine_handle<> h) { detail::BeginWait(h, WaitKind::PhysicsStep); }
 
 void WaitUntil::await_suspend(coro::coroutine_handle<> h) {
-  if (auto* e = detail::BeginWait(h, WaitKind::Until)) e->condition = std::move(condition);
+  auto* e = detail::BeginWait(h, WaitKind::Until);
+  if (!e) return;
+  // The condition runs between frames, outside the routine: what it throws is kept for the
+  // routine, which resumes at once and rethrows it.
+  e->condition = [e, condition = std::move(condition)] {
+    try {
+      return !condition || condition();
+    } catch (...) {
+      e->conditionFailed = std::current_exception();
+      return true;
+    }
+  };
+}
+
+void WaitUntil::await_resume() const {
+  detail::RoutineEntry* e = detail::Running();
+  if (e && e->conditionFailed) std::rethrow_exception(std::exchange(e->conditionFailed, nullptr));
 }
 
 }  // namespace hm

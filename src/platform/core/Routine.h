@@ -41,7 +41,9 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    /// An exception ends the routine, and every routine awaiting it, instead of the process:
+    /// the outermost logs one line and the frame goes on.
+    void unhandled_exception();
     // Frames come from the FramePool: behaviours restart themselves all the time.
     static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Release(frame, size); }
@@ -52,6 +54,7 @@ class Routine {
     promise_type* parent = nullptr;
     bool finished = false;
     bool startingInline = false;  ///< inside the awaiting routine's await_suspend
+    std::exception_ptr exception;  ///< what ended it, rethrown in the awaiting routine
   };
   using Handle = coro::coroutine_handle<promise_type>;
 
@@ -76,7 +79,9 @@ class Routine {
   /// later hands back to its parent from its final suspend.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
   bool await_suspend(coro::coroutine_handle<> parent) noexcept;
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (h_ && h_.promise().exception) std::rethrow_exception(h_.promise().exception);
+  }
 
  private:
   void Destroy() {
@@ -128,10 +133,12 @@ struct EndOfFrame : WaitBase {
 struct NextPhysicsStep : WaitBase {
   void await_suspend(coro::coroutine_handle<> h);
 };
-/// Resumes in the first frame at which the condition holds (tested once per frame).
+/// Resumes in the first frame at which the condition holds (tested once per frame). A condition
+/// that throws ends the routine as if the routine had thrown.
 struct WaitUntil : WaitBase {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   void await_suspend(coro::coroutine_handle<> h);
+  void await_resume() const;
   std::function<bool()> condition;
 };
 /// Resumes once the operation is done.

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,7 @@ struct RoutineEntry {
   int64_t frame = 0;
   uint64_t seq = 0;  ///< when the wait began; a pass takes only waits older than itself
   std::function<bool()> condition;
+  std::exception_ptr conditionFailed;  ///< thrown by the condition; the routine rethrows it
   bool running = false;
   bool dead = false;
   bool done = false;
