@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev zlib1g-dev fonts-dejavu-core
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   brotli fonttools  # the browser build: its files precompressed, its fonts cut to the glyphs it draws

@@ -20,6 +20,6 @@ HM_FUZZ_TARGET(bundle) {
     hm::AssetBundle::Load load = bundle->LoadAsset(name);
     if (load.sprite) continue;
     HM_FUZZ_CHECK(!load.error.empty());
-    if (load.overBudget) break;
+    if (load.refusesBundle) break;
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/services/Config.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/web/AssetBundle.h"
+#include "platform/web/AssetLoad.h"
 #include "platform/web/BundleRequest.h"
 #include "progression/Game.h"
 #include "progression/Saves.h"
@@ -242,20 +243,33 @@ Routine Menu::LoadBundle() {
   }
   std::shared_ptr<AssetBundle> bundle = request->Bundle();
   const std::string where = Config::LoggableAddress(BundleAddress());
-  for (const std::string& name : bundle->GetAllAssetNames()) {
-    co_await NextFrame();  // one picture per frame keeps every frame short
-    AssetBundle::Load load = bundle->LoadAsset(name);
-    if (load.sprite) {
-      sprites.push_back(load.sprite);
+  const std::vector<std::string>& names = bundle->GetAllAssetNames();
+  size_t skipped = 0;
+  std::string firstSkipped;
+  for (const std::string& name : names) {
+    auto load = bundle->LoadAssetAsync(name);
+    co_await Await(load);  // a slice of the picture each frame keeps every frame short
+    const AssetBundle::Load& result = load->Result();
+    if (result.sprite) {
+      sprites.push_back(result.sprite);
       continue;
     }
-    if (load.overBudget) {
+    if (result.refusesBundle) {
       sprites.clear();
-      BundleFailed(where + ": " + load.error);
+      BundleFailed(where + ": " + result.error);
       co_return;
     }
-    std::fprintf(stderr, "menu: promotion bundle: %s: skipped %s\n", where.c_str(), load.error.c_str());
+    if (skipped++ == 0) firstSkipped = result.error;
   }
+  // A bundle that shows nothing is no bundle: the sign stays and the next start tries again.
+  if (skipped > 0 && sprites.empty()) {
+    BundleFailed(where + ": none of its " + std::to_string(skipped) + " entries is a picture (first: " +
+                 firstSkipped + ")");
+    co_return;
+  }
+  if (skipped > 0)
+    std::fprintf(stderr, "menu: promotion bundle: %s: skipped %zu of %zu entries (first: %s)\n", where.c_str(),
+                 skipped, names.size(), firstSkipped.c_str());
   SetActive(loading, false);
   bundleError.reset();
   StartRoutine(SpriteSwitch());

@@ -168,7 +168,7 @@ TEST_F(BundleEntriesTest, APictureWiderThan2048IsSkippedAndTheRestLoad) {
   auto bundle = Open(ZipBytes({{"big.png", PngBytes(2049, 1)}, {"ok.png", PngBytes(2048, 1)}}));
   AssetBundle::Load big = bundle->LoadAsset("big.png");
   EXPECT_FALSE(big.sprite);
-  EXPECT_FALSE(big.overBudget);
+  EXPECT_FALSE(big.refusesBundle);
   EXPECT_NE(big.error.find("2049x1"), std::string::npos) << big.error;
   EXPECT_TRUE(bundle->LoadAsset("ok.png").sprite);
 }
@@ -182,7 +182,7 @@ TEST_F(BundleEntriesTest, PicturesBeyondThePixelBudgetAreRefused) {
   EXPECT_TRUE(bundle->LoadAsset("2.png").sprite);
   AssetBundle::Load third = bundle->LoadAsset("3.png");
   EXPECT_FALSE(third.sprite);
-  EXPECT_TRUE(third.overBudget);
+  EXPECT_TRUE(third.refusesBundle);
 }
 
 TEST_F(BundleEntriesTest, EntriesThatAreNotPngPicturesAreSkipped) {

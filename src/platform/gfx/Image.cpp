@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace hm {
 
@@ -118,6 +119,18 @@ Image::Image(int width, int height, Color fill) {
   this->height = height;
   pixels.resize(static_cast<size_t>(width) * height * 4);
   Fill(fill);
+}
+
+Image Image::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  Image image;
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    std::fprintf(stderr, "gfx: %zu bytes are no %dx%d picture, image left empty\n", rgba.size(), width, height);
+    return image;
+  }
+  image.width = width;
+  image.height = height;
+  image.pixels = std::move(rgba);
+  return image;
 }
 
 Color Image::GetPixel(int x, int y) const {

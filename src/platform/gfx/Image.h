@@ -19,6 +19,9 @@ class Image {
   Image() = default;
   /// A width x height picture filled with `fill`; non-positive sizes log and give an empty image.
   Image(int width, int height, Color fill = Color::Clear());
+  /// A width x height picture of these pixels (RGBA, width * height * 4 bytes), taken without
+  /// a copy; a size that does not match logs and gives an empty image.
+  static Image FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
   /// Size in pixels; 0 for an empty image.
   int Width() const { return width; }

@@ -228,43 +228,55 @@ std::uint32_t Renderer::TextureFormat() const {
   return software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
 }
 
-bool Renderer::Upload(SDL_Texture* texture, const Image& image) {
+bool Renderer::Upload(SDL_Texture* texture, const Image& image, int firstRow, int rows) {
   const int pitch = image.Width() * 4;
-  if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, image.Data(), pitch) == 0;
-  std::vector<std::uint8_t> converted(static_cast<size_t>(pitch) * static_cast<size_t>(image.Height()));
-  return SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), pitch,
-                           SDL_PIXELFORMAT_ARGB8888, converted.data(), pitch) == 0 &&
-         SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) == 0;
+  const SDL_Rect band{0, firstRow, image.Width(), rows};
+  const std::uint8_t* from = image.Data() + static_cast<size_t>(pitch) * static_cast<size_t>(firstRow);
+  if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, &band, from, pitch) == 0;
+  std::vector<std::uint8_t> converted(static_cast<size_t>(pitch) * static_cast<size_t>(rows));
+  return SDL_ConvertPixels(image.Width(), rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888,
+                           converted.data(), pitch) == 0 &&
+         SDL_UpdateTexture(texture, &band, converted.data(), pitch) == 0;
 }
 
 TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
+  const TextureId id = CreateBlankTexture(image.Width(), image.Height(), smooth);
+  if (id == 0) return 0;
+  if (!UpdateTextureRows(id, image, 0, image.Height())) {
+    DestroyTexture(id);
+    return 0;
+  }
+  return id;
+}
+
+TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
   if (!Ready("CreateTexture")) return 0;
-  if (image.Empty()) {
+  if (width <= 0 || height <= 0) {
     std::fprintf(stderr, "gfx: CreateTexture: image is empty\n");
     return 0;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC,
-                                           image.Width(), image.Height());
+  SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
     std::fprintf(stderr, "gfx: SDL_CreateTexture failed: %s\n", SDL_GetError());
     return 0;
   }
   // Pictures are straight alpha, which is exactly what SDL's BLEND mode expects.
-  if (!Upload(texture, image) ||
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
+  if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
       SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0) {
     std::fprintf(stderr, "gfx: setting up a texture failed: %s\n", SDL_GetError());
     SDL_DestroyTexture(texture);
     return 0;
   }
   const TextureId id = nextId++;
-  TextureSlot& slot = textures[id];
-  slot = {texture, image.Width(), image.Height(), {}};
-  if (software) slot.flat.Map(image);
+  textures[id] = {texture, width, height, {}};
   return id;
 }
 
 bool Renderer::UpdateTexture(TextureId id, const Image& image) {
+  return UpdateTextureRows(id, image, 0, image.Height());
+}
+
+bool Renderer::UpdateTextureRows(TextureId id, const Image& image, int firstRow, int rows) {
   if (!Ready("UpdateTexture")) return false;
   const TextureSlot* slot = Find(id, "UpdateTexture");
   if (!slot) return false;
@@ -273,13 +285,21 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
                  image.Width(), image.Height(), slot->width, slot->height);
     return false;
   }
-  if (!Upload(slot->texture, image)) {
+  if (firstRow < 0 || rows < 0 || rows > image.Height() - firstRow) {
+    std::fprintf(stderr, "gfx: UpdateTexture: rows %d..%d are outside the picture's %d\n", firstRow,
+                 firstRow + rows, image.Height());
+    return false;
+  }
+  if (rows > 0 && !Upload(slot->texture, image, firstRow, rows)) {
     std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
     return false;
   }
-  if (software) textures[id].flat.Map(image);
-  backdrop->Forget(id);
-  DropSizedCopies(slot->texture);
+  // The tables and copies describe the whole picture: made again once its last rows are in.
+  if (firstRow + rows == image.Height()) {
+    if (software) textures[id].flat.Map(image);
+    backdrop->Forget(id);
+    DropSizedCopies(slot->texture);
+  }
   return true;
 }
 

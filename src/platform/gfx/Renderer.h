@@ -114,6 +114,12 @@ class Renderer {
   TextureId CreateTexture(const Image& image, bool smooth = true);
   /// Replaces a texture's pixels with a picture of the same size.
   bool UpdateTexture(TextureId id, const Image& image);
+  /// A texture of that size whose texels are filled later with UpdateTextureRows, a band at a
+  /// time, so that a large picture is uploaded over several frames. 0 on failure.
+  TextureId CreateBlankTexture(int width, int height, bool smooth = true);
+  /// Replaces rows [firstRow, firstRow + rows) of a texture with the same rows of a picture of
+  /// its size; the texture is whole once its last row is in.
+  bool UpdateTextureRows(TextureId id, const Image& image, int firstRow, int rows);
   /// Texture size in texture pixels; 0 x 0 for an unknown id, silently.
   TextureSize Size(TextureId id) const;
   /// Frees the texture; an unknown id logs and does nothing.
@@ -165,8 +171,8 @@ class Renderer {
 
   /// The pixel format of the textures made from pictures.
   std::uint32_t TextureFormat() const;
-  /// Puts a picture's pixels into a texture of TextureFormat.
-  bool Upload(SDL_Texture* texture, const Image& image);
+  /// Puts rows of a picture's pixels into a texture of TextureFormat.
+  bool Upload(SDL_Texture* texture, const Image& image, int firstRow, int rows);
   /// The software renderer for the window, on the video driver's own framebuffer.
   SDL_Renderer* CreateSoftwareRenderer();
   /// Settings every new renderer gets.

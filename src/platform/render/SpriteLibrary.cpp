@@ -14,6 +14,28 @@ void SpriteLibrary::SetRenderer(Renderer* renderer) {
 
 std::shared_ptr<const Sprite> SpriteLibrary::Create(const std::string& name, Image image,
                                                     const SpriteOptions& options) {
+  auto sprite = Make(name, std::move(image), options);
+  if (sprite) Upload(*sprite);
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::CreateInBands(const std::string& name, Image image,
+                                                           const SpriteOptions& options) {
+  auto sprite = Make(name, std::move(image), options);
+  if (sprite && renderer_ && renderer_->IsCreated()) {
+    sprite->texture = renderer_->CreateBlankTexture(sprite->width, sprite->height, sprite->smooth);
+    if (sprite->texture == 0)
+      std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", sprite->name.c_str());
+  }
+  return sprite;
+}
+
+bool SpriteLibrary::UploadRows(const Sprite& sprite, int firstRow, int rows) {
+  if (!renderer_ || !renderer_->IsCreated()) return true;
+  return sprite.texture != 0 && renderer_->UpdateTextureRows(sprite.texture, sprite.image, firstRow, rows);
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Make(const std::string& name, Image image, const SpriteOptions& options) {
   if (name.empty() || sprites_.count(name)) {
     std::fprintf(stderr, "render: sprite name \"%s\" is empty or taken\n", name.c_str());
     return nullptr;
@@ -32,7 +54,6 @@ std::shared_ptr<const Sprite> SpriteLibrary::Create(const std::string& name, Ima
   sprite->border = options.border;
   sprite->smooth = options.smooth;
   sprite->image = std::move(image);
-  Upload(*sprite);
   sprites_[name] = sprite;
   return sprite;
 }

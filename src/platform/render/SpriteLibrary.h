@@ -37,6 +37,13 @@ class SpriteLibrary {
   /// or a non-positive pixelsPerUnit.
   std::shared_ptr<const Sprite> Create(const std::string& name, Image image,
                                        const SpriteOptions& options = {});
+  /// The same, but the texture's texels are left to UploadRows, so that a large picture is
+  /// uploaded a band of rows at a time over several frames. Draws partly until its last band.
+  std::shared_ptr<const Sprite> CreateInBands(const std::string& name, Image image,
+                                              const SpriteOptions& options = {});
+  /// Uploads rows [firstRow, firstRow + rows) of a sprite made by CreateInBands; true without
+  /// a Renderer. False (logged) for rows outside its picture or a failed upload.
+  bool UploadRows(const Sprite& sprite, int firstRow, int rows);
   /// The sprite of that name, or null.
   std::shared_ptr<const Sprite> Find(const std::string& name) const;
   /// Frees the sprite's texture and forgets it; holders keep a sprite that draws nothing.
@@ -44,6 +51,7 @@ class SpriteLibrary {
   size_t Count() const { return sprites_.size(); }
 
  private:
+  std::shared_ptr<Sprite> Make(const std::string& name, Image image, const SpriteOptions& options);
   void Upload(Sprite& sprite);
   void Release(Sprite& sprite);
 

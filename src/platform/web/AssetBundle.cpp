@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/web/AssetLoad.h"
 
 namespace hm {
 
@@ -36,22 +36,9 @@ void PruneUnused() {
              made.end());
 }
 
-std::string ZipError(int code) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string text = zip_error_strerror(&e);
-  zip_error_fini(&e);
-  return text;
-}
-
 }  // namespace
 
-struct AssetBundle::Archive {
-  zip_t* zip = nullptr;
-  ~Archive() {
-    if (zip) zip_discard(zip);
-  }
-};
+void AssetBundle::Discard::operator()(zip_t* archive) const { zip_discard(archive); }
 
 void AssetBundle::SetRenderer(Renderer* renderer) {
   if (Library().renderer() != renderer) Library().SetRenderer(renderer);
@@ -93,8 +80,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<unsigned char> bytes,
     return nullptr;
   }
   zip_error_fini(&zerr);
-  bundle->archive_ = std::make_unique<Archive>();
-  bundle->archive_->zip = zip;
+  bundle->archive_.reset(zip);
   zip_int64_t count = zip_get_num_entries(zip, 0);
   if (count < 0 || count > limits.maxEntries) {
     error = "archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries);
@@ -111,76 +97,29 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<unsigned char> bytes,
 
 AssetBundle::~AssetBundle() = default;
 
-bool AssetBundle::ReadEntry(long index, std::vector<unsigned char>& out, std::string& error) {
-  zip_t* zip = archive_->zip;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    error = "no size";
-    return false;
-  }
-  if (st.size > limits_.maxEntryBytes) {
-    error = std::to_string(st.size) + " bytes unpacked, more than " + std::to_string(limits_.maxEntryBytes);
-    return false;
-  }
-  zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
-  if (!file) {
-    error = std::string("cannot be opened: ") + zip_strerror(zip);
-    return false;
-  }
-  // Read one byte past the stated size: an entry whose header understates it is refused.
-  out.resize(static_cast<std::size_t>(st.size) + 1);
-  zip_int64_t got = zip_fread(file, out.data(), out.size());
-  int closeError = zip_fclose(file);
-  if (got < 0 || closeError != 0 || static_cast<zip_uint64_t>(got) != st.size) {
-    error = got < 0 || closeError != 0 ? "damaged (" + ZipError(closeError) + ")" : "size does not match its header";
-    return false;
-  }
-  out.resize(static_cast<std::size_t>(got));
-  return true;
+std::shared_ptr<AssetLoad> AssetBundle::LoadAssetAsync(const std::string& name) {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  const long index = it == names_.end() ? -1 : indices_[static_cast<std::size_t>(it - names_.begin())];
+  return std::make_shared<AssetLoad>(shared_from_this(), name, index);
 }
 
 AssetBundle::Load AssetBundle::LoadAsset(const std::string& name) {
-  Load result;
-  auto it = std::find(names_.begin(), names_.end(), name);
-  if (it == names_.end()) {
-    result.error = name + ": no such entry";
-    return result;
+  std::shared_ptr<AssetLoad> load = LoadAssetAsync(name);
+  while (!load->IsDone()) {
   }
-  std::vector<unsigned char> data;
-  std::string why;
-  if (!ReadEntry(indices_[static_cast<std::size_t>(it - names_.begin())], data, why)) {
-    result.error = name + ": " + why;
-    return result;
-  }
-  int w = 0, h = 0;
-  if (!PngSize(data.data(), data.size(), w, h)) {
-    result.error = name + ": not a PNG picture";
-    return result;
-  }
-  if (w > limits_.maxSide || h > limits_.maxSide) {
-    result.error = name + ": " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
-                   std::to_string(limits_.maxSide) + "x" + std::to_string(limits_.maxSide);
-    return result;
-  }
-  std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  if (pixelBytes_ + pixels > limits_.maxPixelBytes) {
-    result.error = name + ": the pictures need more than " + std::to_string(limits_.maxPixelBytes) + " bytes";
-    result.overBudget = true;
-    return result;
-  }
-  Image image;
-  if (!LoadImage(data.data(), data.size(), image) || image.Width() != w || image.Height() != h) {
-    result.error = name + ": the picture cannot be decoded";
-    return result;
-  }
-  pixelBytes_ += pixels;
+  return load->Result();
+}
+
+std::shared_ptr<const Sprite> AssetBundle::MakeSprite(const std::string& name, Image image) {
   static unsigned long long serial = 0;  // names must stay unique across bundles of a process
   std::string spriteName = "bundle/" + std::to_string(serial++) + "/" + name;
-  result.sprite = Library().Create(spriteName, std::move(image));
-  if (result.sprite) Made().push_back(spriteName);
-  else result.error = name + ": no sprite could be made";
-  return result;
+  auto sprite = Library().CreateInBands(spriteName, std::move(image));
+  if (sprite) Made().push_back(spriteName);
+  return sprite;
+}
+
+bool AssetBundle::UploadRows(const Sprite& sprite, int firstRow, int rows) {
+  return Library().UploadRows(sprite, firstRow, rows);
 }
 
 }  // namespace hm

@@ -8,15 +8,18 @@
 #include "platform/render/Sprite.h"
 #include "platform/web/BundleLimits.h"
 
+struct zip;  // libzip's open archive
+
 namespace hm {
 
+class AssetLoad;
 class Renderer;
 class SpriteLibrary;
 
 /// A zip archive of PNG pictures held in memory. Its entries keep the archive's own order.
 /// Every entry is checked before use: its unpacked size, its PNG header and its picture size,
 /// and all pictures together against the bundle's pixel budget.
-class AssetBundle {
+class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
   /// Opens the archive; null with the reason in error for a damaged archive or too many entries.
   static std::shared_ptr<AssetBundle> Open(std::vector<unsigned char> bytes, const BundleLimits& limits,
@@ -32,10 +35,13 @@ class AssetBundle {
   struct Load {
     std::shared_ptr<const Sprite> sprite;  ///< null when the entry was skipped or refused
     std::string error;                     ///< why, when sprite is null
-    bool overBudget = false;               ///< the bundle's pixel budget ran out: stop loading
+    /// The bundle cannot be shown (its pixel budget ran out, or memory did): stop loading.
+    bool refusesBundle = false;
   };
-  /// Decodes one entry into a sprite (uploaded when a renderer is set). Each call is one
-  /// picture's work, so a routine that waits a frame between calls never stalls a frame long.
+  /// Starts turning one entry into a sprite (uploaded when a renderer is set), a slice of work
+  /// each time the operation is asked whether it is done; a routine awaits it.
+  std::shared_ptr<AssetLoad> LoadAssetAsync(const std::string& name);
+  /// The same, all slices at once, for tools and tests.
   Load LoadAsset(const std::string& name);
 
   /// Where bundle pictures become textures; null (headless logic) keeps them as pictures only.
@@ -43,12 +49,18 @@ class AssetBundle {
   static void SetRenderer(Renderer* renderer);
 
  private:
+  friend class AssetLoad;
   AssetBundle() = default;
-  bool ReadEntry(long index, std::vector<unsigned char>& out, std::string& error);
+  /// A sprite of a decoded entry, under a name no other bundle of the process uses; its texture
+  /// is filled by UploadRows.
+  std::shared_ptr<const Sprite> MakeSprite(const std::string& name, Image image);
+  static bool UploadRows(const Sprite& sprite, int firstRow, int rows);
 
+  struct Discard {
+    void operator()(::zip* archive) const;
+  };
   std::vector<unsigned char> bytes_;
-  struct Archive;
-  std::unique_ptr<Archive> archive_;
+  std::unique_ptr<::zip, Discard> archive_;  ///< reads bytes_
   std::vector<std::string> names_;
   std::vector<long> indices_;
   BundleLimits limits_;
