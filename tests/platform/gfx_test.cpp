@@ -524,6 +524,22 @@ TEST_P(RendererTest, RegionDrawsOnlyItsPartOfThePicture) {
   EXPECT_EQ(Find(Frame(), NotBlack).count, b.count);
 }
 
+TEST_P(RendererTest, ATextureUploadedInBandsDrawsAsOneUploadedWhole) {
+  Image picture(16, 12, Color{0, 0, 1, 1});
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, Color{x / 15.0f, y / 11.0f, 0.5f, 1});
+  const TextureId whole = renderer.CreateTexture(picture, false);
+  const TextureId banded = renderer.CreateBlankTexture(16, 12, false);
+  ASSERT_NE(banded, 0u);
+  for (int row = 0; row < 12; row += 5) ASSERT_TRUE(renderer.UpdateTextureRows(banded, picture, row, std::min(5, 12 - row)));
+  EXPECT_FALSE(renderer.UpdateTextureRows(banded, picture, 10, 3)) << "rows past the picture's end";
+  ASSERT_TRUE(renderer.DrawTexture(whole, 16, 24, 16, 12));
+  ASSERT_TRUE(renderer.DrawTexture(banded, 48, 24, 16, 12));
+  const Image frame = Frame();
+  for (int y = 18; y < 30; ++y)
+    for (int x = 8; x < 24; ++x) ExpectNear(At(frame, x + 32, y), At(frame, x, y), 0, "the same texel");
+}
+
 TEST_P(RendererTest, ClearLandsWhateverComesAfterIt) {
   renderer.Clear(Color{0, 1, 0, 1});
   ExpectNear(At(Frame(), 5, 5), {0, 255, 0, 255}, 0, "nothing drawn after it");

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "platform/services/Config.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/web/AssetBundle.h"
+#include "platform/web/AssetLoad.h"
 #include "platform/web/BundleRequest.h"
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
@@ -204,6 +206,101 @@ TEST_F(BundleEntriesTest, AnEntryLargerThanItsLimitIsNotUnpacked) {
   AssetBundle::Load load = bundle->LoadAsset("huge.png");
   EXPECT_FALSE(load.sprite);
   EXPECT_NE(load.error.find("5000 bytes"), std::string::npos) << load.error;
+}
+
+TEST_F(BundleEntriesTest, EntriesUnpackingToZerosAreRefusedFromTheirFirstBytes) {
+  auto bundle = Open(ZerosZip(3, 16u << 20));
+  ASSERT_EQ(bundle->GetAllAssetNames().size(), 3u);
+  for (const std::string& name : bundle->GetAllAssetNames()) {
+    auto load = bundle->LoadAssetAsync(name);
+    EXPECT_TRUE(load->IsDone()) << name;
+    EXPECT_LE(load->UnpackedBytes(), 24u) << name << ": only the header is unpacked, not the 16 MB";
+    EXPECT_FALSE(load->Result().sprite);
+    EXPECT_NE(load->Result().error.find("not a PNG picture"), std::string::npos) << load->Result().error;
+  }
+}
+
+TEST_F(BundleEntriesTest, ALargePictureTakesManySlicesNoneOverItsShare) {
+  const int side = 2048;
+  auto bundle = Open(ZipBytes({{"big.png", PngOfKind(side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, false)}}));
+  auto load = bundle->LoadAssetAsync("big.png");
+  int slices = 1;
+  while (!load->IsDone()) ++slices;
+  ASSERT_TRUE(load->Result().sprite) << load->Result().error;
+  const int rowBytes = side * 4 * 2;  // decoded, then uploaded
+  EXPECT_GE(slices, side * rowBytes / static_cast<int>(AssetLoad::kSliceRowBytes));
+}
+
+struct PngKind {
+  const char* name;
+  int colourType;
+  int depth;
+  bool interlaced;
+  bool transparent;
+};
+
+class PngKindTest : public BundleEntriesTest, public ::testing::WithParamInterface<PngKind> {};
+
+TEST_P(PngKindTest, DecodesAsTheSystemsPngReaderDoes) {
+  const PngKind& kind = GetParam();
+  const std::string png = PngOfKind(37, 21, kind.colourType, kind.depth, kind.interlaced, kind.transparent);
+  Image expected;
+  ASSERT_TRUE(LoadImage(png.data(), png.size(), expected));
+  AssetBundle::Load load = Open(ZipBytes({{"p.png", png}}))->LoadAsset("p.png");
+  ASSERT_TRUE(load.sprite) << load.error;
+  const Image& decoded = load.sprite->image;
+  ASSERT_EQ(decoded.Width(), expected.Width());
+  ASSERT_EQ(decoded.Height(), expected.Height());
+  for (int y = 0; y < decoded.Height(); ++y)
+    for (int x = 0; x < decoded.Width(); ++x) {
+      const Color a = decoded.GetPixel(x, y), b = expected.GetPixel(x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+          << "pixel " << x << "," << y << ": " << a.r << " " << a.g << " " << a.b << " " << a.a << ", expected " << b.r << " "
+          << b.g << " " << b.b << " " << b.a;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PngKindTest,
+    ::testing::Values(PngKind{"Rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+                      PngKind{"Rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
+                      PngKind{"Rgb8", PNG_COLOR_TYPE_RGB, 8, false, false},
+                      PngKind{"Rgb8WithAKeyColour", PNG_COLOR_TYPE_RGB, 8, false, true},
+                      PngKind{"Grey1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+                      PngKind{"Grey4", PNG_COLOR_TYPE_GRAY, 4, false, false},
+                      PngKind{"Grey16", PNG_COLOR_TYPE_GRAY, 16, false, false},
+                      PngKind{"GreyAlpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+                      PngKind{"Palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false},
+                      PngKind{"InterlacedRgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false},
+                      PngKind{"InterlacedPalette8", PNG_COLOR_TYPE_PALETTE, 8, true, false}),
+    CaseName());
+
+// SDL_image reads this kind wrongly (every pixel yellow), so it is checked against the pattern.
+TEST_F(BundleEntriesTest, AGreyPictureWithAKeyColourIsGreyAndTransparentWhereTheKeyIs) {
+  const std::string png = PngOfKind(20, 3, PNG_COLOR_TYPE_GRAY, 8, false, true);
+  AssetBundle::Load load = Open(ZipBytes({{"p.png", png}}))->LoadAsset("p.png");
+  ASSERT_TRUE(load.sprite) << load.error;
+  for (int x = 0; x < 20; ++x) {
+    const int grey = (x * 7 + 13) % 256;  // row 1 of the pattern, whose first sample is the key
+    const Color c = load.sprite->image.GetPixel(x, 1);
+    EXPECT_EQ(c.a, grey == 13 ? 0.0f : 1.0f) << x;
+    EXPECT_EQ(c.r, grey / 255.0f) << x;
+  }
+}
+
+TEST_F(BundleEntriesTest, DamagedPicturesAreRefusedWhereverTheDamageIs) {
+  const std::string png = PngOfKind(64, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, false);
+  std::string flipped = png;
+  flipped[png.size() / 2] = static_cast<char>(flipped[png.size() / 2] ^ 0x55);
+  auto bundle = Open(ZipBytes({{"cut.png", png.substr(0, png.size() / 2)},
+                               {"flipped.png", flipped},
+                               {"trailing.png", png + std::string(300000, 'x')}}));
+  for (const char* name : {"cut.png", "flipped.png"}) {
+    AssetBundle::Load load = bundle->LoadAsset(name);
+    EXPECT_FALSE(load.sprite) << name;
+    EXPECT_FALSE(load.error.empty()) << name;
+  }
+  EXPECT_TRUE(bundle->LoadAsset("trailing.png").sprite) << "bytes after the picture's end are read and left";
 }
 
 }  // namespace

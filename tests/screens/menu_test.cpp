@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -583,6 +584,41 @@ TEST_F(MenuTest, ABundleOverThePixelBudgetIsRefusedWhole) {
   EXPECT_FALSE(Menu::loaded);
   EXPECT_TRUE(Menu::sprites.empty());
   EXPECT_TRUE(Active("loading"));
+}
+
+/// Lines the menu logged about its bundle.
+int BundleLines(const std::string& log) {
+  int lines = 0;
+  for (size_t at = log.find("menu: promotion bundle"); at != std::string::npos; at = log.find("menu: promotion bundle", at + 1))
+    ++lines;
+  return lines;
+}
+
+TEST_F(MenuTest, ABundleOfWhichNoEntryIsAPictureFailsInOneLineAndIsTriedAgain) {
+  HttpServer server;
+  server.Set("/b.zip", {200, ZipBytes({{"a.png", "not a picture"}, {"b.png", std::string(5000, '\0')},
+                                       {"c.txt", "hello"}})});
+  Config::Active().promoBundleUrl = server.Url("/b.zip");
+  testing::internal::CaptureStderr();
+  Load(0);
+  FramesUntilTheBundleSettles();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Menu::loaded);
+  EXPECT_TRUE(Active("loading"));
+  ASSERT_TRUE(Menu::bundleError.has_value());
+  EXPECT_NE(Menu::bundleError->find("none of its 3 entries"), std::string::npos) << *Menu::bundleError;
+  EXPECT_EQ(BundleLines(log), 1) << log;
+
+  server.Set("/b.zip", {200, ZipBytes({{"a.png", "not a picture"}, {"b.png", PngBytes(8, 8)}})});
+  Menu::bundleError.reset();
+  testing::internal::CaptureStderr();
+  Load(0);
+  FramesUntilTheBundleSettles();
+  const std::string second = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Menu::loaded) << "the next start tries again";
+  EXPECT_EQ(Menu::sprites.size(), 1u);
+  EXPECT_EQ(BundleLines(second), 1) << second;
+  EXPECT_NE(second.find("skipped 1 of 2 entries"), std::string::npos) << second;
 }
 
 TEST_F(MenuTest, AnEmptyBundleHidesTheSignAndPlaysNothing) {

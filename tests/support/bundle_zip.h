@@ -1,4 +1,5 @@
 #pragma once
+#include <png.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -36,6 +37,62 @@ inline std::string PngBytes(const Image& image) {
 /// A PNG of that size, as bytes.
 inline std::string PngBytes(int width, int height, Color fill = Color{1, 0, 0, 1}) {
   return PngBytes(Image(width, height, fill));
+}
+
+/// A PNG of any kind libpng writes: colour type, bit depth and interlacing as given, with a
+/// pattern in which every sample differs from its neighbours (palette pictures: 16 colours, the
+/// first four of them translucent). `transparent` adds a tRNS key colour to grey and RGB pictures.
+inline std::string PngOfKind(int width, int height, int colourType, int depth, bool interlaced,
+                             bool transparent = false) {
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  const int top = (1 << depth) - 1;
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[16];
+    png_byte alpha[4] = {0, 60, 120, 180};
+    for (int i = 0; i < 16; ++i) palette[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9),
+                                               static_cast<png_byte>(i * i)};
+    png_set_PLTE(png, info, palette, 16);
+    png_set_tRNS(png, info, alpha, 4, nullptr);
+  } else if (transparent) {
+    png_color_16 key{};
+    key.gray = key.red = static_cast<png_uint_16>(13 & top);  // the sample at (0, 1)
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  png_write_info(png, info);
+  const int channels = png_get_channels(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  std::vector<png_byte> rows(rowBytes * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    png_bytep row = rows.data() + rowBytes * static_cast<size_t>(y);
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const int value = colourType == PNG_COLOR_TYPE_PALETTE ? (x + 3 * y) % 16 : (x * 7 + y * 13 + c * 50) % (top + 1);
+        const int bit = (x * channels + c) * depth;
+        if (depth == 16) {
+          row[bit / 8] = static_cast<png_byte>(value >> 8);
+          row[bit / 8 + 1] = static_cast<png_byte>(value & 0xff);
+        } else {
+          row[bit / 8] |= static_cast<png_byte>(value << (8 - depth - bit % 8));
+        }
+      }
+  }
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < height; ++y) pointers.push_back(rows.data() + rowBytes * static_cast<size_t>(y));
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 /// A zip archive holding the entries in the order given, as bytes.

@@ -31,6 +31,8 @@ class AssetLoad final : public AsyncOperation {
   bool IsDone() const override;
   /// The outcome, once done.
   const AssetBundle::Load& Result() const { return result_; }
+  /// Bytes of the entry unpacked so far: what the checks cost before a refusal.
+  std::size_t UnpackedBytes() const { return unpacked_; }
 
  private:
   enum class Stage { Header, Decode, Drain, Sprite, Upload, Done };
