@@ -158,7 +158,8 @@ bool App::Parse(int argc, char** argv) {
   Run& r = *run_;
   std::string error;
   if (!ParseOptions(argc, argv, r.options, error)) {
-    std::fprintf(stderr, "hackmire: %s\n%s", error.c_str(), UsageText().c_str());
+    // The error names the option; the whole usage would bury it.
+    std::fprintf(stderr, "hackmire: %s (hackmire --help lists the options)\n", error.c_str());
     r.exitCode = 2;
     return false;
   }
@@ -365,10 +366,14 @@ bool App::Step() {
   const bool draw = r.drawing && (!opts.headless || shot);
   RenderSystem::Of(world).drawFrame = draw;
   world.RunFrame(dt);
-  if (shot && r.drawing)
-    for (const Options::Screenshot& s : opts.screenshots)
-      if (s.frame == frame && !r.renderer->Screenshot(s.path))
-        std::fprintf(stderr, "hackmire: screenshot %s failed\n", s.path.c_str());
+  // A screenshot asked for and not written fails the run, as a state account does.
+  if (shot)
+    for (const Options::Screenshot& s : opts.screenshots) {
+      std::string why = "nothing is drawn in this run";
+      if (s.frame != frame || (r.drawing && r.renderer->Screenshot(s.path, why))) continue;
+      std::fprintf(stderr, "hackmire: screenshot %s@%d failed: %s\n", s.path.c_str(), s.frame, why.c_str());
+      r.exitCode = 1;
+    }
   if (draw) r.renderer->Present();
   // Saves that found the store held by another program go in once it is free.
   Prefs().Retry();

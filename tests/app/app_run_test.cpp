@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -221,6 +222,53 @@ TEST_F(AppRunTest, VersionAndHelpTellTheGameAndItsScenes) {
   RunResult help = Run("--help");
   EXPECT_EQ(help.exitCode, 0) << help.output;
   EXPECT_THAT(help.output, ::testing::HasSubstr("Menu, \"Mode 1\", Blades, Boards or Demo"));
+}
+
+TEST_F(AppRunTest, AnOptionErrorIsOneLineNamingTheOptionAndPointingAtHelp) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--wobble", "--wobble"},           {"--frames many", "--frames"},     {"--size 3x3", "--size"},
+      {"--headless=yes", "--headless"},   {"--screenshot shot.png", "--screenshot"}, {"--seed", "--seed"},
+      {"stray", "stray"},
+  };
+  for (const auto& [args, option] : cases) {
+    RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("hackmire: ", 0), 0u) << args << ": " << r.output;
+    EXPECT_NE(r.output.find(option), std::string::npos) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("--help"), std::string::npos) << args << ": " << r.output;
+  }
+}
+
+/// How often `word` occurs in `text`.
+int Count(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(AppRunTest, AScreenshotThatCannotBeWrittenFailsTheRunInOneLine) {
+  fs::create_directories(dir / "folder");
+  const struct {
+    const char* what;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"missing folder", (dir / "missing" / "x.png").string(), "No such file or directory"},
+      {"a folder as the target", (dir / "folder").string(), "Is a directory"},
+      {"a full disk", "/dev/full", "No space left on device"},
+      {"a name too long", (dir / (std::string(5030, 'a') + ".png")).string(), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    const fs::path good = dir / "good.png";
+    fs::remove(good);
+    RunResult r = Run("--headless --frames 3 --screenshot " + c.path + "@1 --screenshot " + good.string() + "@2");
+    EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.output;
+    EXPECT_EQ(Count(r.output, "screenshot"), 1) << c.what << ": " << r.output;
+    EXPECT_NE(r.output.find("hackmire: screenshot " + c.path + "@1 failed: " + c.reason + "\n"), std::string::npos)
+        << c.what << ": " << r.output.substr(0, 400);
+    EXPECT_TRUE(fs::exists(good)) << c.what << ": the run goes on and takes its other shots";
+  }
 }
 
 TEST_F(AppRunTest, TheLargestScreenDrawsItsMenu) {

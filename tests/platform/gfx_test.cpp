@@ -701,7 +701,8 @@ TEST(RendererLifecycleTest, EverythingFailsCleanlyBeforeCreation) {
   Image out(3, 3);
   EXPECT_FALSE(renderer.ReadPixels(out));
   EXPECT_EQ(out.Width(), 3) << "a failed read leaves the image alone";
-  EXPECT_FALSE(renderer.Screenshot(testing::TempDir() + "never.png"));
+  std::string why;
+  EXPECT_FALSE(renderer.Screenshot(testing::TempDir() + "never.png", why));
   renderer.Clear(Color::White());
   renderer.Present();
   renderer.DestroyTexture(1);
@@ -748,7 +749,8 @@ TEST(PngTest, SavedPictureLoadsBackTheSame) {
 TEST_P(RendererTest, ScreenshotSavesTheFrame) {
   renderer.FillRect({0, 0, 10, 10}, Color{1, 0, 0, 1});
   const std::string path = testing::TempDir() + "hm_gfx_screenshot.png";
-  ASSERT_TRUE(renderer.Screenshot(path));
+  std::string why;
+  ASSERT_TRUE(renderer.Screenshot(path, why)) << why;
   Image shot;
   ASSERT_TRUE(LoadImage(path, shot));
   EXPECT_EQ(shot.Width(), 64);

@@ -3,30 +3,82 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/gfx/SurfaceImage.h"
 
 namespace hm {
 
-bool SavePng(const Image& image, const std::string& path) {
-  if (image.Empty()) {
-    std::fprintf(stderr, "gfx: SavePng: image is empty, %s not written\n", path.c_str());
-    return false;
-  }
+namespace {
+
+// SDL_image writes the PNG into memory through these, so that the file itself is written,
+// flushed and closed here, where every failure (a full disk among them) is seen.
+Sint64 MemorySize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+Sint64 MemorySeek(SDL_RWops* rw, Sint64, int) { return MemorySize(rw); }
+size_t MemoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t MemoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+int MemoryClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
   // SDL only reads the pixels here, so dropping const is safe.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(image.Data()), image.Width(), image.Height(), 32, image.Width() * 4,
       SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    std::fprintf(stderr, "gfx: SDL_CreateRGBSurfaceWithFormatFrom failed: %s\n", SDL_GetError());
+  SDL_RWops* rw = surface ? SDL_AllocRW() : nullptr;
+  if (!rw) {
+    error = SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "gfx: IMG_SavePNG %s failed: %s\n", path.c_str(), IMG_GetError());
+  rw->size = MemorySize;
+  rw->seek = MemorySeek;
+  rw->read = MemoryRead;
+  rw->write = MemoryWrite;
+  rw->close = MemoryClose;
+  rw->hidden.unknown.data1 = &bytes;
+  const bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
+  if (!ok) error = IMG_GetError();
   SDL_FreeSurface(surface);
   return ok;
+}
+
+}  // namespace
+
+bool SavePng(const Image& image, const std::string& path, std::string& error) {
+  if (image.Empty()) {
+    error = "the picture is empty";
+    return false;
+  }
+  std::string bytes;
+  if (!EncodePng(image, bytes, error)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  error = std::strerror(written ? errno : writeErrno);
+  return false;
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+  std::string error;
+  if (SavePng(image, path, error)) return true;
+  std::fprintf(stderr, "gfx: writing %s failed: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
 bool LoadImage(const std::string& path, Image& out) {

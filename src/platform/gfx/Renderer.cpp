@@ -814,9 +814,13 @@ bool Renderer::ReadPixels(Image& out) {
   return true;
 }
 
-bool Renderer::Screenshot(const std::string& path) {
+bool Renderer::Screenshot(const std::string& path, std::string& error) {
   Image frame;
-  return ReadPixels(frame) && SavePng(frame, path);
+  if (!ReadPixels(frame)) {
+    error = "the frame could not be read";
+    return false;
+  }
+  return SavePng(frame, path, error);
 }
 
 }  // namespace hm

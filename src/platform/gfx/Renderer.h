@@ -157,8 +157,8 @@ class Renderer {
 
   /// Copies the frame drawn so far into `out` (replaced; alpha is 255).
   bool ReadPixels(Image& out);
-  /// ReadPixels then SavePng (platform/gfx/ImageFile.h).
-  bool Screenshot(const std::string& path);
+  /// ReadPixels then SavePng (platform/gfx/ImageFile.h); false with the reason in `error`.
+  bool Screenshot(const std::string& path, std::string& error);
 
  private:
   struct TextureSlot {
