@@ -44,16 +44,11 @@ const bool registered = ResetToStartValues(
     Game::countCompleteMissions, Game::newLevel, Game::firstSaw, Game::secondSaw, Game::colorBlood,
     Game::bestScore, Game::missionsDone, Game::tipsShown);
 
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
-}
-
 }  // namespace
 
-void Game::Start() {
+void Game::Start() { LoadLevel(); }
+
+void Game::LoadLevel() {
   Saves::LoadExp();
   Saves::LoadLvl();
   CalculateLvl();

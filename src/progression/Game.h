@@ -39,8 +39,11 @@ class Game final : public ComponentOf<Game> {
   static constexpr int32_t kFirstRequirement = 188;  ///< experience to complete level 1
   static constexpr float kRequirementPower = 1.198f;
 
-  /// Loads the experience and the level (Saves), then CalculateLvl().
+  /// LoadLevel().
   void Start() override;
+  /// Loads the experience and the level (Saves), then CalculateLvl(): the level is the one the
+  /// experience gives, whatever the store holds under "lvl".
+  static void LoadLevel();
 
   /// Walks the level curve from exp: sets lvl, expLocal (experience inside
   /// the level) and leftExp (the level's requirement); raises newLevel when

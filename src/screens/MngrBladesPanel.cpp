@@ -11,8 +11,9 @@ namespace hm {
 
 void MngrBladesPanel::Awake() {
   Saves::LoadForBladeShop();
-  // The level is shown and tested here; a shop opened before the menu has not loaded it yet.
-  Saves::LoadLvl();
+  // The level is shown and tested here: the one the game computes from the experience, never
+  // a stored number that may disagree with it.
+  Game::LoadLevel();
 }
 
 void MngrBladesPanel::Start() {

@@ -77,6 +77,16 @@ class ShopTest : public ScreenTest {
   bool Shown(Object* o) { return o && o->ActiveInHierarchy(); }
   bool LockShown(int i) { return Shown(Item(i).GetChild(ShopPanel::kLockLabelChild)); }
 
+  /// A career at the start of that level: the shops take the level the experience gives.
+  static void ReachLevel(int32_t level) {
+    Game::exp = 0;
+    for (int32_t l = 1, requirement = Game::kFirstRequirement; l < level; ++l) {
+      Game::exp += requirement;
+      requirement = Game::NextRequirement(requirement);
+    }
+    Game::lvl = level;
+  }
+
   static bool Same(Color a, Color b) {
     return std::abs(a.r - b.r) < 1e-5f && std::abs(a.g - b.g) < 1e-5f && std::abs(a.b - b.b) < 1e-5f &&
            std::abs(a.a - b.a) < 1e-5f;
@@ -108,7 +118,7 @@ class ShopLookTest : public ShopTest, public ::testing::WithParamInterface<LookC
 TEST_P(ShopLookTest, ItemsAreColouredByTheirState) {
   const LookCase& c = GetParam();
   Game::coins = c.coins;
-  Game::lvl = c.lvl;
+  ReachLevel(c.lvl);
   Game::blades = c.owned;
   Game::usedBlade = c.used;
   Open("Blades");
@@ -153,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShopTest, BuyingTheSecondBladeWithFourHundredCoins) {
   Game::coins = 400;
-  Game::lvl = 2;
+  ReachLevel(2);
   Open("Blades");
   Click("BuyBlade_1");
   EXPECT_EQ(Game::coins, 20);
@@ -174,7 +184,7 @@ TEST_F(ShopTest, BuyingTheSecondBladeWithFourHundredCoins) {
 
 TEST_F(ShopTest, ATapOnALockedItemBuysNothingAndShowsTheLevelItNeeds) {
   Game::coins = 400;
-  Game::lvl = 1;
+  ReachLevel(1);
   Open("Blades");
   for (const char* tap : {"BuyBlade_1", "Select_1"}) {
     Click(tap);
@@ -190,7 +200,7 @@ TEST_F(ShopTest, ATapOnALockedItemBuysNothingAndShowsTheLevelItNeeds) {
 
 TEST_F(ShopTest, ABuyTheCoinsDoNotCoverShakesTheButtonAndSaysSo) {
   Game::coins = 100;
-  Game::lvl = 4;
+  ReachLevel(4);
   Open("Blades");
   auto* place = BuyButton(1)->GetComponent<RectTransform>();
   const Vec2 rest = place->anchoredPosition;
@@ -208,7 +218,7 @@ TEST_F(ShopTest, ABuyTheCoinsDoNotCoverShakesTheButtonAndSaysSo) {
 }
 
 TEST_F(ShopTest, OwnedItemsShowABadgeInsteadOfTheirPrice) {
-  Game::lvl = 4;
+  ReachLevel(4);
   Game::blades = {true, false, true, false};
   Game::usedBlade = 2;
   Open("Blades");
@@ -228,7 +238,7 @@ TEST_F(ShopTest, OwnedItemsShowABadgeInsteadOfTheirPrice) {
 TEST_F(ShopTest, BadgesAndNoticesReadRussianOnARussianSystem) {
   Application::OverrideLanguage("ru");
   Game::coins = 10;
-  Game::lvl = 4;
+  ReachLevel(4);
   Open("Blades");
   Click("BuyBlade_1");
   EXPECT_EQ(Shop()["items"][0]["badge"], "Выбрано");
@@ -238,17 +248,17 @@ TEST_F(ShopTest, BadgesAndNoticesReadRussianOnARussianSystem) {
 
 TEST_F(ShopTest, ARefreshNeverShowsAHiddenLabelAgain) {
   Game::coins = 400;
-  Game::lvl = 2;
+  ReachLevel(2);
   Open("Blades");
   auto& blades = static_cast<MngrBladesPanel&>(Panel());
-  Game::lvl = 1;
+  ReachLevel(1);
   blades.HandleBlades();
   EXPECT_FALSE(LockShown(1)) << "a hidden lock label stays hidden";
   EXPECT_TRUE(Same(BuyColour(1), ShopPanel::kGreyButton));
 }
 
 TEST_F(ShopTest, SelectingAnItemNotOwnedChangesNothingButSaves) {
-  Game::lvl = 4;
+  ReachLevel(4);
   Game::blades = {true, false, true, false};
   Open("Blades");
   auto& blades = static_cast<MngrBladesPanel&>(Panel());
@@ -268,7 +278,7 @@ TEST_F(ShopTest, SelectingAnItemNotOwnedChangesNothingButSaves) {
 
 TEST_F(ShopTest, BuyingAndSelectingABoard) {
   Game::coins = 600;
-  Game::lvl = 2;
+  ReachLevel(2);
   Open("Boards");
   Click("BuyBoard_1");
   EXPECT_EQ(Game::coins, 100);
@@ -339,6 +349,23 @@ TEST_F(ShopTest, AShopOpenedFirstShowsTheStoredCareer) {
     EXPECT_EQ(Panel().txt_Level.Get()->text, "3") << scene;
     EXPECT_EQ(Shop()["level"], 3) << scene;
     EXPECT_EQ(Shop()["scene"], scene);
+  }
+}
+
+TEST_F(ShopTest, TheShopsTakeTheLevelTheExperienceGivesNotTheStoredOne) {
+  Prefs().SetInt("coins", 5000);
+  const struct {
+    int32_t storedLevel, exp;
+    const char* shown;
+  } cases[] = {{1000000000, 10, "1"}, {1, 800, "3"}};
+  for (const auto& c : cases) {
+    Prefs().SetInt("lvl", c.storedLevel);
+    Prefs().SetInt("exp", c.exp);
+    for (const char* scene : {"Blades", "Boards"}) {
+      Open(scene);
+      EXPECT_EQ(Panel().txt_Level.Get()->text, c.shown) << scene << " stored " << c.storedLevel;
+      EXPECT_EQ(LockShown(1), std::string(c.shown) == "1") << scene << ": the second item needs level 2";
+    }
   }
 }
 
