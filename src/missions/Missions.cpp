@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "missions/MngrMissions.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -104,7 +105,7 @@ Routine Missions::TakeReward() { return Reward(); }
 Routine Missions::Reward(const int32_t* counter) {
   SetDeltaSize();
   Game::AddCoins(reward);
-  ++Game::countCompleteMissions;
+  CountUp(Game::countCompleteMissions);
   Game::MarkMissionDone(listIndex);
   Saves::SaveMissionReward(counter ? MissionCounters::NameOf(counter) : nullptr, counter);
   co_await WaitSeconds(kShowOnHud);

@@ -3,6 +3,7 @@
 #include "effects/EffectsCam.h"
 #include "effects/PoolEffects.h"
 #include "effects/PoolObjects.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
@@ -113,7 +114,7 @@ Routine Blade_4::ShowScore(Vec3 pos) {
   UI* hud = UI::inst.Get();
   PoolObjects* pool = hud ? hud->scoresAdditive.Get() : nullptr;
   Object* text = pool ? pool->GetObject(kBonusLifetime) : nullptr;
-  Mode_1::score += kBonus;
+  Mode_1::score = SaturatingAdd(Mode_1::score, kBonus);
   if (!text) co_return;
   Handle<Object> bonus = text->GetHandle();
   text->SetParent(&hud->object(), false);

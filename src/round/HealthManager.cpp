@@ -3,6 +3,7 @@
 #include "missions/MissionSaveLifeGhost.h"
 #include "missions/MissionSaveLive.h"
 #include "missions/Missions.h"
+#include "platform/core/Math.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -65,10 +66,10 @@ void HealthManager::LoseLife(Object& root) {
     hud->FeelLostLife(body ? body->Position() : root.Position());
   }
   World& w = world();
-  if (w.FindObjectOfType<MissionSaveLive>()) ++Missions::countSaveLive;
+  if (w.FindObjectOfType<MissionSaveLive>()) CountUp(Missions::countSaveLive);
   auto* controller = root.GetComponent<ScriptManager>();
   if (w.FindObjectOfType<MissionSaveLifeGhost>() && controller && controller->isGhost)
-    ++Missions::countSaveLifeGhost;
+    CountUp(Missions::countSaveLifeGhost);
 }
 
 void HealthManager::GameOver() {

@@ -9,6 +9,7 @@
 #include "missions/MissionBlueSlice.h"
 #include "missions/MissionCountOutlast.h"
 #include "missions/Missions.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/PictureTarget.h"
@@ -64,8 +65,8 @@ void ScriptManager::FixedUpdate() {
 void ScriptManager::FirstCutReaction() {
   World& w = world();
   if (!isGhost && !isBlue && w.random.Range(0, 15) >= 9) StartRoutine(BigHead());
-  ++Missions::countAnnihilation;
-  ++Missions::countAllAnnihilation;
+  CountUp(Missions::countAnnihilation);
+  CountUp(Missions::countAllAnnihilation);
   helper = true;
   if (isGhost)
     if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kGhost);
@@ -73,7 +74,7 @@ void ScriptManager::FirstCutReaction() {
     Spawner::pause = true;
     StartRoutine(EnableSpawners());
     if (Object* warning = UI::txtWarningWave.Get()) warning->SetActive(true);
-    if (w.FindObjectOfType<MissionBlueSlice>()) ++Missions::countBlueSlice;
+    if (w.FindObjectOfType<MissionBlueSlice>()) CountUp(Missions::countBlueSlice);
   }
   Vec2 pointer{w.input.GetAxis("Mouse X"), w.input.GetAxis("Mouse Y")};
   if (pointer.Length() > kSlowMoPointerSpeed && w.random.Range(0, 11) >= 8) StartRoutine(SlowMo());
@@ -240,7 +241,7 @@ Routine ScriptManager::GlowBtnSaw(Handle<Object> btn) {
 Routine ScriptManager::CheckHealth() {
   co_await WaitSeconds(1.0f);
   if (HealthManager::health > 0 && world().FindObjectOfType<MissionCountOutlast>())
-    ++Missions::countOutlastWave;
+    CountUp(Missions::countOutlastWave);
 }
 
 }  // namespace hm

@@ -10,6 +10,7 @@
 #include "missions/MissionArmSlice.h"
 #include "missions/MissionHeadSlice.h"
 #include "missions/Missions.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -146,13 +147,13 @@ void StickPart::BloodOnOtherStick(int32_t sign) {
 void StickPart::DetectPartSlice() {
   if (isTouch) return;
   World& w = world();
-  if (stick == Stick::arm && w.FindObjectOfType<MissionArmSlice>()) ++Missions::countSliceArm;
+  if (stick == Stick::arm && w.FindObjectOfType<MissionArmSlice>()) CountUp(Missions::countSliceArm);
   if (stick == Stick::head &&
       (w.FindObjectOfType<MissionHeadSlice>() || w.FindObjectOfType<MisHeadSliceOfBlade_1>() ||
        w.FindObjectOfType<MisHeadSliceOfBlade_3>())) {
-    ++Missions::countSliceHead;
-    if (Game::usedBlade == 0) ++Missions::countSliceHeadOfBlade_1;
-    else if (Game::usedBlade == 2) ++Missions::countSliceHeadOfBlade_3;
+    CountUp(Missions::countSliceHead);
+    if (Game::usedBlade == 0) CountUp(Missions::countSliceHeadOfBlade_1);
+    else if (Game::usedBlade == 2) CountUp(Missions::countSliceHeadOfBlade_3);
   }
   isTouch = true;
 }

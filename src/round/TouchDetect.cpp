@@ -1,5 +1,6 @@
 #include "round/TouchDetect.h"
 
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
 #include "round/Mode_1.h"
@@ -26,7 +27,7 @@ void TouchDetect::Start() {
 }
 
 void TouchDetect::Damage() {
-  ++Mode_1::score;
+  CountUp(Mode_1::score);
   if (auto* part = GetComponent<StickPart>()) part->DetectPartSlice();
   if (ScriptManager* c = sm.Get(); c && c->isGhost) StartRoutine(BehaiorGhost());
 }

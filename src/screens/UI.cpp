@@ -8,6 +8,7 @@
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
 #include "missions/MissionsSawUse.h"
+#include "platform/core/Math.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -203,7 +204,7 @@ Routine UI::GameOver() {
   if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
   ShowResult();
   ShowBest();
-  if (world().ActiveSceneName() == kPlaySceneName) ++Missions::countMode_1;
+  if (world().ActiveSceneName() == kPlaySceneName) CountUp(Missions::countMode_1);
   // One commit: a crash must not keep the experience and lose the counters.
   Saves::SaveGameOver();
 }
@@ -289,7 +290,7 @@ void UI::RunCircularSaw() {
 void UI::CountSawUse() {
   // The counter runs only while a saw-use mission is live.
   if (!world().FindObjectOfType<MissionsSawUse>()) return;
-  ++Missions::countSawUse;
+  CountUp(Missions::countSawUse);
   Saves::SaveSawUse();
 }
 

@@ -20,6 +20,7 @@
 #include "app/App.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/StoreLock.h"
+#include "progression/MissionCounters.h"
 #include "support/app_run.h"
 
 namespace hm::test {
@@ -372,6 +373,28 @@ TEST_F(AppRunTest, GameOverInAPlaySceneStartedDirectlyKeepsTheStoredCounters) {
     }
   }
   EXPECT_GE(prefs.GetInt("exp"), 1000);
+}
+
+TEST_F(AppRunTest, CountersStoredAtTheirTopStayThereThroughPlay) {
+  const std::string store = (dir / "prefs.sqlite").string();
+  {
+    hm::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(store));
+    for (const auto& counter : hm::MissionCounters::All()) prefs.SetInt(counter.name, INT32_MAX);
+    prefs.SetInt("countMis", INT32_MAX);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // The bot goes from the menu into games with mission cards: cuts, heads, arms, blue waves,
+  // lives lost, saws and game overs raise every counter, and the full counters complete missions.
+  const fs::path state = dir / "s.json";
+  RunResult r = Run("--headless --autoplay --seed 4 --frames 5400 --state-out " + state.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+  const auto account = nlohmann::json::parse(Read(state));
+  for (const auto& counter : hm::MissionCounters::All()) {
+    if (counter.kept == hm::MissionCounters::Kept::Never) continue;
+    EXPECT_EQ(account["missions"][counter.name], INT32_MAX) << counter.name;
+  }
+  EXPECT_EQ(account["game"]["countCompleteMissions"], INT32_MAX);
 }
 
 TEST(RunGuardedTest, AnEscapingErrorIsOneLineAndExitCodeOne) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hm {
 
@@ -66,6 +67,13 @@ struct Color {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+/// a + b held to the int32 range: a stored tally stops at its top instead of wrapping.
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+/// One more on a counter, which stops at INT32_MAX: every raise of a counter goes through here.
+constexpr void CountUp(int32_t& counter) { counter = SaturatingAdd(counter, 1); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 /// A 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
