@@ -12,8 +12,9 @@ namespace {
 
 constexpr const char* kNoteGlyph = "\u266B";
 constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
-/// The bar's share of the button: wide enough to cross the whole note.
-constexpr float kStrikeShare = 0.72f;
+/// The note's and the bar's size as shares of the button's height: the bar crosses the whole
+/// note and leaves it readable.
+constexpr float kNoteShare = 0.42f, kStrikeShare = 0.6f;
 
 }  // namespace
 
@@ -22,8 +23,9 @@ Object* BuildSoundButton(World& world, Object* parent, const std::string& name, 
   Picture(o, "button", ImageType::Sliced);
   auto* toggle = o->AddComponent<SoundToggle>();
   CreateLabel(world, o, "Caption", kNoteGlyph, {{0.5f, 0.5f}, {0, 2}, place.size},
-              {.size = place.size.y * 0.42f, .colour = kGlyph});
-  Object* strike = CreateWidget(world, o, "Strike", {{0.5f, 0.5f}, {}, place.size * kStrikeShare});
+              {.size = place.size.y * kNoteShare, .colour = kGlyph});
+  const float strikeSide = place.size.y * kStrikeShare;
+  Object* strike = CreateWidget(world, o, "Strike", {{0.5f, 0.5f}, {}, {strikeSide, strikeSide}});
   Picture(strike, "soundStrike");
   toggle->strike = strike->GetHandle();
   const Handle<SoundToggle> self = toggle->HandleOf<SoundToggle>();
