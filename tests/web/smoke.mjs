@@ -224,8 +224,9 @@ try {
   await cdp.detach();
   await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
 
-  // The menu plays the promotion bundle packed with the page.
-  await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', '--state-out', '/tmp/menu.json']));
+  // The menu plays the promotion bundle packed with the page. Its pictures are unpacked a slice a
+  // frame, so the 24 of the built-in bundle take a few hundred frames.
+  await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '480', '--state-out', '/tmp/menu.json']));
   const menu = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
   const m = menu && menu.menu;
   check('the menu loads the promotion bundle', m && m.loaded === true && m.sprites > 0 && !m.bundleError,
@@ -234,7 +235,7 @@ try {
   // The same bundle over http through the browser's fetch, and a missing one:
   // the menu keeps its loading sign, names the address, and nothing breaks.
   const served = base.replace(/[^/]*$/, '') + 'smoke-files/';
-  const menuArgs = ['--headless', '--size', '960x540', '--frames', '120', '--state-out', '/tmp/menu.json'];
+  const menuArgs = ['--headless', '--size', '960x540', '--frames', '480', '--state-out', '/tmp/menu.json'];
   await runToExit(page, address(menuArgs, undefined, { promoBundleUrl: served + 'promo.zip' }));
   const fetched = JSON.parse((await readFile(page, '/tmp/menu.json', false)) || 'null');
   const f = fetched && fetched.menu;
@@ -368,7 +369,7 @@ try {
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);
   const offlineErrors = pageErrors.length;
-  const offlineCode = await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '90', ...saves, '--state-out', '/tmp/offline.json']))
+  const offlineCode = await runToExit(page, address(['--headless', '--size', '960x540', '--frames', '480', ...saves, '--state-out', '/tmp/offline.json']))
     .catch((e) => String(e));
   const offline = JSON.parse((await readFile(page, '/tmp/offline.json', false).catch(() => null)) || 'null');
   const expOffline = offline && offline.game ? offline.game.exp : undefined;
