@@ -30,6 +30,8 @@
 #include "support/bundle_zip.h"
 #include "support/http_server.h"
 
+#include "bench_stats.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -42,12 +44,7 @@ constexpr double kFrameBudgetMs = 4;
 constexpr int kAfterFrames = 120;
 constexpr int kMaxFrames = 20000;
 
-double Percentile(std::vector<double> values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t i = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5));
-  return values[i];
-}
+using hm::bench::Percentile;
 
 /// A picture that compresses like a drawing, not like noise.
 std::string BigPicture(int side, int seed) {

@@ -36,6 +36,8 @@
 #include "round/SpawnerWave.h"
 #include "round/ScriptManager.h"
 
+#include "bench_stats.h"
+
 // ---------------------------------------------------------------- counting allocator
 
 namespace {
@@ -107,14 +109,8 @@ constexpr float kZoomX = 8.5f, kZoomY = -2.0f;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-double Percentile(std::vector<double> values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t i = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5));
-  return values[i];
-}
-
-double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
+using hm::bench::Median;
+using hm::bench::Percentile;
 
 /// One swipe across the middle of the screen, alternating direction and height.
 void Swipe(hm::Input& input, int frame) {
