@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/render/Animation.h"
 #include "platform/render/AnimationCurve.h"
@@ -504,6 +505,93 @@ TEST_F(RenderTest, LibraryMakesSpritesWithoutRendererAndUploadsWhenOneArrives) {
   library.SetRenderer(nullptr);
   EXPECT_EQ(sprite->texture, 0u);
   EXPECT_EQ(renderer.Size(old).width, 0) << "texture freed";
+}
+
+/// A picture with something in every corner and a gradient, so any misplaced texel shows; it
+/// pauses after each stroke and counts how often it was started.
+Painting Checker(int w, int h, int* starts) {
+  ++*starts;
+  Image img(w, h, kBlue);
+  img.FillRect(0, 0, w * 0.5f, h * 0.5f, kRed, 0.01f);
+  co_await Painting::Pause{};
+  img.FillRect(w * 0.5f, h * 0.5f, w * 0.5f, h * 0.5f, Paint::Linear(0, 0, kGreen, w, h, kYellow), 0.01f);
+  co_await Painting::Pause{};
+  img.FillCircle(w * 0.5f, h * 0.5f, h * 0.2f, kMagenta);
+  co_return img;
+}
+
+TEST_F(RenderTest, LazySpriteKnowsItsSizeAndPaintsOnceWhenFirstDrawn) {
+  Open(200, 100);
+  int starts = 0;
+  SpriteOptions options;
+  options.pixelsPerUnit = 10;
+  options.smooth = false;
+  auto lazy = library.CreateLazy("lazy", 40, 20, [&starts] { return Checker(40, 20, &starts); }, options);
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_EQ(lazy->width, 40);
+  EXPECT_FLOAT_EQ(lazy->WorldSize().x, 4.0f);
+  EXPECT_FLOAT_EQ(lazy->WorldSize().y, 2.0f);
+  EXPECT_FALSE(lazy->Painted());
+  EXPECT_EQ(starts, 0) << "neither making it nor asking its size paints it";
+
+  int eagerStarts = 0;
+  auto eager = library.Create("eager", Checker(40, 20, &eagerStarts).Finish(), options);
+  SpriteRenderer* shown = AddSprite(eager, {0, 0, 0});
+  const Image eagerFrame = Frame();
+  shown->sprite = lazy;
+  const Image lazyFrame = Frame();
+  EXPECT_TRUE(lazy->Painted());
+  EXPECT_EQ(starts, 1);
+  ASSERT_EQ(lazyFrame.Width(), eagerFrame.Width());
+  int differing = 0;
+  for (int y = 0; y < lazyFrame.Height(); ++y)
+    for (int x = 0; x < lazyFrame.Width(); ++x) differing += !(lazyFrame.GetPixel(x, y) == eagerFrame.GetPixel(x, y));
+  EXPECT_EQ(differing, 0) << "the lazily painted sprite draws exactly as the eager one";
+  Frame();
+  EXPECT_EQ(starts, 1) << "painted once";
+}
+
+TEST_F(RenderTest, LazySpritePaintedInStepsIsTheSamePictureAndIsUploadedToTheRendererOfTheMoment) {
+  int starts = 0;
+  auto lazy = library.CreateLazy("lazy", 40, 20, [&starts] { return Checker(40, 20, &starts); });
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_FALSE(lazy->PaintStep());
+  EXPECT_FALSE(lazy->PaintStep());
+  EXPECT_FALSE(lazy->Painted()) << "one stroke is still to come";
+  Open(64, 64);  // a renderer arrives halfway
+  EXPECT_TRUE(lazy->PaintStep());
+  EXPECT_TRUE(lazy->Painted());
+  EXPECT_TRUE(lazy->PaintStep()) << "a painted sprite has nothing left to do";
+  EXPECT_EQ(starts, 1);
+  EXPECT_NE(lazy->texture, 0u) << "uploaded to the renderer attached when the painting ended";
+  EXPECT_EQ(renderer.Size(lazy->texture).width, 40);
+
+  int wholeStarts = 0;
+  const Image whole = Checker(40, 20, &wholeStarts).Finish();
+  const Image& stepped = lazy->Picture();
+  ASSERT_EQ(stepped.Width(), whole.Width());
+  EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 40 * 20 * 4, stepped.Data()));
+
+  library.SetRenderer(nullptr);
+  EXPECT_EQ(lazy->Texture(), 0u) << "detached like any other sprite";
+}
+
+TEST_F(RenderTest, LazySpritesThatCannotBeShownSayWhy) {
+  Open(64, 64);
+  EXPECT_EQ(library.CreateLazy("none", 10, 10, nullptr), nullptr) << "no painter";
+  EXPECT_EQ(library.CreateLazy("flat", 10, 0, [] { return Painting::Whole([] { return Image(4, 4, kRed); }); }),
+            nullptr);
+  auto wrong = library.CreateLazy("wrong", 10, 10, [] { return Painting::Whole([] { return Image(4, 4, kRed); }); });
+  ASSERT_NE(wrong, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(wrong->Texture(), 0u) << "a picture of another size is not drawn";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("painted 4x4, not its 10x10"), std::string::npos);
+  EXPECT_TRUE(wrong->Painted()) << "and not painted again";
+
+  auto removed = library.CreateLazy("removed", 4, 4, [] { return Painting::Whole([] { return Image(4, 4, kRed); }); });
+  library.Remove("removed");
+  EXPECT_EQ(removed->Texture(), 0u) << "a removed sprite paints but has no renderer to go to";
+  EXPECT_EQ(removed->Picture().Width(), 4);
 }
 
 TEST_F(RenderTest, HeadlessWorldRunsWithoutRenderer) {

@@ -25,9 +25,9 @@ void Raster(Image& image, float minX, float minY, float maxX, float maxY, Distan
   soft = std::max(soft, kMinSoft);
   const float grow = soft * 0.5f + 1.0f;
   const int x0 = std::max(0, static_cast<int>(std::floor(minX - grow)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY - grow)));
+  const int y0 = std::max({0, image.ClipFirstRow(), static_cast<int>(std::floor(minY - grow))});
   const int x1 = std::min(image.Width(), static_cast<int>(std::ceil(maxX + grow)));
-  const int y1 = std::min(image.Height(), static_cast<int>(std::ceil(maxY + grow)));
+  const int y1 = std::min({image.Height(), image.ClipEndRow(), static_cast<int>(std::ceil(maxY + grow))});
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const float px = x + 0.5f, py = y + 0.5f;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -77,6 +78,17 @@ class Image {
                     const std::function<float(float x, float y)>& distance, const Paint& paint,
                     float soft = 1.0f);
 
+  /// Limits the shape calls above (FillRect to FillDistance) to rows [firstRow, endRow) until
+  /// Unclip: a stroke over a large picture can be painted a band of rows at a time, the same
+  /// pixels as in one go.
+  void ClipRows(int firstRow, int endRow) {
+    clipFirstRow = firstRow;
+    clipEndRow = endRow;
+  }
+  void Unclip() { ClipRows(0, std::numeric_limits<int>::max()); }
+  int ClipFirstRow() const { return clipFirstRow; }
+  int ClipEndRow() const { return clipEndRow; }
+
   /// Box blur of `radius` pixels repeated `passes` times (3 passes look Gaussian). Outside the
   /// image counts as transparent, so edges fade out. Works on premultiplied values: no dark halos.
   void Blur(int radius, int passes = 3);
@@ -85,6 +97,8 @@ class Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+  int clipFirstRow = 0;
+  int clipEndRow = std::numeric_limits<int>::max();
 };
 
 }  // namespace hm

@@ -77,7 +77,7 @@ void LineRibbon::Draw(Renderer& renderer, const View& view) const {
   if (outline.empty()) return;
   const std::vector<float> t = Progress();
   const bool perPoint = colors.size() == points.size();
-  const TextureId texture = sprite ? sprite->texture : 0;
+  const TextureId texture = sprite ? sprite->Texture() : 0;
   std::vector<Vertex> strip;
   strip.reserve(outline.size());
   for (size_t i = 0; i < outline.size(); ++i) {

@@ -107,7 +107,8 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Draw(Renderer& renderer, const View& view) const {
   if (particles_.empty()) return;
   const Sprite* sprite = settings.sprite.get();
-  if (sprite && sprite->texture == 0) return;
+  const TextureId texture = sprite ? sprite->Texture() : 0;
+  if (sprite && texture == 0) return;
   const float aspect = sprite && sprite->height > 0 ? static_cast<float>(sprite->width) / sprite->height : 1.0f;
   const Affine toWorld = settings.worldSpace ? Affine{} : object().LocalToWorld();
   const float k = view.PixelsPerUnit();
@@ -117,7 +118,7 @@ void ParticleSystem::Draw(Renderer& renderer, const View& view) const {
     const Vec2 at = view.WorldToPixels(toWorld.Apply(p.position));
     const float w = p.size * aspect * k, h = p.size * k;
     if (sprite)
-      renderer.DrawTexture(sprite->texture, at.x, at.y, w, h, 0.0f, tint);
+      renderer.DrawTexture(texture, at.x, at.y, w, h, 0.0f, tint);
     else
       renderer.FillRect({at.x - w * 0.5f, at.y - h * 0.5f, w, h}, tint);
   }

@@ -1,29 +1,59 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 #include "platform/gfx/Renderer.h"
 
 namespace hm {
 
 /// A picture asset, shared by every renderer that shows it (`std::shared_ptr<const Sprite>`).
 /// Made by a SpriteLibrary; keeps its CPU picture so it can be uploaded again and checked
-/// without a GPU.
+/// without a GPU. A lazily made sprite knows its size from the start but paints its picture
+/// only when it is first drawn or its picture is asked for, or a stretch at a time through
+/// PaintStep before that.
 struct Sprite {
   std::string name;
-  TextureId texture = 0;       ///< 0 when no Renderer is attached (headless) or the upload failed
-  int width = 0;               ///< texture pixels
+  /// 0 when no Renderer is attached (headless), the upload failed, or the picture is still to
+  /// be painted: drawing code reads it through Texture().
+  mutable TextureId texture = 0;
+  int width = 0;               ///< texture pixels, known before the picture is painted
   int height = 0;              ///< texture pixels
   float pixelsPerUnit = 100;   ///< texture pixels per world unit at scale 1
   Vec2 pivot{0.5f, 0.5f};      ///< the point on the object, 0..1 from the bottom-left
   NineSliceBorder border;      ///< texture pixels kept unstretched in nine-slice mode
   bool smooth = true;          ///< filtered when scaled; off keeps pixel edges
-  Image image;                 ///< the picture the texture was made from
+  /// The picture the texture was made from; empty until painted: read it through Picture().
+  mutable Image image;
 
-  /// Size in world units at scale 1.
+  /// The texture to draw with, painting and uploading the picture first if it is still to be.
+  TextureId Texture() const;
+  /// The picture, painted first if it is still to be.
+  const Image& Picture() const;
+  /// False while a lazily made picture waits for (the rest of) its painting.
+  bool Painted() const { return !lazy; }
+  /// Paints the next stretch of a picture still to be painted, and uploads it once it is
+  /// done; true once painted (at once for a sprite that was painted already).
+  bool PaintStep() const;
+
+  /// Size in world units at scale 1; never paints.
   Vec2 WorldSize() const;
+
+  /// What a lazily made sprite still has to do: set by its SpriteLibrary, gone once painted.
+  struct Lazy {
+    std::function<Painting()> painter;
+    Painting painting;       ///< started by the first PaintStep
+    bool started = false;
+    Renderer* uploadTo = nullptr;  ///< the library's renderer, null once detached
+  };
+  mutable std::unique_ptr<Lazy> lazy;
+
+ private:
+  void FinishPainting() const;
 };
 
 }  // namespace hm

@@ -35,26 +35,44 @@ bool SpriteLibrary::UploadRows(const Sprite& sprite, int firstRow, int rows) {
   return sprite.texture != 0 && renderer_->UpdateTextureRows(sprite.texture, sprite.image, firstRow, rows);
 }
 
-std::shared_ptr<Sprite> SpriteLibrary::Make(const std::string& name, Image image, const SpriteOptions& options) {
+std::shared_ptr<const Sprite> SpriteLibrary::CreateLazy(const std::string& name, int width, int height,
+                                                        std::function<Painting()> painter,
+                                                        const SpriteOptions& options) {
+  // Without a painter there is no picture to come.
+  auto sprite = Make(name, painter ? width : 0, height, options);
+  if (!sprite) return nullptr;
+  sprite->lazy = std::make_unique<Sprite::Lazy>();
+  sprite->lazy->painter = std::move(painter);
+  Upload(*sprite);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Make(const std::string& name, int width, int height,
+                                            const SpriteOptions& options) {
   if (name.empty() || sprites_.count(name)) {
     std::fprintf(stderr, "render: sprite name \"%s\" is empty or taken\n", name.c_str());
     return nullptr;
   }
-  if (image.Empty() || !(options.pixelsPerUnit > 0)) {
+  if (width <= 0 || height <= 0 || !(options.pixelsPerUnit > 0)) {
     std::fprintf(stderr, "render: sprite \"%s\" has no picture or no pixels per unit\n",
                  name.c_str());
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
-  sprite->width = image.Width();
-  sprite->height = image.Height();
+  sprite->width = width;
+  sprite->height = height;
   sprite->pixelsPerUnit = options.pixelsPerUnit;
   sprite->pivot = options.pivot;
   sprite->border = options.border;
   sprite->smooth = options.smooth;
-  sprite->image = std::move(image);
   sprites_[name] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Make(const std::string& name, Image image, const SpriteOptions& options) {
+  auto sprite = Make(name, image.Width(), image.Height(), options);
+  if (sprite) sprite->image = std::move(image);
   return sprite;
 }
 
@@ -71,13 +89,17 @@ void SpriteLibrary::Remove(const std::string& name) {
 }
 
 void SpriteLibrary::Upload(Sprite& sprite) {
-  if (!renderer_ || !renderer_->IsCreated()) return;
+  const bool attached = renderer_ && renderer_->IsCreated();
+  // A picture still to be painted is uploaded when it is.
+  if (sprite.lazy) sprite.lazy->uploadTo = attached ? renderer_ : nullptr;
+  if (!attached || sprite.lazy) return;
   sprite.texture = renderer_->CreateTexture(sprite.image, sprite.smooth);
   if (sprite.texture == 0)
     std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", sprite.name.c_str());
 }
 
 void SpriteLibrary::Release(Sprite& sprite) {
+  if (sprite.lazy) sprite.lazy->uploadTo = nullptr;
   if (renderer_ && renderer_->IsCreated() && sprite.texture != 0)
     renderer_->DestroyTexture(sprite.texture);
   sprite.texture = 0;

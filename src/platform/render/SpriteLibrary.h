@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -41,6 +43,12 @@ class SpriteLibrary {
   /// uploaded a band of rows at a time over several frames. Draws partly until its last band.
   std::shared_ptr<const Sprite> CreateInBands(const std::string& name, Image image,
                                               const SpriteOptions& options = {});
+  /// A sprite of the given size whose picture the painter makes only when it is first needed
+  /// (drawn, or its picture asked for), or a stretch at a time through Sprite::PaintStep.
+  /// Null (logged) as Create, or for a non-positive size. A picture painted at another size
+  /// is logged and draws nothing.
+  std::shared_ptr<const Sprite> CreateLazy(const std::string& name, int width, int height,
+                                           std::function<Painting()> painter, const SpriteOptions& options = {});
   /// Uploads rows [firstRow, firstRow + rows) of a sprite made by CreateInBands; true without
   /// a Renderer. False (logged) for rows outside its picture or a failed upload.
   bool UploadRows(const Sprite& sprite, int firstRow, int rows);
@@ -51,6 +59,7 @@ class SpriteLibrary {
   size_t Count() const { return sprites_.size(); }
 
  private:
+  std::shared_ptr<Sprite> Make(const std::string& name, int width, int height, const SpriteOptions& options);
   std::shared_ptr<Sprite> Make(const std::string& name, Image image, const SpriteOptions& options);
   void Upload(Sprite& sprite);
   void Release(Sprite& sprite);

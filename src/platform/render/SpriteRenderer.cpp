@@ -86,7 +86,7 @@ QuadGrid SpriteRenderer::Grid() const {
 
 void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   // A sprite without a texture would otherwise come out as a solid rectangle.
-  if (!sprite || sprite->texture == 0) return;
+  if (!sprite) return;
   const Rect2 e = Extent();
   if (!(e.max.x > e.min.x) || !(e.max.y > e.min.y)) return;
   Affine toWorld = object().LocalToWorld();
@@ -95,6 +95,9 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   // A backdrop is never culled: off the view, its mirrored repeats still fill it.
   const bool repeats = backdrop && drawMode == SpriteDrawMode::Simple;
   if (!repeats && !OnScreen(view, toWorld, e)) return;
+  // Only now: a picture still to be painted is painted when it is first seen.
+  const TextureId texture = sprite->Texture();
+  if (texture == 0) return;
   const Vec2 centre = toWorld.Apply((e.min + e.max) * 0.5f);
   const Vec2 at = view.WorldToPixels(centre);
   const Placement p = Decompose(toWorld);
@@ -108,10 +111,10 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
     const bool mirrored = p.scaleY < 0;
     const float turn = -(p.rotation + (mirrored ? 180.0f : 0.0f));
     if (backdrop && !mirrored && std::fabs(p.rotation) < kUpright) {
-      renderer.DrawBackdrop(sprite->texture, at.x, at.y, w, h, color);
+      renderer.DrawBackdrop(texture, at.x, at.y, w, h, color);
       return;
     }
-    renderer.DrawTexture(sprite->texture, at.x, at.y, w, h, turn, color, mirrored);
+    renderer.DrawTexture(texture, at.x, at.y, w, h, turn, color, mirrored);
     return;
   }
   const bool upright = std::fabs(p.rotation) < kUpright && p.scaleY > 0 &&
@@ -119,11 +122,11 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   if (upright) {
     const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
     const RectF dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
-    if (backdrop) renderer.DrawNineSliceBackdrop(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
-    else renderer.DrawNineSlice(sprite->texture, dst, sprite->border, k * p.scaleX / ppu, color);
+    if (backdrop) renderer.DrawNineSliceBackdrop(texture, dst, sprite->border, k * p.scaleX / ppu, color);
+    else renderer.DrawNineSlice(texture, dst, sprite->border, k * p.scaleX / ppu, color);
     return;
   }
-  Grid().Draw(renderer, view, toWorld, color, sprite->texture);
+  Grid().Draw(renderer, view, toWorld, color, texture);
 }
 
 }  // namespace hm

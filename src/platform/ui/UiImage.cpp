@@ -25,7 +25,7 @@ void UiImage::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPe
   if (c.a <= 0) return;
   switch (type) {
     case ImageType::Simple:
-      painter.Quad(Fitted(r), {}, c, sprite ? sprite->texture : 0);
+      painter.Quad(Fitted(r), {}, c, sprite ? sprite->Texture() : 0);
       break;
     case ImageType::Sliced: DrawSliced(painter, r, c, pixelsPerUnit); break;
     case ImageType::Filled: DrawFilled(painter, r, c); break;
@@ -41,7 +41,7 @@ Rect UiImage::Fitted(const Rect& r) const {
 
 void UiImage::DrawSliced(UiPainter& painter, const Rect& r, Color c, float pixelsPerUnit) const {
   if (!sprite || sprite->width <= 0 || sprite->height <= 0) {
-    painter.Quad(r, {}, c, sprite ? sprite->texture : 0);
+    painter.Quad(r, {}, c, sprite ? sprite->Texture() : 0);
     return;
   }
   const NineSliceBorder& b = sprite->border;
@@ -68,7 +68,7 @@ void UiImage::DrawSliced(UiPainter& painter, const Rect& r, Color c, float pixel
     for (int i = 0; i < 3; ++i) {
       Rect cell{xs[i], ys[j + 1], xs[i + 1] - xs[i], ys[j] - ys[j + 1]};
       if (cell.Empty()) continue;
-      painter.Quad(cell, {us[i], vs[j], us[i + 1], vs[j + 1]}, c, sprite->texture);
+      painter.Quad(cell, {us[i], vs[j], us[i + 1], vs[j + 1]}, c, sprite->Texture());
     }
   }
 }
@@ -76,7 +76,7 @@ void UiImage::DrawSliced(UiPainter& painter, const Rect& r, Color c, float pixel
 void UiImage::DrawFilled(UiPainter& painter, const Rect& r, Color c) const {
   float amount = Clamp01(fillAmount);
   if (amount <= 0) return;
-  TextureId tex = sprite ? sprite->texture : 0;
+  TextureId tex = sprite ? sprite->Texture() : 0;
   if (fillMethod == FillMethod::Horizontal) {
     painter.Quad({r.x, r.y, r.width * amount, r.height}, {0, 0, amount, 1}, c, tex);
     return;

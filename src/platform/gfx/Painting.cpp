@@ -1,0 +1,26 @@
+#include "platform/gfx/Painting.h"
+
+#include <cstdio>
+
+namespace hm {
+
+void Painting::promise_type::unhandled_exception() noexcept {
+  std::fprintf(stderr, "gfx: a picture could not be painted\n");
+  picture = Image();
+}
+
+Painting Painting::Whole(std::function<Image()> paint) { co_return paint(); }
+
+bool Painting::Step() {
+  if (Done()) return true;
+  h_.resume();
+  return h_.done();
+}
+
+Image Painting::Finish() {
+  while (!Step()) {
+  }
+  return h_ ? std::move(h_.promise().picture) : Image();
+}
+
+}  // namespace hm
