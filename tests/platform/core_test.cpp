@@ -9,6 +9,7 @@
 
 #include "platform/core/FramePool.h"
 #include "platform/core/StartValues.h"
+#include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
 #include "support/case_name.h"
 
@@ -554,6 +555,92 @@ TEST_F(CoreTest, ResetPutsRegisteredFieldsBackToTheirDefinitions) {
   startName = "again";
   World::ResetStatics();
   EXPECT_EQ(startName, "first") << "every reset, not only the first";
+}
+
+// ---------------------------------------------------------------- warm-up
+
+/// A frame hook that takes `seconds` of a hand-moved clock.
+class Busy final : public ComponentOf<Busy> {
+ public:
+  void Update() override { *now += seconds; }
+  double* now = nullptr;
+  double seconds = 0;
+};
+
+/// A warm-up whose clock moves only when a slice runs: each slice costs `sliceMs`.
+class WarmUpTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    world.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Title"); });
+    world.RegisterScene(1, "Play", [](World& w) { w.CreateObject("Field"); });
+    warmUp.clock = [this] { return now; };
+  }
+  /// A job of `slices` slices that counts each one it runs.
+  void AddJob(int slices, int* ran, double sliceMs = 1) {
+    warmUp.Add([this, slices, ran, sliceMs, left = slices]() mutable {
+      ++*ran;
+      now += sliceMs / 1000;
+      return --left == 0;
+    });
+  }
+  /// Slices run in each of n frames.
+  std::vector<int> SlicesPerFrame(int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) {
+      world.RunFrame(1.0f / 60);
+      out.push_back(warmUp.SlicesLastFrame());
+    }
+    return out;
+  }
+  WarmUp& warmUp = WarmUp::Of(world);
+  double now = 100;
+};
+
+TEST_F(WarmUpTest, SlicesStayInsideTheBudgetAndNoneRunWhenASceneLoads) {
+  warmUp.budget = 0.0035;
+  int ran = 0;
+  AddJob(10, &ran);
+  world.LoadScene(0);
+  // 1 ms a slice: the fourth starts at 3 ms, under 3.5, and is the last of its frame.
+  EXPECT_EQ(SlicesPerFrame(4), (std::vector<int>{0, 4, 4, 2})) << "none in the first frame, which loads a scene";
+  EXPECT_EQ(ran, 10);
+  EXPECT_EQ(warmUp.Pending(), 0u);
+  EXPECT_EQ(SlicesPerFrame(1), (std::vector<int>{0})) << "nothing left to do";
+
+  AddJob(6, &ran);
+  world.LoadScene(1);
+  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 4, 2})) << "none in the frame of a later load either";
+}
+
+TEST_F(WarmUpTest, ASliceLongerThanTheBudgetEndsItsFrameAndABusyFrameRunsNone) {
+  warmUp.budget = 0.002;
+  warmUp.starvedFrames = 3;
+  int ran = 0, ranLong = 0;
+  AddJob(2, &ranLong, 5);
+  AddJob(3, &ran);
+  world.LoadScene(0);
+  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 1, 1})) << "one long slice is all a frame takes";
+  // A frame as long as the budget on its own: warming up would only make it longer.
+  Busy* busy = world.CreateObject("Busy")->AddComponent<Busy>();
+  busy->now = &now;
+  busy->seconds = 0.0025;
+  EXPECT_EQ(SlicesPerFrame(6), (std::vector<int>{0, 0, 1, 0, 0, 1}))
+      << "a slow machine still gets a slice every few frames";
+  EXPECT_EQ(ranLong, 2);
+  EXPECT_EQ(ran, 2);
+}
+
+TEST_F(WarmUpTest, FinishRunsEveryJobIncludingThoseQueuedOnTheWay) {
+  int ran = 0, later = 0;
+  warmUp.Add([&] {
+    if (ran == 0) AddJob(2, &later);
+    return ++ran == 3;
+  });
+  warmUp.Finish();
+  EXPECT_EQ(ran, 3);
+  EXPECT_EQ(later, 2);
+  EXPECT_EQ(warmUp.Pending(), 0u);
 }
 
 TEST(RandomTest, RangesAndSeeds) {

@@ -486,6 +486,7 @@ void World::RunFrame(float realDt) {
   inEndOfFrame_ = false;
   RemoveDestroyed();
   CollectFinishedRoutines();
+  for (auto& s : systems_) s->AfterFrame();
   ++t.frameCount;
   t.inFrame = false;
 }

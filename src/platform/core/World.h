@@ -28,6 +28,8 @@ class System {
   virtual void Render() {}
   /// Just before the objects of a replaced scene are destroyed.
   virtual void BeforeSceneUnload() {}
+  /// Last in the frame, after destroyed objects are removed: work that can wait for a quiet moment.
+  virtual void AfterFrame() {}
 };
 
 /// Named layers, 32 at most; "Default" is layer 0.
