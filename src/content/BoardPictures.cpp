@@ -15,6 +15,8 @@ namespace {
 constexpr Color kGoldLight{1.0f, 0.88f, 0.35f, 1};
 constexpr Color kGoldDark{0.78f, 0.52f, 0.08f, 1};
 constexpr Color kGoldRim{0.55f, 0.35f, 0.05f, 1};
+/// Stones of the cave floor painted between pauses: about as long as a plank of the wooden board.
+constexpr int kStonesPerStretch = 4;
 
 void DrawCoin(Image& img, float cx, float cy, float r) {
   img.FillCircle(cx + r * 0.08f, cy + r * 0.12f, r, Color{0, 0, 0, 0.35f}, 2);
@@ -33,10 +35,17 @@ Image Coin(int sizePx) {
   return img;
 }
 
-Image CoinBoard(int widthPx, int heightPx) {
+Painting CoinBoardPainting(int widthPx, int heightPx) {
   // Darker, redder planks than the plain board, so the two never look alike.
-  Image img = Board(widthPx, heightPx);
-  img.FillRect(0, 0, static_cast<float>(widthPx), static_cast<float>(heightPx), Color{0.25f, 0.08f, 0.02f, 0.35f});
+  Painting planks = BoardPainting(widthPx, heightPx);
+  while (!planks.Step()) co_await Painting::Pause{};
+  Image img = planks.Finish();
+  for (int row = 0; row < heightPx; row += kRowsPerStretch) {
+    img.ClipRows(row, row + kRowsPerStretch);
+    img.FillRect(0, 0, static_cast<float>(widthPx), static_cast<float>(heightPx), Color{0.25f, 0.08f, 0.02f, 0.35f});
+    co_await Painting::Pause{};
+  }
+  img.Unclip();
   const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx), f = kCoinFrame;
   // The frame's edges are stretched to the screen's shape, so along them the picture is the
   // same everywhere: a dark band between gold lines. The coins sit in the corners, which keep
@@ -44,8 +53,10 @@ Image CoinBoard(int widthPx, int heightPx) {
   const Color band{0.16f, 0.1f, 0.05f, 1};
   img.FillRect(0, 0, w, f, band);
   img.FillRect(0, h - f, w, f, band);
+  co_await Painting::Pause{};
   img.FillRect(0, f, f, h - 2 * f, band);
   img.FillRect(w - f, f, f, h - 2 * f, band);
+  co_await Painting::Pause{};
   for (float inset : {f * 0.18f, f * 0.74f}) {
     const float t = inset < f * 0.5f ? 4.0f : 7.0f;
     img.FillRect(inset, inset, w - 2 * inset, t, kGoldDark);
@@ -56,13 +67,20 @@ Image CoinBoard(int widthPx, int heightPx) {
   const float r = f * 0.42f;
   for (float cx : {f * 0.5f, w - f * 0.5f})
     for (float cy : {f * 0.5f, h - f * 0.5f}) DrawCoin(img, cx, cy, r);
-  return img;
+  co_return img;
 }
 
-Image CaveBoard(int widthPx, int heightPx) {
+Image CoinBoard(int widthPx, int heightPx) { return CoinBoardPainting(widthPx, heightPx).Finish(); }
+
+Painting CaveBoardPainting(int widthPx, int heightPx) {
   const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx);
   Image img(widthPx, heightPx, Color{0.2f, 0.19f, 0.2f, 1});
-  img.FillRect(0, 0, w, h, Paint::Linear(0, 0, Color{0.16f, 0.15f, 0.17f, 1}, 0, h, Color{0.3f, 0.27f, 0.25f, 1}));
+  for (int row = 0; row < heightPx; row += kRowsPerStretch) {
+    img.ClipRows(row, row + kRowsPerStretch);
+    img.FillRect(0, 0, w, h, Paint::Linear(0, 0, Color{0.16f, 0.15f, 0.17f, 1}, 0, h, Color{0.3f, 0.27f, 0.25f, 1}));
+    co_await Painting::Pause{};
+  }
+  img.Unclip();
   Random rng(777);
   // Flat stones worn into the floor.
   for (int i = 0; i < 70; ++i) {
@@ -74,6 +92,7 @@ Image CaveBoard(int widthPx, int heightPx) {
     Color bottom{0.24f + shade, 0.22f + shade, 0.22f + shade, 1};
     img.FillBlob(cx + size * 0.15f, cy + size * 0.2f, radii, rng.Range(0.0f, 360.0f), Color{0, 0, 0, 0.35f}, 3);
     img.FillBlob(cx, cy, radii, rng.Range(0.0f, 360.0f), Paint::Linear(cx, cy - size, top, cx, cy + size, bottom), 1.5f);
+    if (i % kStonesPerStretch == kStonesPerStretch - 1) co_await Painting::Pause{};
   }
   // Cracks: jagged dark lines.
   for (int c = 0; c < 9; ++c) {
@@ -86,15 +105,24 @@ Image CaveBoard(int widthPx, int heightPx) {
       y += d.y;
     }
   }
+  co_await Painting::Pause{};
   // Pools of shadow and a dark rim, as if lit by a torch from the middle.
   for (int i = 0; i < 5; ++i) {
     float cx = rng.Range(0.0f, w), cy = rng.Range(0.0f, h), r = rng.Range(h * 0.1f, h * 0.2f);
     img.FillCircle(cx, cy, r, Paint::Radial(cx, cy, r, Color{0, 0, 0, 0.3f}, Color{0, 0, 0, 0}));
   }
+  co_await Painting::Pause{};
   float reach = std::hypot(w, h) * 0.55f;
-  img.FillRect(0, 0, w, h, Paint::Radial(w * 0.5f, h * 0.5f, reach, Color{0, 0, 0, 0}, Color{0, 0, 0, 0.6f}));
-  return img;
+  for (int row = 0; row < heightPx; row += kRowsPerStretch) {
+    img.ClipRows(row, row + kRowsPerStretch);
+    img.FillRect(0, 0, w, h, Paint::Radial(w * 0.5f, h * 0.5f, reach, Color{0, 0, 0, 0}, Color{0, 0, 0, 0.6f}));
+    co_await Painting::Pause{};
+  }
+  img.Unclip();
+  co_return img;
 }
+
+Image CaveBoard(int widthPx, int heightPx) { return CaveBoardPainting(widthPx, heightPx).Finish(); }
 
 Image CaveStake() {
   // 120 x 360 pixels; the spike's tip is at the bottom.

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 
 namespace hm::pictures {
 
@@ -10,6 +11,9 @@ inline constexpr int kCoinFrame = 84;
 Image CoinBoard(int widthPx, int heightPx);
 /// The cave board: a rocky cave floor with pebbles, cracks and puddles of shadow.
 Image CaveBoard(int widthPx, int heightPx);
+/// The same boards a few milliseconds of strokes at a time, for painting across frames.
+Painting CoinBoardPainting(int widthPx, int heightPx);
+Painting CaveBoardPainting(int widthPx, int heightPx);
 /// A cave stake: a stone spike pointing down, with its shadow cast down-right.
 Image CaveStake();
 /// A gold coin, for the coin board's notice and the shops' coin labels.

@@ -143,7 +143,7 @@ Image SoftDot(int sizePx) {
   return img;
 }
 
-Image Board(int widthPx, int heightPx) {
+Painting BoardPainting(int widthPx, int heightPx) {
   Image img(widthPx, heightPx, Color{0.45f, 0.29f, 0.16f, 1});
   Random rng(4242);
   int planks = 6;
@@ -159,6 +159,7 @@ Image Board(int widthPx, int heightPx) {
       float x0 = rng.Range(0.0f, static_cast<float>(widthPx)), len = rng.Range(80.0f, 400.0f);
       img.FillCapsule(x0, y, x0 + len, y + rng.Range(-3.0f, 3.0f), 1.2f, Color{0.35f, 0.22f, 0.12f, 0.25f});
     }
+    co_await Painting::Pause{};
   }
   // Knife marks.
   for (int k = 0; k < 18; ++k) {
@@ -168,8 +169,10 @@ Image Board(int widthPx, int heightPx) {
     Vec2 d = Vec2{1, 0}.Rotated(angle) * length;
     img.FillCapsule(x, y, x + d.x, y + d.y, 1.0f, Color{0.9f, 0.8f, 0.65f, 0.25f});
   }
-  return img;
+  co_return img;
 }
+
+Image Board(int widthPx, int heightPx) { return BoardPainting(widthPx, heightPx).Finish(); }
 
 Image Panel() {
   Image img(96, 96);

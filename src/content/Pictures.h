@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 
 namespace hm::pictures {
 
@@ -32,6 +33,10 @@ Image SoftDot(int sizePx);
 
 /// The cutting board behind the play field: wooden planks with knife marks.
 Image Board(int widthPx, int heightPx);
+/// The same board a plank at a time (a few milliseconds each), for painting across frames.
+Painting BoardPainting(int widthPx, int heightPx);
+/// Rows of a board-sized picture painted between pauses by a stroke over all of it.
+inline constexpr int kRowsPerStretch = 96;
 
 // Widgets
 Image Panel();        ///< rounded dark panel for nine-slice

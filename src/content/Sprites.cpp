@@ -9,6 +9,7 @@
 #include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "content/ShopPictures.h"
+#include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
@@ -32,6 +33,24 @@ std::shared_ptr<const Sprite> Make(SpriteLibrary& library, const std::string& na
   options.pixelsPerUnit = ppu;
   options.border = border;
   return library.Create(name, draw(), options);
+}
+
+/// A picture painted when first shown, or a stretch a frame by the world's warm-up before that:
+/// the big ones, which would otherwise hold up the start.
+std::shared_ptr<const Sprite> MakeLazy(World& world, SpriteLibrary& library, const std::string& name, int width,
+                                       int height, std::function<Painting()> paint, float ppu,
+                                       NineSliceBorder border = {}) {
+  if (auto s = library.Find(name)) return s;
+  SpriteOptions options;
+  options.pixelsPerUnit = ppu;
+  options.border = border;
+  auto sprite = library.CreateLazy(name, width, height, std::move(paint), options);
+  if (!sprite) return nullptr;
+  WarmUp::Of(world).Add([weak = std::weak_ptr<const Sprite>(sprite)] {
+    auto s = weak.lock();
+    return !s || s->PaintStep();
+  });
+  return sprite;
 }
 
 std::string Key(const char* kind, float a, float b = 0) {
@@ -90,11 +109,14 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "droplet", Droplet, 100);
   for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make(library, "dot", [] { return SoftDot(64); }, 100);
-  Make(library, "board", [] { return Board(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  MakeLazy(world, library, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
+           kBoardPixelsPerUnit);
   // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
-  Make(library, "board_coins", [] { return CoinBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
-       NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
-  Make(library, "board_cave", [] { return CaveBoard(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  MakeLazy(world, library, "board_coins", kBoardWidth, kBoardHeight,
+           [] { return CoinBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
+           NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
+  MakeLazy(world, library, "board_cave", kBoardWidth, kBoardHeight,
+           [] { return CaveBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   // A little coarser than the bodies: the stake reads as a big rock spike against them.
   Make(library, "caveStake", CaveStake, kPixelsPerUnit * 0.7f);
   Make(library, "coin", [] { return Coin(128); }, 100);

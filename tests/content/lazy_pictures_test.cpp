@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/BoardPictures.h"
+#include "content/Pictures.h"
+#include "content/Sprites.h"
+#include "platform/core/WarmUp.h"
+#include "platform/core/World.h"
+
+namespace hm::test {
+namespace {
+
+// The big pictures are painted when first needed, or a stretch at a time while a menu waits:
+// each must come out exactly as the one painted in one go.
+struct LazyPicture {
+  const char* name;
+  std::function<Image()> eager;
+};
+
+const std::vector<LazyPicture>& LazyPictures() {
+  static const std::vector<LazyPicture> pictures{
+      {"board", [] { return pictures::Board(1024, 576); }},
+      {"board_coins", [] { return pictures::CoinBoard(1024, 576); }},
+      {"board_cave", [] { return pictures::CaveBoard(1024, 576); }},
+  };
+  return pictures;
+}
+
+size_t Differing(const Image& a, const Image& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return static_cast<size_t>(-1);
+  size_t n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += !(a.GetPixel(x, y) == b.GetPixel(x, y));
+  return n;
+}
+
+TEST(LazyPicturesTest, PaintedInInterleavedStretchesTheyMatchThePicturesPaintedInOneGo) {
+  World world;
+  content::LoadSprites(world, nullptr);
+  std::vector<std::shared_ptr<const Sprite>> lazy;
+  for (const LazyPicture& p : LazyPictures()) {
+    auto sprite = content::GetSprite(world, p.name);
+    ASSERT_NE(sprite, nullptr) << p.name;
+    EXPECT_FALSE(sprite->Painted()) << p.name << " is painted at start-up";
+    lazy.push_back(sprite);
+  }
+  // One stretch of each in turn: nothing one painting leaves behind may leak into another.
+  int stretches = 0;
+  for (bool left = true; left; ++stretches) {
+    left = false;
+    for (auto& s : lazy) left |= !s->PaintStep();
+  }
+  EXPECT_GT(stretches, 5) << "the boards are painted in several stretches";
+  for (size_t i = 0; i < lazy.size(); ++i) {
+    const Image eager = LazyPictures()[i].eager();
+    EXPECT_EQ(lazy[i]->width, eager.Width()) << lazy[i]->name << ": the size known up front is the picture's";
+    EXPECT_EQ(lazy[i]->height, eager.Height()) << lazy[i]->name;
+    EXPECT_EQ(Differing(lazy[i]->Picture(), eager), 0u) << lazy[i]->name;
+  }
+}
+
+TEST(LazyPicturesTest, TheWarmUpPaintsThemAfterTheFirstFrame) {
+  World world;
+  world.RegisterScene(0, "Empty", [](World&) {});
+  content::LoadSprites(world, nullptr);
+  world.LoadScene(0);
+  world.RunFrame(1.0f / 60);
+  for (const LazyPicture& p : LazyPictures())
+    EXPECT_FALSE(content::GetSprite(world, p.name)->Painted()) << p.name << ": the first frame paints nothing";
+  // One slice a frame, whatever the machine.
+  WarmUp::Of(world).budget = 0;
+  WarmUp::Of(world).starvedFrames = 1;
+  int frames = 0;
+  while (WarmUp::Of(world).Pending() > 0 && frames < 1000) {
+    world.RunFrame(1.0f / 60);
+    ++frames;
+    ASSERT_LE(WarmUp::Of(world).SlicesLastFrame(), 1);
+  }
+  for (const LazyPicture& p : LazyPictures()) EXPECT_TRUE(content::GetSprite(world, p.name)->Painted()) << p.name;
+}
+
+}  // namespace
+}  // namespace hm::test
