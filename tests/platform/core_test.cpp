@@ -529,6 +529,28 @@ TEST_F(CoreTest, NoPhysicsAtTimeScaleZeroAndNoHangAtFixedStepZero) {
   EXPECT_EQ(world.time.physicsStepCount, 16);
 }
 
+TEST_F(CoreTest, ASwitchToASmallerStepRunsAboutAFrameOfStepsNotTheOldLeftover) {
+  struct Case {
+    const char* name;
+    float timeScale, fixedStep;
+  };
+  // Slow motion, and the saw's attack.
+  for (const Case& c : {Case{"slow motion", 0.3f, 0.005f}, Case{"saw", 0.048f, 0.0009f}}) {
+    SCOPED_TRACE(c.name);
+    World fresh;
+    fresh.SetTimeSettings(1, 0.02f);
+    fresh.RunFrame(1.0f / 60);  // 1/60 s waits, short of a 0.02 s step
+    ASSERT_EQ(fresh.time.physicsStepCount, 0);
+    fresh.SetTimeSettings(c.timeScale, c.fixedStep);
+    fresh.RunFrame(1.0f / 60);
+    EXPECT_LE(fresh.time.physicsStepCount, 2) << "the old step's leftover spent in small steps";
+    // Over many frames the steps still follow scaled time.
+    for (int i = 0; i < 59; ++i) fresh.RunFrame(1.0f / 60);
+    const double expected = c.timeScale / c.fixedStep;  // steps in one second
+    EXPECT_NEAR(static_cast<double>(fresh.time.physicsStepCount), expected, 2);
+  }
+}
+
 TEST_F(CoreTest, StaticResetsRunOnRequest) {
   static int value = 0;
   World::AddStaticReset([] { value = 3; });

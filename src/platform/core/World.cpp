@@ -411,6 +411,10 @@ void World::SetTimeSettings(float timeScale, float fixedStep) {
     std::fprintf(stderr, "engine: time settings %g/%g refused\n", timeScale, fixedStep);
     return;
   }
+  // What waits in the accumulator is the part of a step not yet simulated; it stays the same
+  // part of the new step. Kept as seconds, a switch to a much smaller step (slow motion, the
+  // saw's attack) would spend the old step's leftover at once: a frame of twenty steps.
+  if (fixedStep > 0 && time.fixedDeltaTime > 0) accumulator_ *= fixedStep / time.fixedDeltaTime;
   time.timeScale = timeScale;
   time.fixedDeltaTime = fixedStep;
   ++time.settingsVersion;
