@@ -315,7 +315,15 @@ class Waiter final : public ComponentOf<Waiter> {
     co_await WaitThenMark(0.1f);
     ++finished;
   }
-  int started = 0, finished = 0, ticks = 0;
+  /// Holds `released` up until its frame goes, as a wave holds its count of waves running.
+  Routine Holding() {
+    struct Hold {
+      int& count;
+      ~Hold() { ++count; }
+    } hold{released};
+    co_await WaitSeconds(100);
+  }
+  int started = 0, finished = 0, ticks = 0, released = 0;
   int64_t sawStep = -1;
 };
 
@@ -437,6 +445,28 @@ TEST_F(CoreTest, RoutineEndsWhenOwnerIsDeactivatedAndDoesNotComeBack) {
   Frames(5);
   EXPECT_EQ(w->ticks, ticks);
   EXPECT_EQ(world.LiveRoutineCount(), 0u);
+}
+
+TEST_F(CoreTest, DisablingOrDestroyingEndsTheOwnersRoutinesAtOnceAndNoOneElses) {
+  // Ended at once: what a routine holds is let go before any further frame.
+  Object* o = world.CreateObject("w");
+  Waiter* quiet = o->AddComponent<Waiter>();  // never starts a routine of its own
+  Waiter* disabled = o->AddComponent<Waiter>();
+  Waiter* destroyed = world.CreateObject("d")->AddComponent<Waiter>();
+  Waiter* kept = world.CreateObject("k")->AddComponent<Waiter>();
+  Frames(1);
+  disabled->StartRoutine(disabled->Holding());
+  destroyed->StartRoutine(destroyed->Holding());
+  kept->StartRoutine(kept->Holding());
+  quiet->SetEnabled(false);
+  world.Destroy(&destroyed->object());
+  EXPECT_EQ(destroyed->released, 1) << "destroyed";
+  disabled->SetEnabled(false);
+  EXPECT_EQ(disabled->released, 1) << "disabled";
+  EXPECT_EQ(kept->released, 0);
+  Frames(2);
+  EXPECT_EQ(kept->released, 0);
+  EXPECT_EQ(world.LiveRoutineCount(), 1u);
 }
 
 TEST_F(CoreTest, RoutineEndsWhenTheObjectWhoseCodeRunsIsDestroyed) {

@@ -74,6 +74,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  /// Ever started a routine: the others (most components) need no search of the world's
+  /// routines when they are disabled or destroyed.
+  bool startedRoutines_ = false;
 };
 
 /// Base for concrete components: supplies Clone from the copy constructor.

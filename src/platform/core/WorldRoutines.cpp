@@ -8,6 +8,7 @@ namespace hm {
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return 0;
+  owner.startedRoutines_ = true;
   std::unique_ptr<detail::RoutineEntry> e;
   if (spareRoutines_.empty()) {
     e = std::make_unique<detail::RoutineEntry>();
@@ -47,6 +48,9 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
+  // Called for every component of every destroyed object: a walk over all routines for each
+  // made destroying a stickman cost in proportion to everything else alive.
+  if (!owner || !owner->startedRoutines_) return;
   for (auto& e : routines_)
     if (e->ownerRaw == owner && !e->dead) {
       e->dead = true;
