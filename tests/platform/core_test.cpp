@@ -190,6 +190,30 @@ TEST_F(CoreTest, FindByTypeKeepsCreationOrderThroughDisableEnableAndDestroy) {
   EXPECT_EQ(&world.FindObjectOfType<DerivedA>()->object(), a);
 }
 
+/// A second base with data of its own, so that it sits away from the component's start.
+class Mark {
+ public:
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+class Marked final : public ComponentOf<Marked>, public Mark {};
+
+TEST_F(CoreTest, FindByASecondBaseGivesThatBaseOfEachComponent) {
+  Object* first = world.CreateObject("first");
+  first->AddComponent<Marked>();
+  EXPECT_EQ(Found<Base>(world), "");
+  ASSERT_EQ(world.FindObjectsOfType<Mark>().size(), 1u);
+  // Made after the list: entered as it comes, by class, like every later one.
+  for (const char* name : {"second", "third"}) world.CreateObject(name)->AddComponent<Marked>();
+  world.Instantiate(*first)->name = "copy";
+  std::vector<Mark*> found = world.FindObjectsOfType<Mark>();
+  ASSERT_EQ(found.size(), 4u);
+  for (Mark* m : found) EXPECT_EQ(m->mark, 7);
+  std::vector<Marked*> components = world.FindObjectsOfType<Marked>();
+  ASSERT_EQ(components.size(), 4u);
+  for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], static_cast<Mark*>(components[i]));
+}
+
 /// Counts its steps; the update-only kind inherits its hook from a base.
 class Stepper : public ComponentOf<Stepper> {
  public:

@@ -74,6 +74,7 @@ World::~World() {
   objects_.clear();
   components_.clear();
   registries_.clear();
+  memberships_.clear();
   fixedUpdaters_.clear();
   updaters_.clear();
   templates_.clear();
@@ -94,9 +95,18 @@ void World::Register(const std::shared_ptr<Object>& o) {
   objects_.push_back(o);
 }
 
+const std::vector<World::Membership>& World::MembershipsOf(Component& c) {
+  auto [it, fresh] = memberships_.try_emplace(typeid(c));
+  if (fresh)
+    for (auto& [type, registry] : registries_)
+      if (void* t = registry.cast(&c))
+        it->second.push_back({&registry, static_cast<char*>(t) - reinterpret_cast<char*>(&c)});
+  return it->second;
+}
+
 void World::Track(Component& c) {
-  for (auto& [type, registry] : registries_)
-    if (void* t = registry.cast(&c)) registry.members.emplace_back(&c, t);
+  for (const Membership& m : MembershipsOf(c))
+    m.registry->members.emplace_back(&c, reinterpret_cast<char*>(&c) + m.offset);
   const unsigned hooks = c.OverriddenHooks();
   if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
   if (hooks & Component::kUpdateHook) updaters_.push_back(&c);
@@ -105,6 +115,7 @@ void World::Track(Component& c) {
 const World::TypeRegistry& World::MakeRegistry(std::type_index type, void* (*cast)(Component*)) const {
   TypeRegistry& registry = registries_[type];
   registry.cast = cast;
+  memberships_.clear();
   for (const auto& c : components_)
     if (void* t = cast(c.get())) registry.members.emplace_back(c.get(), t);
   return registry;

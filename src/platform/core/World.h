@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -167,6 +168,13 @@ class World {
   };
   template <class T> const TypeRegistry& RegistryOf() const;
   const TypeRegistry& MakeRegistry(std::type_index type, void* (*cast)(Component*)) const;
+  /// The registries a component of one class belongs to, with where the queried type sits
+  /// inside it: a new component is entered without a cast per registry.
+  struct Membership {
+    TypeRegistry* registry;
+    std::ptrdiff_t offset;
+  };
+  const std::vector<Membership>& MembershipsOf(Component& c);
   /// Enters a component newly in the scene into the registries and hook lists.
   void Track(Component& c);
   /// Drops the destroyed from the registries and hook lists.
@@ -181,6 +189,8 @@ class World {
   std::vector<std::shared_ptr<Object>> objects_;      ///< every object in a scene, creation order
   std::vector<std::shared_ptr<Component>> components_;///< every component in a scene, creation order
   mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
+  /// By component class; cleared whenever a registry is made.
+  mutable std::unordered_map<std::type_index, std::vector<Membership>> memberships_;
   /// The components whose class overrides FixedUpdate, and Update; creation order.
   std::vector<Component*> fixedUpdaters_, updaters_;
   std::vector<std::shared_ptr<Object>> templates_;
