@@ -36,6 +36,17 @@ b2BodyType ToB2(BodyType t) {
   }
 }
 
+// The engine's contact filter replaces Box2D's, so a fixture's filter data is the engine's to
+// use: its group holds the layer of the fixture's object. Box2D asks the filter about every pair
+// of overlapping boxes, stickmen that ignore each other included, thousands of times a step in a
+// crowd; read there, the layer costs no visit to the body and the engine's record of it.
+int FixtureLayer(const b2Fixture& f) { return f.GetFilterData().groupIndex; }
+b2Filter LayerFilter(int layer) {
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16>(layer);
+  return filter;
+}
+
 PhysicsBody* BodyOf(b2Fixture& f) {
   return reinterpret_cast<PhysicsBody*>(f.GetBody()->GetUserData().pointer);
 }
@@ -467,14 +478,16 @@ void PhysicsWorld::BuildFixture(PhysicsBody& pb, Collider& c) {
   def.friction = c.friction;
   def.restitution = c.bounciness;
   def.isSensor = c.isTrigger;
+  def.filter = LayerFilter(LayerIndex(pb.layer));
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.rt_->fixture = c.CreateFixture(*pb.body, def, pb.scale);
 }
 
 void PhysicsWorld::Refilter(PhysicsBody& pb) {
   if (pb.body) WakeTouching(*pb.body);
+  // Setting the filter data also filters the fixture's contacts again.
   for (Collider* c : pb.colliders)
-    if (c->rt_->fixture) c->rt_->fixture->Refilter();
+    if (c->rt_->fixture) c->rt_->fixture->SetFilterData(LayerFilter(LayerIndex(pb.layer)));
 }
 
 void PhysicsWorld::SortBodies() {
@@ -610,9 +623,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  int la = LayerIndex(BodyOf(*a)->layer);
-  int lb = LayerIndex(BodyOf(*b)->layer);
-  return (layerMask_[la] >> lb) & 1u;
+  return (layerMask_[LayerIndex(FixtureLayer(*a))] >> LayerIndex(FixtureLayer(*b))) & 1u;
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {
