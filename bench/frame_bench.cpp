@@ -3,10 +3,14 @@
 // lives that never run out, and a blade swiping through them on a fixed
 // schedule. After a warm-up it times the update of each frame (game logic and
 // physics, no drawing), counts heap allocations per frame, and times software
-// drawing at 1920x1080 of the same scene and of the game-over screen.
+// drawing at 1920x1080 of the same scene and of the game-over screen. The slowest updates are
+// listed with what happened in them, and with the processor time the thread itself had, which
+// tells a frame's own cost from time taken by a neighbour on a busy machine.
 //
 // The last lines are `name: value` pairs, so scripts can read them.
 #include <SDL.h>
+#include <box2d/box2d.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -108,6 +112,23 @@ constexpr float kZoomSize = 2.5f;
 constexpr float kZoomX = 8.5f, kZoomY = -2.0f;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+/// Processor time this thread has had, µs.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+/// One measured update and what happened in it.
+struct FrameRecord {
+  int frame = 0;
+  double us = 0, cpuUs = 0;
+  long long steps = 0, allocations = 0;
+  long objectsChange = 0;
+  size_t stickmen = 0;
+};
+constexpr int kWorstFramesListed = 8;
 
 using hm::bench::Median;
 using hm::bench::Percentile;
@@ -254,16 +275,20 @@ constexpr int kSweepExtraSpawners[] = {3, 110};
 constexpr int kSweepWarmUpFrames = 1200;
 constexpr int kSweepMeasuredFrames = 600;
 
-/// Median update time per stickman alive, µs, with `extra` spawners added; `alive` gets the
-/// average crowd.
-double UpdatePerStickman(int extra, double& alive) {
+/// One crowd of the sweep: medians per stickman alive, µs, of the whole update and of Box2D's own
+/// step (as Box2D times it, the engine's contact filter included); the average crowd and bodies.
+struct CrowdCost {
+  double updateUs = 0, box2dUs = 0, alive = 0, bodies = 0;
+};
+
+CrowdCost UpdatePerStickman(int extra) {
   hm::World::ResetStatics();
   hm::Renderer renderer;
-  if (!renderer.CreateHeadless(kWidth, kHeight)) return 0;
+  if (!renderer.CreateHeadless(kWidth, kHeight)) return {};
   hm::World world;
   world.random.Seed(kSeed);
   hm::SpawnerWave::runSeed = kSeed;
-  hm::PhysicsWorld::Of(world);
+  hm::PhysicsWorld& physics = hm::PhysicsWorld::Of(world);
   hm::RenderSystem& render = hm::RenderSystem::Of(world);
   render.renderer = &renderer;
   render.screen = {kWidth, kHeight};
@@ -276,35 +301,49 @@ double UpdatePerStickman(int extra, double& alive) {
   world.LoadScene(hm::kPlaySceneIndex);
   world.RunFrame(kFrame);
   Quicken(world, extra);
-  std::vector<double> perStickman;
-  double crowd = 0;
+  std::vector<double> perStickman, box2dPerStickman;
+  double crowd = 0, bodies = 0;
   for (int frame = 0; frame < kSweepWarmUpFrames + kSweepMeasuredFrames; ++frame) {
     hm::HealthManager::health = kEndlessLives;
     Swipe(world.input, frame);
+    const long long stepsBefore = world.time.physicsStepCount;
     const auto start = Clock::now();
     world.RunFrame(kFrame);
     const double us = Microseconds(Clock::now() - start);
     if (frame < kSweepWarmUpFrames) continue;
     const double n = static_cast<double>(world.FindObjectsOfType<hm::ScriptManager>().size());
     crowd += n;
-    if (n > 0) perStickman.push_back(us / n);
+    bodies += static_cast<double>(physics.BodyCount());
+    if (n <= 0) continue;
+    perStickman.push_back(us / n);
+    // Box2D keeps the times of its latest step only.
+    if (world.time.physicsStepCount == stepsBefore + 1)
+      box2dPerStickman.push_back(physics.Box2D().GetProfile().step * 1000 / n);
   }
-  alive = crowd / kSweepMeasuredFrames;
-  return Median(perStickman);
+  return {Median(perStickman), Median(box2dPerStickman), crowd / kSweepMeasuredFrames,
+          bodies / kSweepMeasuredFrames};
 }
 
-int Sweep() {
+/// Further crowds, as numbers of spawners added, may be asked for after the two.
+int Sweep(const std::vector<int>& further) {
   hm::PrefStore prefs;
   prefs.OpenInMemory();
   hm::SetPrefs(&prefs);
   hm::Saves::LoadCareer();
-  double per[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
-    double alive = 0;
-    per[i] = UpdatePerStickman(kSweepExtraSpawners[i], alive);
-    std::printf("update_us_per_stickman at %.0f alive: %.2f\n", alive, per[i]);
+  std::vector<int> extras(std::begin(kSweepExtraSpawners), std::end(kSweepExtraSpawners));
+  extras.insert(extras.end(), further.begin(), further.end());
+  std::vector<CrowdCost> costs;
+  for (int extra : extras) {
+    const CrowdCost& c = costs.emplace_back(UpdatePerStickman(extra));
+    std::printf("crowd of %.0f stickmen, %.0f bodies: Box2D's step %.2f us per stickman\n", c.alive, c.bodies,
+                c.box2dUs);
+    std::printf("update_us_per_stickman at %.0f alive: %.2f\n", c.alive, c.updateUs);
   }
-  std::printf("update_per_stickman_large_over_small: %.2f\n", per[0] > 0 ? per[1] / per[0] : 0.0);
+  const double small = costs[0].updateUs;
+  std::printf("update_per_stickman_large_over_small: %.2f\n", small > 0 ? costs[1].updateUs / small : 0.0);
+  for (size_t i = 2; i < costs.size(); ++i)
+    std::printf("update_per_stickman_at_%.0f_over_small: %.2f\n", costs[i].alive,
+                small > 0 ? costs[i].updateUs / small : 0.0);
   hm::SetPrefs(nullptr);
   SDL_Quit();
   return 0;
@@ -332,7 +371,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_frame: SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
-  if (argc > 1 && std::string(argv[1]) == "--sweep") return Sweep();
+  if (argc > 1 && std::string(argv[1]) == "--sweep") {
+    std::vector<int> further;
+    for (int i = 2; i < argc; ++i) further.push_back(std::atoi(argv[i]));
+    return Sweep(further);
+  }
   hm::World::ResetStatics();
   hm::PrefStore prefs;
   prefs.OpenInMemory();
@@ -369,7 +412,8 @@ int main(int argc, char** argv) {
     world.RunFrame(kFrame);
     Quicken(world);
 
-    std::vector<double> update, draw, drawWidgets, gameOverWidgets;
+    std::vector<double> update, updateCpu, draw, drawWidgets, gameOverWidgets;
+    std::vector<FrameRecord> records;
     long long allocations = 0;
     size_t stickmen = 0, objects = 0;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
@@ -377,13 +421,22 @@ int main(int argc, char** argv) {
       Swipe(world.input, frame);
       const bool measured = frame >= kWarmUpFrames;
       const long long before = g_allocations.load(std::memory_order_relaxed);
+      const long long stepsBefore = world.time.physicsStepCount;
+      const size_t objectsBefore = world.ObjectCount();
+      const double cpuBefore = ThreadCpuUs();
       const auto start = Clock::now();
       world.RunFrame(kFrame);
       const auto spent = Clock::now() - start;
+      const double cpu = ThreadCpuUs() - cpuBefore;
       if (!measured) continue;
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      const long long allocated = g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += allocated;
       update.push_back(Microseconds(spent));
-      stickmen += world.FindObjectsOfType<hm::ScriptManager>().size();
+      updateCpu.push_back(cpu);
+      const size_t alive = world.FindObjectsOfType<hm::ScriptManager>().size();
+      records.push_back({frame, Microseconds(spent), cpu, world.time.physicsStepCount - stepsBefore, allocated,
+                         static_cast<long>(world.ObjectCount()) - static_cast<long>(objectsBefore), alive});
+      stickmen += alive;
       objects += world.ObjectCount();
       if (frame % kDrawEvery == 0) {
         draw.push_back(DrawFrame(render));
@@ -435,11 +488,21 @@ int main(int argc, char** argv) {
                 draw.size());
     std::printf("widgets of the drawing: %.2f ms busy, %.2f ms at game over\n", Median(drawWidgets) / 1000,
                 Median(gameOverWidgets) / 1000);
+    std::sort(records.begin(), records.end(), [](const FrameRecord& a, const FrameRecord& b) { return a.us > b.us; });
+    std::printf("slowest updates (frame, us, of it processor us, physics steps, objects made less removed, "
+                "allocations, stickmen):\n");
+    for (size_t i = 0; i < records.size() && i < kWorstFramesListed; ++i) {
+      const FrameRecord& r = records[i];
+      std::printf("  %d %.0f %.0f %lld %+ld %lld %zu%s\n", r.frame, r.us, r.cpuUs, r.steps, r.objectsChange,
+                  r.allocations, r.stickmen, r.frame % kDrawEvery == 1 ? " (after a drawn frame)" : "");
+    }
     std::printf("stickmen: %.0f\n", static_cast<double>(stickmen) / frames);
     std::printf("objects: %.0f\n", static_cast<double>(objects) / frames);
     std::printf("update_median_us: %.0f\n", Median(update));
     std::printf("update_p99_us: %.0f\n", Percentile(update, 0.99));
     std::printf("update_max_us: %.0f\n", *std::max_element(update.begin(), update.end()));
+    std::printf("update_p99_cpu_us: %.0f\n", Percentile(updateCpu, 0.99));
+    std::printf("update_max_cpu_us: %.0f\n", *std::max_element(updateCpu.begin(), updateCpu.end()));
     std::printf("allocs_per_frame: %.1f\n", static_cast<double>(allocations) / frames);
     std::printf("draw_1080p_ms: %.2f\n", Median(draw) / 1000);
     std::printf("draw_gameover_1080p_ms: %.2f\n", Median(gameOver) / 1000);
