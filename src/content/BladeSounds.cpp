@@ -1,6 +1,7 @@
 #include "content/BladeSounds.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -54,7 +55,7 @@ struct Fart {
 };
 
 // From a short squeak to a long low rumble, so that a burst of swings never repeats itself.
-constexpr Fart kFarts[] = {
+constexpr Fart kFartShapes[] = {
     {0.20f, 150.0f, 115.0f, 26.0f, 0.55f, 0.45f, 900.0f, 0.0f, 71u},
     {0.34f, 95.0f, 70.0f, 19.0f, 0.65f, 0.30f, 650.0f, 0.0f, 83u},
     {0.55f, 180.0f, 105.0f, 23.0f, 0.50f, 0.25f, 800.0f, 0.0f, 97u},
@@ -100,18 +101,27 @@ std::shared_ptr<const AudioClip> MakeFart(const Fart& f, int index) {
 
 }  // namespace
 
+static_assert(std::size(kWhooshes) == BladeSounds::kSwings);
+static_assert(std::size(kFartShapes) == BladeSounds::kFarts);
+
 std::vector<std::shared_ptr<const AudioClip>> BladeSounds::Farts() {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  int index = 0;
-  for (const Fart& f : kFarts) clips.push_back(MakeFart(f, index++));
+  for (int i = 0; i < kFarts; ++i) clips.push_back(Fart(i));
   return clips;
+}
+
+std::shared_ptr<const AudioClip> BladeSounds::Fart(int index) {
+  return index >= 0 && index < kFarts ? MakeFart(kFartShapes[index], index) : nullptr;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> BladeSounds::Swings() {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  int index = 0;
-  for (const Whoosh& w : kWhooshes) clips.push_back(MakeWhoosh(w, index++));
+  for (int i = 0; i < kSwings; ++i) clips.push_back(Swing(i));
   return clips;
+}
+
+std::shared_ptr<const AudioClip> BladeSounds::Swing(int index) {
+  return index >= 0 && index < kSwings ? MakeWhoosh(kWhooshes[index], index) : nullptr;
 }
 
 }  // namespace hm

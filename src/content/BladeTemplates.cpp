@@ -1,6 +1,6 @@
 #include "content/BladeTemplates.h"
 
-#include "content/BladeSounds.h"
+#include "content/SoundClips.h"
 #include "effects/BloodColours.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -87,7 +87,7 @@ Object* BladeTemplates::CreateBladeSound(World& world) {
   Object* o = world.CreateObject("BladeSound");
   o->AddComponent<AudioSource>();
   auto* sound = o->AddComponent<BladeSound>();
-  sound->swings = BladeSounds::Swings();
+  sound->swings = content::SwingClips();
   return o;
 }
 

@@ -1,5 +1,6 @@
 #include "content/EffectSounds.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/audio/Synth.h"
@@ -83,18 +84,27 @@ std::shared_ptr<const AudioClip> MakeCut(const Cut& c, int index) {
 
 }  // namespace
 
+static_assert(std::size(kVoices) == EffectSounds::kScreams);
+static_assert(std::size(kCuts) == EffectSounds::kSlices);
+
 std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Screams() {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  int index = 0;
-  for (const Voice& v : kVoices) clips.push_back(MakeScream(v, index++));
+  for (int face = 0; face < kScreams; ++face) clips.push_back(Scream(face));
   return clips;
+}
+
+std::shared_ptr<const AudioClip> EffectSounds::Scream(int face) {
+  return face >= 0 && face < kScreams ? MakeScream(kVoices[face], face) : nullptr;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Slices() {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  int index = 0;
-  for (const Cut& c : kCuts) clips.push_back(MakeCut(c, index++));
+  for (int i = 0; i < kSlices; ++i) clips.push_back(Slice(i));
   return clips;
+}
+
+std::shared_ptr<const AudioClip> EffectSounds::Slice(int index) {
+  return index >= 0 && index < kSlices ? MakeCut(kCuts[index], index) : nullptr;
 }
 
 std::shared_ptr<const AudioClip> EffectSounds::LostLife() {
@@ -109,6 +119,28 @@ std::shared_ptr<const AudioClip> EffectSounds::LostLife() {
   Synth::Buffer b = Synth::Mix({{std::move(thud), 1.0f}, {std::move(knock), 0.7f}});
   b = Synth::Normalise(std::move(b), 0.9f);
   return Synth::ToClip("lostLife", Synth::Fade(std::move(b), 0.004f));
+}
+
+std::shared_ptr<const AudioClip> EffectSounds::Saw() {
+  // A buzzing tone that rises as it bites, over a hiss of grinding metal.
+  Synth::ToneShape motor;
+  motor.wave = Synth::Wave::Saw;
+  motor.startHz = 420;
+  motor.endHz = 620;
+  motor.vibratoHz = 28;
+  motor.vibratoDepth = 0.04f;
+  motor.amplitude = 0.8f;
+  constexpr float kSeconds = 2.0f;
+  Synth::Buffer whine = Synth::BandPass(Synth::Tone(motor, kSeconds), 900, 1600, 1.5f);
+  Synth::Buffer grind = Synth::BandPass(Synth::Noise(kSeconds, 907u), 3200, 4200, 2.0f);
+  Synth::Buffer b = Synth::Mix({{std::move(whine), 1.0f}, {std::move(grind), 0.45f}});
+  Synth::Adsr env;
+  env.attack = 0.05f;
+  env.decay = 0.2f;
+  env.sustain = 0.85f;
+  env.release = 0.05f;
+  b = Synth::Normalise(Synth::ApplyAdsr(std::move(b), env), 0.7f);
+  return Synth::ToClip("circularSaw", Synth::Fade(std::move(b), 0.01f));
 }
 
 }  // namespace hm

@@ -9,13 +9,21 @@ namespace hm {
 /// The screams of big heads and the wet sounds of cuts, made in code.
 class EffectSounds {
  public:
+  static constexpr int kScreams = 4;
+  static constexpr int kSlices = 3;
   /// Four screams of 0.9 to 1.4 s, one per face of the stickman, in face order.
-  /// The same samples on every call and machine. Allocates: call once at load time.
+  /// The same samples on every call and machine. Allocates, a few milliseconds each: make them
+  /// ahead of need and share them.
   static std::vector<std::shared_ptr<const AudioClip>> Screams();
+  /// The scream of that face (0 .. kScreams - 1), as in Screams.
+  static std::shared_ptr<const AudioClip> Scream(int face);
   /// Three wet, short cuts of 0.12 to 0.2 s; same guarantees as Screams.
   static std::vector<std::shared_ptr<const AudioClip>> Slices();
+  static std::shared_ptr<const AudioClip> Slice(int index);
   /// The low thud of a lost life, 0.4 s; same guarantees as Screams.
   static std::shared_ptr<const AudioClip> LostLife();
+  /// The circular saw's whirr, 2 s, looped while it spins; same guarantees as Screams.
+  static std::shared_ptr<const AudioClip> Saw();
 };
 
 }  // namespace hm

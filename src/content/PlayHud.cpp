@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/EffectSounds.h"
+#include "content/SoundClips.h"
 #include "content/GhostPanel.h"
 #include "content/MissionTemplates.h"
 #include "content/SoundButton.h"
@@ -242,7 +242,7 @@ void BuildLossFeedback(World& world, Object* root, UI& hud) {
 
   Object* thud = world.CreateObject("LostLifeSound", root);
   auto* source = thud->AddComponent<AudioSource>();
-  source->clip = EffectSounds::LostLife();
+  source->clip = LostLifeClip();
   source->volume = kThudVolume;
   hud.lostLifeSound = source->HandleOf<AudioSource>();
 

@@ -9,7 +9,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/Synth.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/Animation.h"
@@ -22,6 +21,7 @@
 #include "round/GhostDetecter.h"
 #include "round/WallsPosDetect.h"
 #include "screens/UI.h"
+#include "content/SoundClips.h"
 #include "content/Sprites.h"
 #include "round/SpawnerWave.h"
 
@@ -37,28 +37,6 @@ constexpr int kSawOrder = 60;  ///< over the stickmen, their blood and the trail
 /// The camera's ease over its nine steps: slow out, fast through the middle,
 /// slow in; the steps add up to nearly the whole way, so the landing is gentle.
 constexpr float kCameraEase[CircularSaw::kCameraSteps] = {0.4f, 0.8f, 1.2f, 1.5f, 1.6f, 1.5f, 1.2f, 0.9f, 0.6f};
-
-/// A whirring saw: a buzzing tone that rises as it bites, over a hiss of grinding metal.
-std::shared_ptr<const AudioClip> SawClip() {
-  Synth::ToneShape motor;
-  motor.wave = Synth::Wave::Saw;
-  motor.startHz = 420;
-  motor.endHz = 620;
-  motor.vibratoHz = 28;
-  motor.vibratoDepth = 0.04f;
-  motor.amplitude = 0.8f;
-  constexpr float kSeconds = 2.0f;
-  Synth::Buffer whine = Synth::BandPass(Synth::Tone(motor, kSeconds), 900, 1600, 1.5f);
-  Synth::Buffer grind = Synth::BandPass(Synth::Noise(kSeconds, 907u), 3200, 4200, 2.0f);
-  Synth::Buffer b = Synth::Mix({{std::move(whine), 1.0f}, {std::move(grind), 0.45f}});
-  Synth::Adsr env;
-  env.attack = 0.05f;
-  env.decay = 0.2f;
-  env.sustain = 0.85f;
-  env.release = 0.05f;
-  b = Synth::Normalise(Synth::ApplyAdsr(std::move(b), env), 0.7f);
-  return Synth::ToClip("circularSaw", Synth::Fade(std::move(b), 0.01f));
-}
 
 Object* BuildWall(World& world, bool left) {
   Object* wall = world.CreateObject(left ? "Wall_L" : "Wall_R");
@@ -170,7 +148,7 @@ void BuildCircularSaw(World& world) {
   sprite->sprite = GetSprite(world, "sawBlade");
   sprite->sortingOrder = kSawOrder;
   auto* audio = o->AddComponent<AudioSource>();
-  audio->clip = SawClip();
+  audio->clip = SawClip();  // made ahead by the warm-up, or here
   audio->loop = true;
 
   auto* saw = o->AddComponent<CircularSaw>();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/EffectSounds.h"
+#include "content/SoundClips.h"
 #include "effects/Scream.h"
 #include "effects/SoundSlice.h"
 #include "platform/audio/AudioSource.h"
@@ -18,16 +18,6 @@ constexpr int kScreamSources = 3;
 constexpr int kSliceSources = 4;
 constexpr float kScreamVolume = 0.8f;
 constexpr float kSliceVolume = 0.6f;
-
-const std::vector<std::shared_ptr<const AudioClip>>& ScreamClips() {
-  static const auto clips = EffectSounds::Screams();
-  return clips;
-}
-
-const std::vector<std::shared_ptr<const AudioClip>>& SliceClips() {
-  static const auto clips = EffectSounds::Slices();
-  return clips;
-}
 
 }  // namespace
 

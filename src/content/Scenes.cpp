@@ -9,6 +9,7 @@
 #include "content/PlayScene.h"
 #include "content/PowersReport.h"
 #include "content/ShopScenes.h"
+#include "content/SoundClips.h"
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
@@ -21,6 +22,8 @@ void PrintDemoAccount(World& world);
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
+  // Made while the menu waits, so that the play scene loads without a stalled frame.
+  WarmUpSoundClips(world);
   LoadSprites(world, renderer);
   // Every label of every scene, and of every template copied into one later, is translated
   // when it starts, whoever built it.
