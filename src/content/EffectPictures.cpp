@@ -1,6 +1,8 @@
 #include "content/EffectPictures.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "content/Sprites.h"
@@ -27,7 +29,7 @@ void Droplet(Image& img, Vec2 at, float radius) {
 
 Image BloodDecal(int seed) {
   Random rng(static_cast<uint64_t>(seed) * 104729 + 7);
-  Image img(96, 96);
+  Image img(kDecalSize, kDecalSize);
   const float cx = 48, cy = 40;
   std::vector<float> outer, inner;
   for (int i = 0; i < 11; ++i) {
@@ -52,7 +54,7 @@ Image BloodDecal(int seed) {
 }
 
 Image SprayBurst(int frame) {
-  Image img(160, 160);
+  Image img(kSpraySize, kSpraySize);
   const Vec2 c{80, 80};
   const float t = static_cast<float>(frame + 1) / kSprayFrames;
   Random rng(977);  // the same drops in every frame, so they read as flying outwards
@@ -82,7 +84,7 @@ Image SprayBurst(int frame) {
 }
 
 Image BladeFlash(int frame) {
-  Image img(128, 128);
+  Image img(kFlashSize, kFlashSize);
   const float c = 64;
   const float t = static_cast<float>(frame + 1) / kFlashFrames;
   img.FillCircle(c, c, 44 * t + 8, Paint::Radial(c, c, 44 * t + 8, Color{0.8f, 0.93f, 1, 0.55f}, Color{0.8f, 0.93f, 1, 0}));
@@ -100,7 +102,7 @@ Image BladeFlash(int frame) {
 }
 
 Image DefilementPuff() {
-  Image img(160, 160);
+  Image img(kPuffSize, kPuffSize);
   Random rng(31337);
   const Color rim{0.2f, 0.4f, 0.08f, 0.9f}, inside{0.62f, 0.86f, 0.3f, 0.95f}, deep{0.4f, 0.68f, 0.16f, 0.95f};
   std::vector<Vec2> lobes;
@@ -118,22 +120,22 @@ namespace hm::content {
 
 namespace {
 
-void Add(SpriteLibrary& library, const std::string& name, Image image, float pixelsPerUnit) {
-  SpriteOptions options;
-  options.pixelsPerUnit = pixelsPerUnit;
-  library.Create(name, std::move(image), options);
+void Add(World& world, const std::string& name, int size, std::function<Image()> paint, float pixelsPerUnit) {
+  LazySprite(world, name, size, size, [paint = std::move(paint)] { return Painting::Whole(paint); }, pixelsPerUnit);
 }
 
 }  // namespace
 
 void RegisterEffectSprites(World& world) {
-  SpriteLibrary& library = SpritesOf(world);
-  if (library.Find("puff")) return;  // drawn for this world already
+  if (SpritesOf(world).Find("puff")) return;  // added to this world already
   using namespace pictures;
-  for (int i = 0; i < kDecalShapes; ++i) Add(library, "decal" + std::to_string(i), BloodDecal(i), kDecalPixelsPerUnit);
-  for (int i = 0; i < kSprayFrames; ++i) Add(library, "spray" + std::to_string(i), SprayBurst(i), kSprayPixelsPerUnit);
-  for (int i = 0; i < kFlashFrames; ++i) Add(library, "flash" + std::to_string(i), BladeFlash(i), kFlashPixelsPerUnit);
-  Add(library, "puff", DefilementPuff(), kPuffPixelsPerUnit);
+  for (int i = 0; i < kDecalShapes; ++i)
+    Add(world, "decal" + std::to_string(i), kDecalSize, [i] { return BloodDecal(i); }, kDecalPixelsPerUnit);
+  for (int i = 0; i < kSprayFrames; ++i)
+    Add(world, "spray" + std::to_string(i), kSpraySize, [i] { return SprayBurst(i); }, kSprayPixelsPerUnit);
+  for (int i = 0; i < kFlashFrames; ++i)
+    Add(world, "flash" + std::to_string(i), kFlashSize, [i] { return BladeFlash(i); }, kFlashPixelsPerUnit);
+  Add(world, "puff", kPuffSize, DefilementPuff, kPuffPixelsPerUnit);
 }
 
 }  // namespace hm::content

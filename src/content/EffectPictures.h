@@ -16,6 +16,11 @@ namespace hm::pictures {
 inline constexpr int kDecalShapes = 3;
 inline constexpr int kSprayFrames = 4;
 inline constexpr int kFlashFrames = 3;
+/// Their sizes in pixels (square), known before they are painted.
+inline constexpr int kDecalSize = 96;
+inline constexpr int kSpraySize = 160;
+inline constexpr int kFlashSize = 128;
+inline constexpr int kPuffSize = 160;
 /// Pixels per world unit of the effect pictures.
 inline constexpr float kDecalPixelsPerUnit = 270;
 inline constexpr float kSprayPixelsPerUnit = 72;
@@ -35,8 +40,8 @@ Image DefilementPuff();
 
 namespace hm::content {
 
-/// Draws the effect pictures ("decal0".., "spray0".., "flash0".., "puff") once per world among
-/// its pictures (GetSprite in Sprites.h), uploaded to its renderer if it has one.
+/// Adds the effect pictures ("decal0".., "spray0".., "flash0".., "puff") once per world to its
+/// pictures (GetSprite in Sprites.h), painted when first shown or by the world's warm-up.
 void RegisterEffectSprites(World& world);
 
 }  // namespace hm::content

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/BoardPictures.h"
+#include "content/EffectPictures.h"
 #include "content/MenuPictures.h"
 #include "content/Pictures.h"
 #include "content/ShopPictures.h"
@@ -35,24 +36,6 @@ std::shared_ptr<const Sprite> Make(SpriteLibrary& library, const std::string& na
   return library.Create(name, draw(), options);
 }
 
-/// A picture painted when first shown, or a stretch a frame by the world's warm-up before that:
-/// the big ones, which would otherwise hold up the start.
-std::shared_ptr<const Sprite> MakeLazy(World& world, SpriteLibrary& library, const std::string& name, int width,
-                                       int height, std::function<Painting()> paint, float ppu,
-                                       NineSliceBorder border = {}) {
-  if (auto s = library.Find(name)) return s;
-  SpriteOptions options;
-  options.pixelsPerUnit = ppu;
-  options.border = border;
-  auto sprite = library.CreateLazy(name, width, height, std::move(paint), options);
-  if (!sprite) return nullptr;
-  WarmUp::Of(world).Add([weak = std::weak_ptr<const Sprite>(sprite)] {
-    auto s = weak.lock();
-    return !s || s->PaintStep();
-  });
-  return sprite;
-}
-
 std::string Key(const char* kind, float a, float b = 0) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s_%.3f_%.3f", kind, a, b);
@@ -72,6 +55,23 @@ const std::array<pictures::BladeLook, 4> kShopBlades{{
 }};
 
 }  // namespace
+
+std::shared_ptr<const Sprite> LazySprite(World& world, const std::string& name, int width, int height,
+                                         std::function<Painting()> paint, float pixelsPerUnit,
+                                         NineSliceBorder border) {
+  SpriteLibrary& library = SpritesOf(world);
+  if (auto s = library.Find(name)) return s;
+  SpriteOptions options;
+  options.pixelsPerUnit = pixelsPerUnit;
+  options.border = border;
+  auto sprite = library.CreateLazy(name, width, height, std::move(paint), options);
+  if (!sprite) return nullptr;
+  WarmUp::Of(world).Add([weak = std::weak_ptr<const Sprite>(sprite)] {
+    auto s = weak.lock();
+    return !s || s->PaintStep();
+  });
+  return sprite;
+}
 
 SpriteLibrary& SpritesOf(World& world) {
   if (auto* store = world.GetSystem<SpriteStore>()) return store->library;
@@ -109,14 +109,16 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "droplet", Droplet, 100);
   for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make(library, "dot", [] { return SoftDot(64); }, 100);
-  MakeLazy(world, library, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
-           kBoardPixelsPerUnit);
+  // Play's pictures first in the warm-up, the boards of the shop after them.
+  RegisterEffectSprites(world);
+  LazySprite(world, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
+             kBoardPixelsPerUnit);
   // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
-  MakeLazy(world, library, "board_coins", kBoardWidth, kBoardHeight,
-           [] { return CoinBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
-           NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
-  MakeLazy(world, library, "board_cave", kBoardWidth, kBoardHeight,
-           [] { return CaveBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
+  LazySprite(world, "board_coins", kBoardWidth, kBoardHeight,
+             [] { return CoinBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit * 2,
+             NineSliceBorder{kCoinFrame, kCoinFrame, kCoinFrame, kCoinFrame});
+  LazySprite(world, "board_cave", kBoardWidth, kBoardHeight,
+             [] { return CaveBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   // A little coarser than the bodies: the stake reads as a big rock spike against them.
   Make(library, "caveStake", CaveStake, kPixelsPerUnit * 0.7f);
   Make(library, "coin", [] { return Coin(128); }, 100);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ namespace hm::content {
 SpriteLibrary& SpritesOf(World& world);
 /// The world's picture of that name (see Pictures.h and EffectPictures.h); null if unknown.
 std::shared_ptr<const Sprite> GetSprite(World& world, const std::string& name);
+/// Adds a picture of that size that is painted when first shown, or a stretch per slice by the
+/// world's warm-up before that (queued behind what is there); the one of that name if any.
+std::shared_ptr<const Sprite> LazySprite(World& world, const std::string& name, int width, int height,
+                                         std::function<Painting()> paint, float pixelsPerUnit,
+                                         NineSliceBorder border = {});
 /// A body segment picture of that size in world units, drawn the first time a world asks for it.
 std::shared_ptr<const Sprite> SegmentSprite(World& world, float width, float length);
 std::shared_ptr<const Sprite> SlicedSprite(World& world, float width, float length);
@@ -24,7 +30,8 @@ std::shared_ptr<const Sprite> HeadSprite(World& world, float radius);
 std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float radius);
 std::shared_ptr<const Sprite> BoneSprite(World& world, float width, float length);
 std::shared_ptr<const Sprite> SkullSprite(World& world, float radius);
-/// Draws every fixed picture into the world; with a renderer they are uploaded as textures too.
+/// Adds every fixed picture to the world: the small ones drawn at once (uploaded as textures
+/// with a renderer), the big ones painted when first shown or by the world's warm-up.
 void LoadSprites(World& world, Renderer* renderer);
 
 }  // namespace hm::content

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/BoardPictures.h"
+#include "content/EffectPictures.h"
 #include "content/Pictures.h"
 #include "content/Sprites.h"
 #include "platform/core/WarmUp.h"
@@ -27,6 +28,10 @@ const std::vector<LazyPicture>& LazyPictures() {
       {"board", [] { return pictures::Board(1024, 576); }},
       {"board_coins", [] { return pictures::CoinBoard(1024, 576); }},
       {"board_cave", [] { return pictures::CaveBoard(1024, 576); }},
+      {"decal1", [] { return pictures::BloodDecal(1); }},
+      {"spray2", [] { return pictures::SprayBurst(2); }},
+      {"flash1", [] { return pictures::BladeFlash(1); }},
+      {"puff", pictures::DefilementPuff},
   };
   return pictures;
 }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "content/SoundClips.h"
+#include "content/Sprites.h"
+#include "effects/Scream.h"
+#include "effects/SoundSlice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/WarmUp.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteLibrary.h"
+#include "progression/SceneNames.h"
+#include "round/BladeSound.h"
+#include "round/CircularSaw.h"
+#include "support/scene_fixture.h"
+
+namespace hm::test {
+namespace {
+
+// Each case runs in a process of its own, so the sounds kept for the process start unmade.
+constexpr int kSoundClips = 4 + 1 + 3 + 4 + 1;  // screams, saw, cuts, swings, lost life
+/// The pictures the warm-up paints: the effects and the boards.
+const std::vector<std::string> kLazyPictures{"decal0", "decal2", "spray0", "spray3", "flash0", "flash2",
+                                             "puff",   "board",  "board_coins", "board_cave"};
+
+class WarmUpGameTest : public SceneTest {
+ protected:
+  void Start(Renderer* renderer) {
+    RenderSystem::Of(world).renderer = renderer;
+    content::RegisterScenes(world, renderer);
+  }
+
+  /// Every sound the play scene hands its components, each one there.
+  void ExpectPlaySounds() {
+    const auto screams = world.FindObjectsOfType<Scream>();
+    ASSERT_FALSE(screams.empty());
+    for (const Scream* s : screams) {
+      EXPECT_EQ(s->screamClips.size(), 4u);
+      for (const auto& clip : s->screamClips) EXPECT_NE(clip, nullptr);
+    }
+    const auto cuts = world.FindObjectsOfType<SoundSlice>();
+    ASSERT_FALSE(cuts.empty());
+    for (const SoundSlice* s : cuts) EXPECT_EQ(s->swings.size(), 3u);
+    const BladeSound* blade = world.FindObjectOfType<BladeSound>();
+    ASSERT_NE(blade, nullptr);
+    EXPECT_EQ(blade->swings.size(), 4u);
+    const CircularSaw* saw = world.FindObjectOfType<CircularSaw>();
+    ASSERT_NE(saw, nullptr);
+    EXPECT_NE(saw->GetComponent<AudioSource>()->clip, nullptr) << "the saw's whirr";
+    EXPECT_EQ(content::SoundClipsMade(), kSoundClips);
+  }
+};
+
+TEST_F(WarmUpGameTest, PlayLoadedBeforeTheWarmUpRanStillHasEverySoundAndPicture) {
+  Renderer renderer;
+  ASSERT_TRUE(renderer.CreateHeadless(320, 180));
+  Start(&renderer);
+  EXPECT_EQ(content::SoundClipsMade(), 0) << "start-up makes no sound";
+  for (const std::string& name : kLazyPictures)
+    EXPECT_FALSE(content::GetSprite(world, name)->Painted()) << name << " is painted at start-up";
+
+  // Straight into play, as --scene 1 does: nothing was made ahead.
+  world.LoadScene(kPlaySceneIndex);
+  world.RunFrame(kFrame);
+  ExpectPlaySounds();
+  EXPECT_TRUE(content::GetSprite(world, "board")->Painted()) << "the board behind the first frame";
+  EXPECT_GT(WarmUp::Of(world).Pending(), 0u);
+  for (const std::string& name : kLazyPictures) {
+    auto sprite = content::GetSprite(world, name);
+    EXPECT_NE(sprite->Texture(), 0u) << name << ", painted and uploaded when first drawn";
+    EXPECT_TRUE(sprite->Painted()) << name;
+  }
+  // The renderer goes before the fixture's world: its textures go first.
+  content::SpritesOf(world).SetRenderer(nullptr);
+  RenderSystem::Of(world).renderer = nullptr;
+}
+
+TEST_F(WarmUpGameTest, TheMenuMakesEverythingInSlicesInsideTheBudgetAndPlayThenMakesNothing) {
+  Start(nullptr);
+  WarmUp& warmUp = WarmUp::Of(world);
+  // A clock that moves a millisecond each time it is read: the count of slices a frame holds
+  // is then the same on every machine.
+  double now = 0;
+  warmUp.clock = [&now] { return now += 0.001; };
+  warmUp.budget = 0.0035;
+  world.LoadScene(kMenuSceneIndex);
+  int frames = 0;
+  for (; warmUp.Pending() > 0 && frames < 600; ++frames) {
+    world.RunFrame(kFrame);
+    // Read at the frame's input, before the first slice, then after each: 1, 2 and 3 ms are
+    // under 3.5, the third slice ends the frame.
+    ASSERT_LE(warmUp.SlicesLastFrame(), 3) << "frame " << frames;
+    if (frames == 0) {
+      EXPECT_EQ(warmUp.SlicesLastFrame(), 0) << "the first frame is left alone";
+    }
+  }
+  EXPECT_EQ(warmUp.Pending(), 0u) << "after " << frames << " frames";
+  EXPECT_GT(frames, 20) << "the work is spread over many frames";
+  EXPECT_EQ(content::SoundClipsMade(), kSoundClips);
+  for (const std::string& name : kLazyPictures) EXPECT_TRUE(content::GetSprite(world, name)->Painted()) << name;
+
+  world.LoadScene(kPlaySceneIndex);
+  world.RunFrame(kFrame);
+  ExpectPlaySounds();
+  EXPECT_EQ(warmUp.Pending(), 0u) << "the play scene queues nothing new";
+}
+
+}  // namespace
+}  // namespace hm::test
