@@ -39,6 +39,17 @@ std::array<float, 2> RadialEdge(const RectF& r, float angle, bool reversed) {
   return {r.x + hw + dx * t, r.y + hh + dy * t};
 }
 
+/// A picture keeps its tint from frame to frame (a stickman's colour), so a sized copy has it
+/// applied once, as SDL's modulated blit scales each channel; fades change and are blended per draw.
+void TintTexels(Texels& texels, SDL_Color tint) {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255) return;
+  for (std::uint32_t& texel : texels.pixels) {
+    const std::uint32_t b = (texel & 0xff) * tint.b / 255, g = ((texel >> 8) & 0xff) * tint.g / 255,
+                        r = ((texel >> 16) & 0xff) * tint.r / 255;
+    texel = (texel & 0xff000000u) | r << 16 | g << 8 | b;
+  }
+}
+
 }  // namespace
 
 Renderer::Renderer() : backdrop(std::make_unique<BackdropCache>()) {}
@@ -228,15 +239,25 @@ std::uint32_t Renderer::TextureFormat() const {
   return software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
 }
 
-bool Renderer::Upload(SDL_Texture* texture, const Image& image, int firstRow, int rows) {
+bool Renderer::Upload(TextureSlot& slot, const Image& image, int firstRow, int rows) {
   const int pitch = image.Width() * 4;
   const SDL_Rect band{0, firstRow, image.Width(), rows};
   const std::uint8_t* from = image.Data() + static_cast<size_t>(pitch) * static_cast<size_t>(firstRow);
-  if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, &band, from, pitch) == 0;
-  std::vector<std::uint8_t> converted(static_cast<size_t>(pitch) * static_cast<size_t>(rows));
-  return SDL_ConvertPixels(image.Width(), rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888,
-                           converted.data(), pitch) == 0 &&
-         SDL_UpdateTexture(texture, &band, converted.data(), pitch) == 0;
+  if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(slot.texture, &band, from, pitch) == 0;
+  // The converted rows are the software frame's own texels: small pictures keep them.
+  const bool keep = image.Width() * image.Height() <= kSizedCopyTexels;
+  std::vector<std::uint32_t> scratch;
+  std::vector<std::uint32_t>& converted = keep ? slot.texels.pixels : scratch;
+  if (keep) {
+    slot.texels.width = image.Width();
+    slot.texels.height = image.Height();
+    slot.whole = false;
+  }
+  converted.resize(static_cast<size_t>(image.Width()) * static_cast<size_t>(keep ? image.Height() : rows));
+  std::uint32_t* to = converted.data() + (keep ? static_cast<size_t>(image.Width()) * static_cast<size_t>(firstRow) : 0);
+  return SDL_ConvertPixels(image.Width(), rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888, to,
+                           pitch) == 0 &&
+         SDL_UpdateTexture(slot.texture, &band, to, pitch) == 0;
 }
 
 TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
@@ -268,7 +289,7 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
     return 0;
   }
   const TextureId id = nextId++;
-  textures[id] = {texture, width, height, {}};
+  textures[id] = {texture, width, height, {}, {}, false};
   return id;
 }
 
@@ -278,8 +299,8 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
 
 bool Renderer::UpdateTextureRows(TextureId id, const Image& image, int firstRow, int rows) {
   if (!Ready("UpdateTexture")) return false;
-  const TextureSlot* slot = Find(id, "UpdateTexture");
-  if (!slot) return false;
+  if (!Find(id, "UpdateTexture")) return false;
+  TextureSlot* slot = &textures[id];
   if (slot->width != image.Width() || slot->height != image.Height()) {
     std::fprintf(stderr, "gfx: UpdateTexture: image %dx%d does not match texture %dx%d\n",
                  image.Width(), image.Height(), slot->width, slot->height);
@@ -290,13 +311,17 @@ bool Renderer::UpdateTextureRows(TextureId id, const Image& image, int firstRow,
                  firstRow + rows, image.Height());
     return false;
   }
-  if (rows > 0 && !Upload(slot->texture, image, firstRow, rows)) {
+  if (rows > 0 && !Upload(*slot, image, firstRow, rows)) {
     std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
     return false;
   }
   // The tables and copies describe the whole picture: made again once its last rows are in.
   if (firstRow + rows == image.Height()) {
-    if (software) textures[id].flat.Map(image);
+    if (software) slot->flat.Map(image);
+    if (!slot->texels.pixels.empty()) {
+      slot->texels.MapBlocks();
+      slot->whole = true;
+    }
     backdrop->Forget(id);
     DropSizedCopies(slot->texture);
   }
@@ -405,10 +430,13 @@ bool Renderer::CopyTexels(SDL_Surface* frame, const TextureSlot& slot, const SDL
   SDL_GetTextureAlphaMod(slot.texture, &tint.a);
   SDL_GetTextureScaleMode(slot.texture, &mode);
   const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-  // A plain upright copy is SDL's fast path already.
-  if (rotationDeg == 0.0 && !flipX && !modulated) return false;
   if (tint.a == 0) return true;
-  const Texels* texels = SizedTexels(slot, src, static_cast<int>(dst.w), static_cast<int>(dst.h), tint);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  // A whole untinted picture at its own size needs no sized copy; SDL's own blit of it works a
+  // pixel at a time, clear ones included.
+  const bool own = slot.whole && src.x == 0 && src.y == 0 && src.w == slot.width && src.h == slot.height &&
+                   w == slot.width && h == slot.height && tint.r == 255 && tint.g == 255 && tint.b == 255;
+  const Texels* texels = own ? &slot.texels : SizedTexels(slot, src, w, h, tint);
   if (!texels) return false;
   // Everything queued so far must land first.
   if (SDL_RenderFlush(renderer) != 0) {
@@ -443,6 +471,19 @@ const Texels* Renderer::SizedTexels(const TextureSlot& slot, const SDL_Rect& src
 
 bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint,
                                Texels& out) {
+  if (slot.whole && w == src.w && h == src.h) {
+    // At its own size a copy is the texels themselves.
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* from = slot.texels.pixels.data() + static_cast<ptrdiff_t>(src.y + y) * slot.width + src.x;
+      std::copy(from, from + w, out.pixels.data() + static_cast<ptrdiff_t>(y) * w);
+    }
+    TintTexels(out, tint);
+    out.MapBlocks();
+    return true;
+  }
   SDL_Texture* sized = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   if (!sized) {
     std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
@@ -472,14 +513,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
     std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
     return false;
   }
-  // A picture keeps its tint from frame to frame (a stickman's colour), so it is applied once
-  // here, as SDL's modulated blit scales each channel; fades change and are blended per draw.
-  if (tint.r != 255 || tint.g != 255 || tint.b != 255)
-    for (std::uint32_t& texel : out.pixels) {
-      const std::uint32_t b = (texel & 0xff) * tint.b / 255, g = ((texel >> 8) & 0xff) * tint.g / 255,
-                          r = ((texel >> 16) & 0xff) * tint.r / 255;
-      texel = (texel & 0xff000000u) | r << 16 | g << 8 | b;
-    }
+  TintTexels(out, tint);
   out.MapBlocks();
   return true;
 }

@@ -167,12 +167,16 @@ class Renderer {
     int height = 0;
     /// Software renderer only: a stretched rectangle of one colour is drawn as a fill.
     FlatAreas flat;
+    /// Software renderer only, for pictures of up to kSizedCopyTexels: the texels as uploaded,
+    /// which copies at their own size blend straight from (once `whole`, the last rows in).
+    Texels texels;
+    bool whole = false;
   };
 
   /// The pixel format of the textures made from pictures.
   std::uint32_t TextureFormat() const;
   /// Puts rows of a picture's pixels into a texture of TextureFormat.
-  bool Upload(SDL_Texture* texture, const Image& image, int firstRow, int rows);
+  bool Upload(TextureSlot& slot, const Image& image, int firstRow, int rows);
   /// The software renderer for the window, on the video driver's own framebuffer.
   SDL_Renderer* CreateSoftwareRenderer();
   /// Settings every new renderer gets.

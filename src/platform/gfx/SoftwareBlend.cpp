@@ -219,7 +219,7 @@ SDL_Color TintedTexel(std::uint32_t rgba, SDL_Color tint) {
 void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const int w = t.width, h = t.height;
   if (w <= 0 || h <= 0 || copy.alpha == 0 || static_cast<int>(t.pixels.size()) != w * h ||
-      t.blocks.size() != t.pixels.size())
+      t.blocks.size() != t.pixels.size() || t.rowRuns.size() != static_cast<size_t>(h) + 1)
     return;
   // SDL puts its copy down on the whole pixel the rectangle starts in, and turns it about the
   // rectangle's own (fractional) centre.
@@ -246,6 +246,26 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
       start += W - 1 - 2 * column;
       if (stepX == 1 || stepX == -1) stepX = -stepX;
       if (stepY == 1 || stepY == -1) stepY = -stepY;
+    }
+    if (turn.quarter == 0 && !copy.flipX) {
+      // Upright: each row of the frame is a row of the picture, and only its runs are visited,
+      // opaque ones of a plain copy copied whole.
+      for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = rowOf(y);
+        const std::uint32_t* texels = t.pixels.data() + static_cast<ptrdiff_t>(y) * w;
+        const size_t last = static_cast<size_t>(t.rowRuns[static_cast<size_t>(y) + 1]);
+        for (size_t r = static_cast<size_t>(t.rowRuns[static_cast<size_t>(y)]); r < last; ++r) {
+          const int from = std::max(t.runs[r].from, x0), to = std::min(t.runs[r].to, x1);
+          if (from >= to) continue;
+          if (copy.modulated)
+            for (int x = from; x < to; ++x) Over<true>(row[x], texels[x], fade);
+          else if (t.runs[r].opaque)
+            std::copy(texels + from, texels + to, row + from);
+          else
+            for (int x = from; x < to; ++x) Over<false>(row[x], texels[x], fade);
+        }
+      }
+      return;
     }
     for (int y = y0; y < y1; ++y) {
       std::uint32_t* row = rowOf(y);

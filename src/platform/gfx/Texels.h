@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,9 +18,22 @@ struct Texels {
   std::vector<std::uint8_t> blocks;
   static constexpr std::uint8_t kFlatBlock = 1;
   static constexpr std::uint8_t kClearBlock = 2;
+  /// The texels of a row that are not clear, as runs from left to right; an opaque run is all
+  /// alpha 255. Row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]. Filled by MapBlocks.
+  struct Run {
+    int from = 0, to = 0;
+    bool opaque = false;
+  };
+  std::vector<Run> runs;
+  std::vector<int> rowRuns;
+  /// Opaque stretches shorter than this stay in the translucent run around them: a copy of a
+  /// few texels saves less than starting a new run costs.
+  static constexpr int kShortestOpaqueRun = 8;
 
-  /// Fills `blocks` from `pixels`; the last row and column, which start no block, get 0.
+  /// Fills `blocks` and the runs from `pixels`; the last row and column, which start no block,
+  /// get 0.
   void MapBlocks() {
+    MapRuns();
     blocks.assign(pixels.size(), 0);
     for (int y = 0; y + 1 < height; ++y)
       for (int x = 0; x + 1 < width; ++x) {
@@ -29,6 +43,41 @@ struct Texels {
         if (((a | b | c | d) >> 24) == 0) block = kClearBlock;
         else if (a == b && a == c && a == d) block = kFlatBlock;
       }
+  }
+
+ private:
+  void MapRuns() {
+    runs.clear();
+    rowRuns.assign(static_cast<size_t>(std::max(height, 0)) + 1, 0);
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = pixels.data() + static_cast<ptrdiff_t>(y) * width;
+      auto alpha = [row](int x) { return row[x] >> 24; };
+      for (int x = 0; x < width;) {
+        if (alpha(x) == 0) {
+          ++x;
+          continue;
+        }
+        // A stretch that is not clear, cut into opaque runs long enough to copy and the rest.
+        const int start = x;
+        int from = start;
+        while (x < width && alpha(x) != 0) {
+          if (alpha(x) != 255) {
+            ++x;
+            continue;
+          }
+          int end = x;
+          while (end < width && alpha(end) == 255) ++end;
+          if (end - x >= kShortestOpaqueRun) {
+            if (from < x) runs.push_back({from, x, false});
+            runs.push_back({x, end, true});
+            from = end;
+          }
+          x = end;
+        }
+        if (from < x) runs.push_back({from, x, false});
+      }
+      rowRuns[static_cast<size_t>(y) + 1] = static_cast<int>(runs.size());
+    }
   }
 };
 
