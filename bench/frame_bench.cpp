@@ -352,11 +352,12 @@ int Sweep(const std::vector<int>& further) {
 /// Time spent drawing widgets in the latest DrawFrame, µs.
 double g_widgetsUs = 0;
 
-/// Draws the frame as the game does (world, then widgets) and returns the time taken.
+/// Draws the frame as the game does (world, then widgets, then shown) and returns the time taken.
 double DrawFrame(hm::RenderSystem& render) {
   render.drawFrame = true;
   const auto start = Clock::now();
   render.Render();
+  render.renderer->Present();
   const double us = Microseconds(Clock::now() - start);
   render.drawFrame = false;
   return us;

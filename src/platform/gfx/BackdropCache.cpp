@@ -15,10 +15,16 @@ void BackdropCache::Destroy() {
   if (texture) SDL_DestroyTexture(texture);
   texture = nullptr;
   made = {};
+  pixelsHeld = false;
+  ++version;
 }
 
 void BackdropCache::Forget(TextureId id) {
-  if (made.id == id) made = {};
+  if (made.id == id) {
+    made = {};
+    pixelsHeld = false;
+    ++version;
+  }
   if (boardId == id) boardId = 0;
 }
 
@@ -161,10 +167,21 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
 
 bool BackdropCache::Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key) {
   made = {};
+  pixelsHeld = false;
+  ++version;
   if (!Target(renderer, key)) return false;
   if (SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch) != 0) {
     std::fprintf(stderr, "gfx: keeping the backdrop failed: %s\n", SDL_GetError());
     return false;
+  }
+  if (frame->w == key.width && frame->h == key.height && frame->format->BytesPerPixel == 4) {
+    pixels.resize(static_cast<size_t>(frame->w) * static_cast<size_t>(frame->h));
+    for (int y = 0; y < frame->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
+                                                               static_cast<ptrdiff_t>(y) * frame->pitch);
+      std::copy(row, row + frame->w, pixels.data() + static_cast<ptrdiff_t>(y) * frame->w);
+    }
+    pixelsHeld = true;
   }
   made = key;
   return true;
@@ -192,6 +209,8 @@ bool BackdropCache::Target(SDL_Renderer* renderer, const BackdropKey& key) {
 
 bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const std::function<bool()>& draw) {
   made = {};
+  pixelsHeld = false;
+  ++version;
   if (!Target(renderer, key)) return false;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   if (SDL_SetRenderTarget(renderer, texture) != 0) {

@@ -61,8 +61,14 @@ class BackdropCache final {
   /// False, having drawn nothing, when the texels cannot be had.
   bool DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
                     const std::function<bool(Texels&)>& texels);
-  /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`.
+  /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`,
+  /// on the CPU as well.
   bool Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key);
+  /// The kept copy's pixels when it was kept from a software frame (rows without padding);
+  /// null otherwise. Valid while Holds the key it was kept for.
+  const std::vector<std::uint32_t>* Pixels() const { return texture && pixelsHeld ? &pixels : nullptr; }
+  /// Changes whenever the kept copy does.
+  std::uint64_t Version() const { return version; }
 
   /// The repeats of a picture that a view reaching past it sees (a camera zoomed onto something
   /// beyond its edge, or dragged away): mirrored at each edge so that the grain runs on without a
@@ -80,6 +86,9 @@ class BackdropCache final {
 
   SDL_Texture* texture = nullptr;
   BackdropKey made;
+  std::vector<std::uint32_t> pixels;
+  bool pixelsHeld = false;
+  std::uint64_t version = 0;
   BackdropKey previous;
   /// The picture over the clear colour, opaque, and what it was made from.
   Texels board;

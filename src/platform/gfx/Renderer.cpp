@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "platform/gfx/BackdropCache.h"
+#include "platform/gfx/DeferredBackdrop.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareTriangles.h"
@@ -52,7 +53,8 @@ void TintTexels(Texels& texels, SDL_Color tint) {
 
 }  // namespace
 
-Renderer::Renderer() : backdrop(std::make_unique<BackdropCache>()) {}
+Renderer::Renderer()
+    : backdrop(std::make_unique<BackdropCache>()), deferred(std::make_unique<DeferredBackdrop>()) {}
 Renderer::~Renderer() { Destroy(); }
 
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
@@ -171,6 +173,7 @@ void Renderer::Destroy() {
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
   backdrop->Destroy();
+  deferred->Reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
   if (target) SDL_FreeSurface(target);
@@ -210,8 +213,12 @@ void Renderer::Clear(Color color) {
   if (!Ready("Clear")) return;
   clearColor = color;
   // The frame's clear waits for the first drawing: a backdrop that covers it makes it moot.
-  if (SDL_GetRenderTarget(renderer)) ClearNow(color);
-  else pendingClear = true;
+  if (SDL_GetRenderTarget(renderer)) {
+    ClearNow(color);
+  } else {
+    pendingClear = true;
+    deferred->Drop();
+  }
 }
 
 void Renderer::ClearNow(Color color) {
@@ -230,6 +237,7 @@ void Renderer::FlushClear() {
 void Renderer::Present() {
   if (!Ready("Present")) return;
   FlushClear();
+  FinishBackdrop();
   SDL_RenderPresent(renderer);
 }
 
@@ -355,6 +363,16 @@ const Renderer::TextureSlot* Renderer::Find(TextureId id, const char* operation)
 
 bool Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount) {
+  if (deferred->Active() && vertexCount > 0) {
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < vertexCount; ++i) {
+      x0 = std::min(x0, vertices[i].position.x);
+      y0 = std::min(y0, vertices[i].position.y);
+      x1 = std::max(x1, vertices[i].position.x);
+      y1 = std::max(y1, vertices[i].position.y);
+    }
+    Reach({x0, y0, x1 - x0, y1 - y0});
+  }
   if (software && texture) {
     // SDL's software renderer turns two triangles that form an upright rectangle into a
     // plain copy that ignores rotation and UVs; one triangle per call can never pair.
@@ -403,6 +421,7 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   SDL_Surface* frame = SoftwareFrame();
   if (rotationDeg == 0.0 && !flipX && frame)
     if (std::uint32_t rgba = 0; slot.flat.Flat(src.x, src.y, src.w, src.h, rgba)) return CopyFlat(frame, slot, rgba, dst);
+  Reach(dst, rotationDeg);
   // SDL's turned copy scales and turns the texels into scratch surfaces each time, and its
   // tinted blit works a pixel at a time through a generic path; the engine's own does neither.
   if (frame && CopyTexels(frame, slot, src, dst, rotationDeg, flipX)) return true;
@@ -582,6 +601,8 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (key.width <= 0 || key.height <= 0) return false;
   const bool settled = backdrop->Settled(key);
   if (!backdrop->Holds(key)) {
+    // The frame is drawn over whole.
+    deferred->Drop();
     SDL_Surface* frame = SoftwareFrame();
     if (frame && !key.sliced) {
       // Everything queued so far, the clear included, lands first.
@@ -600,6 +621,15 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
   }
   // Opaque over the whole frame: whatever the clear would have put there is covered.
   if (!SDL_GetRenderTarget(renderer)) pendingClear = false;
+  SDL_Surface* frame = SoftwareFrame();
+  if (const std::vector<std::uint32_t>* pixels = backdrop->Pixels(); frame && pixels) {
+    // Drawing queued before lands first, under the backdrop's tiles as they go down.
+    if (SDL_RenderFlush(renderer) == 0) {
+      deferred->Start(*pixels, frame->w, frame->h, backdrop->Version());
+      if (deferred->Active()) return true;
+    }
+  }
+  deferred->Drop();
   return backdrop->Put(renderer);
 }
 
@@ -764,7 +794,50 @@ bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
     return false;
   }
-  return hm::BlendFill(frame, rect, c);
+  if (!deferred->Active()) return hm::BlendFill(frame, rect, c);
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    return false;
+  }
+  deferred->Fill(frame, FillArea(rect, frame->w, frame->h), c);
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
+}
+
+void Renderer::Reach(const RectF& area, double rotationDeg) {
+  if (!deferred->Active()) return;
+  SDL_Surface* frame = SoftwareFrame();
+  if (!frame) return;
+  // Generous by a pixel or two: SDL cuts places to whole pixels, and a turned copy reaches as
+  // far as its corners can.
+  float x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
+  if (rotationDeg != 0.0) {
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, r = std::hypot(area.w, area.h) * 0.5f;
+    x0 = cx - r;
+    x1 = cx + r;
+    y0 = cy - r;
+    y1 = cy + r;
+  }
+  const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+    // Drawing that cannot wait on the backdrop gets all of it.
+    FinishBackdrop();
+    return;
+  }
+  deferred->Reach(frame, {whole(std::floor(x0)) - 2, whole(std::floor(y0)) - 2, whole(std::ceil(x1)) + 2,
+                          whole(std::ceil(y1)) + 2});
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+}
+
+void Renderer::FinishBackdrop() {
+  if (!deferred->Active()) return;
+  SDL_Surface* frame = SoftwareFrame();
+  if (!frame || (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)) {
+    deferred->Drop();
+    return;
+  }
+  deferred->Finish(frame);
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
 }
 
 bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst) {
@@ -835,6 +908,7 @@ bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId 
 bool Renderer::ReadPixels(Image& out) {
   if (!Ready("ReadPixels")) return false;
   FlushClear();
+  FinishBackdrop();
   Image frame(PixelWidth(), PixelHeight());
   if (frame.Empty()) return false;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),

@@ -23,6 +23,7 @@ struct SDL_Rect;
 namespace hm {
 
 class BackdropCache;
+class DeferredBackdrop;
 struct BackdropKey;
 
 /// Handle of a texture owned by a Renderer; 0 is "no texture". Ids are never reused.
@@ -108,6 +109,8 @@ class Renderer {
   /// backdrop).
   void Clear(Color color);
   /// Shows the frame. Read pixels before this: the frame's content is undefined afterwards.
+  /// In software the backdrop may be put down as late as here, so a frame is whole only once
+  /// shown or read.
   void Present();
 
   /// Uploads a picture. `smooth` filters when scaled; off keeps pixel edges. 0 on failure.
@@ -218,6 +221,11 @@ class Renderer {
   bool CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32_t rgba, const RectF& dst);
   /// A translucent fill straight into the frame, after what SDL has queued.
   bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);
+  /// Before drawing into the software frame within `area` (about its centre turned by
+  /// `rotationDeg`): puts down the part of a deferred backdrop it lands on.
+  void Reach(const RectF& area, double rotationDeg = 0.0);
+  /// Puts down what is left of a deferred backdrop: the frame is about to be read or shown.
+  void FinishBackdrop();
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -226,6 +234,8 @@ class Renderer {
   /// A Clear of the frame not yet done: the next drawing does it, a backdrop drops it.
   bool pendingClear = false;
   std::unique_ptr<BackdropCache> backdrop;
+  /// The software frame's kept backdrop, put down as drawing reaches it.
+  std::unique_ptr<DeferredBackdrop> deferred;
   /// Headless frames land here.
   SDL_Surface* target = nullptr;
   bool videoInitialised = false;

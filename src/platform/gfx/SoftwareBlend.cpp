@@ -171,16 +171,15 @@ SpanFunction SpanFor(bool smooth, bool flip, bool modulated) {
 
 }  // namespace
 
-bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
+PixelRect FillArea(const RectF& rect, int width, int height) {
   // Where SDL's own fill of a float rectangle lands.
-  const int x0 = std::max(static_cast<int>(rect.x), 0), y0 = std::max(static_cast<int>(rect.y), 0);
-  const int x1 = std::min(static_cast<int>(rect.x) + std::max(static_cast<int>(rect.w), 1), frame->w);
-  const int y1 = std::min(static_cast<int>(rect.y) + std::max(static_cast<int>(rect.h), 1), frame->h);
-  if (x1 <= x0 || y1 <= y0) return true;
-  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
-    return false;
-  }
+  return {std::max(static_cast<int>(rect.x), 0), std::max(static_cast<int>(rect.y), 0),
+          std::min(static_cast<int>(rect.x) + std::max(static_cast<int>(rect.w), 1), width),
+          std::min(static_cast<int>(rect.y) + std::max(static_cast<int>(rect.h), 1), height)};
+}
+
+void BlendFillPixels(std::uint8_t* pixels, int pitch, const PixelRect& area, SDL_Color c) {
+  if (area.Empty()) return;
   // Each channel on its own 16-bit lane, sixteen bytes at a time: SSE2 and NEON multiply eight
   // such lanes in one instruction. (t + 1 + (t >> 8)) >> 8 is exactly t / 255 as SDL rounds it,
   // and stays within 16 bits. Bytes are B, G, R, X in memory; X ends at 0 as SDL leaves it.
@@ -198,14 +197,24 @@ bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     const std::uint16_t t = static_cast<std::uint16_t>(v * k);
     return static_cast<std::uint8_t>(((t + 1 + (t >> 8)) >> 8) + a);
   };
-  const int bytes = (x1 - x0) * 4;
-  for (int y = y0; y < y1; ++y) {
-    std::uint8_t* row = static_cast<Uint8*>(frame->pixels) + y * frame->pitch + x0 * 4;
+  const int bytes = (area.x1 - area.x0) * 4;
+  for (int y = area.y0; y < area.y1; ++y) {
+    std::uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch + area.x0 * 4;
     int i = 0;
     for (; i + 16 <= bytes; i += 16)
       for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], keeps[j], adds[j]);
     for (; i < bytes; ++i) row[i] = blend(row[i], keeps[i & 15], adds[i & 15]);
   }
+}
+
+bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
+  const PixelRect area = FillArea(rect, frame->w, frame->h);
+  if (area.Empty()) return true;
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    return false;
+  }
+  BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, area, c);
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
   return true;
 }

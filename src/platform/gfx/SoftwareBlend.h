@@ -11,6 +11,17 @@ namespace hm {
 /// Drawing straight into the software renderer's frame (32-bit RGB, B G R X in memory), where
 /// SDL's own blending works a pixel at a time. Callers flush SDL's queued drawing first.
 
+/// A rectangle of whole pixels, [x0, x1) by [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+/// The pixels SDL's own fill of `rect` covers in a frame of that size.
+PixelRect FillArea(const RectF& rect, int width, int height);
+/// A translucent fill of `area` of 32-bit pixels (`pitch` bytes a row), in SDL's arithmetic.
+void BlendFillPixels(std::uint8_t* pixels, int pitch, const PixelRect& area, SDL_Color color);
 /// A translucent fill of the pixels SDL's own fill of `rect` would cover, in SDL's arithmetic.
 /// False, after logging, if the frame cannot be locked.
 bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);

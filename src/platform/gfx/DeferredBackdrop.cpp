@@ -1,0 +1,148 @@
+#include "platform/gfx/DeferredBackdrop.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hm {
+
+void DeferredBackdrop::Start(const std::vector<std::uint32_t>& pixels, int w, int h, std::uint64_t baseVersion) {
+  base = nullptr;
+  if (w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+  base = &pixels;
+  width = w;
+  height = h;
+  version = baseVersion;
+  tilesAcross = (w + kTile - 1) / kTile;
+  tilesDown = (h + kTile - 1) / kTile;
+  reached.assign(static_cast<size_t>(tilesAcross) * static_cast<size_t>(tilesDown), 0);
+  fills.clear();
+}
+
+void DeferredBackdrop::Reset() {
+  base = nullptr;
+  lastFills.clear();
+  withFills.clear();
+  withFills.shrink_to_fit();
+  withFillsMadeFrom.clear();
+  withFillsHeld = false;
+}
+
+PixelRect DeferredBackdrop::TileRect(int tx, int ty) const {
+  return {tx * kTile, ty * kTile, std::min((tx + 1) * kTile, width), std::min((ty + 1) * kTile, height)};
+}
+
+void DeferredBackdrop::CopyRows(SDL_Surface* frame, const std::vector<std::uint32_t>& from, int x0, int y0, int x1,
+                                int y1) const {
+  auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
+  const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(pixels + static_cast<ptrdiff_t>(y) * frame->pitch + x0 * 4,
+                from.data() + static_cast<ptrdiff_t>(y) * width + x0, bytes);
+}
+
+void DeferredBackdrop::PutTile(SDL_Surface* frame, int tx, int ty) {
+  const PixelRect tile = TileRect(tx, ty);
+  CopyRows(frame, *base, tile.x0, tile.y0, tile.x1, tile.y1);
+  for (const NotedFill& f : fills) {
+    const PixelRect part{std::max(tile.x0, f.area.x0), std::max(tile.y0, f.area.y0), std::min(tile.x1, f.area.x1),
+                         std::min(tile.y1, f.area.y1)};
+    BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, part, f.color);
+  }
+  reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)] = 1;
+}
+
+void DeferredBackdrop::Reach(SDL_Surface* frame, const PixelRect& area) {
+  if (!base) return;
+  if (frame->w != width || frame->h != height) {
+    Drop();
+    return;
+  }
+  const int tx0 = std::max(area.x0, 0) / kTile, ty0 = std::max(area.y0, 0) / kTile;
+  const int tx1 = std::min((std::min(area.x1, width) + kTile - 1) / kTile, tilesAcross);
+  const int ty1 = std::min((std::min(area.y1, height) + kTile - 1) / kTile, tilesDown);
+  for (int ty = ty0; ty < ty1; ++ty)
+    for (int tx = tx0; tx < tx1; ++tx)
+      if (!reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)])
+        PutTile(frame, tx, ty);
+}
+
+void DeferredBackdrop::Fill(SDL_Surface* frame, const PixelRect& area, SDL_Color color) {
+  if (!base || area.Empty()) return;
+  if (frame->w != width || frame->h != height) {
+    Drop();
+    return;
+  }
+  if (fills.size() >= kMostFills) {
+    // Too many to note: the whole backdrop goes down and the fills blend as they come.
+    Reach(frame, {0, 0, width, height});
+    BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, area, color);
+    return;
+  }
+  auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
+  const int tx0 = area.x0 / kTile, ty0 = area.y0 / kTile;
+  const int tx1 = (area.x1 + kTile - 1) / kTile, ty1 = (area.y1 + kTile - 1) / kTile;
+  // Reached tiles, a band of tile rows at a time, blended in runs along each band.
+  for (int ty = ty0; ty < ty1; ++ty) {
+    for (int tx = tx0; tx < tx1;) {
+      const size_t at = static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross);
+      if (!reached[at + static_cast<size_t>(tx)]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tx1 && reached[at + static_cast<size_t>(end)]) ++end;
+      const PixelRect run = TileRect(tx, ty), last = TileRect(end - 1, ty);
+      BlendFillPixels(pixels, frame->pitch,
+                      {std::max(run.x0, area.x0), std::max(run.y0, area.y0), std::min(last.x1, area.x1),
+                       std::min(run.y1, area.y1)},
+                      color);
+      tx = end;
+    }
+  }
+  fills.push_back({area, color});
+}
+
+void DeferredBackdrop::Finish(SDL_Surface* frame) {
+  if (!base) return;
+  if (frame->w != width || frame->h != height) {
+    Drop();
+    return;
+  }
+  const std::vector<std::uint32_t>* from = fills.empty() ? base : nullptr;
+  if (!from && withFillsHeld && withFillsVersion == version && withFillsMadeFrom == fills) from = &withFills;
+  if (!from && lastVersion == version && lastFills == fills) {
+    // The same fills over the same backdrop as the frame before: keep the backdrop with them in.
+    withFills = *base;
+    for (const NotedFill& f : fills)
+      BlendFillPixels(reinterpret_cast<std::uint8_t*>(withFills.data()), width * 4, f.area, f.color);
+    withFillsMadeFrom = fills;
+    withFillsVersion = version;
+    withFillsHeld = true;
+    from = &withFills;
+  }
+  if (from == &withFills) ++framesFromKept;
+  for (int ty = 0; ty < tilesDown; ++ty) {
+    const size_t at = static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross);
+    for (int tx = 0; tx < tilesAcross;) {
+      if (reached[at + static_cast<size_t>(tx)]) {
+        ++tx;
+        continue;
+      }
+      if (!from) {
+        PutTile(frame, tx, ty);
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tilesAcross && !reached[at + static_cast<size_t>(end)]) ++end;
+      const PixelRect run = TileRect(tx, ty), last = TileRect(end - 1, ty);
+      CopyRows(frame, *from, run.x0, run.y0, last.x1, run.y1);
+      tx = end;
+    }
+  }
+  lastFills = fills;
+  lastVersion = version;
+  base = nullptr;
+}
+
+}  // namespace hm
