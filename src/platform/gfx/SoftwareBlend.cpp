@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hm {
 
 namespace {
@@ -143,6 +147,55 @@ inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) 
   pixel = (d & 0xff000000u) | rb | g << 8;
 }
 
+/// Over for a run of n texels onto n pixels, four at a time on 16-bit lanes where SSE2 is there,
+/// giving exactly what Over gives each pixel: (s - d) * a wraps in 16 bits, and its bits 8 to 15
+/// added to d are d + floor((s - d) * a / 256) in every channel, as SDL's packed lanes give it.
+template <bool Modulated>
+void OverRun(std::uint32_t* pixels, const std::uint32_t* texels, int n, std::uint32_t fade) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Every lane but the frame's own fourth byte, which the blend leaves as it was.
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
+  const __m128i one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  // t / 255 rounded down in each 16-bit lane, t at most 65025.
+  const auto div255 = [one](__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    // Each texel's alpha in the 16-bit lanes of its three colours.
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    __m128i out;
+    if (!Modulated) {
+      aLo = _mm_and_si128(aLo, colour);
+      aHi = _mm_and_si128(aHi, colour);
+      const __m128i tLo = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sLo, dLo), aLo), 8);
+      const __m128i tHi = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sHi, dHi), aHi), 8);
+      out = _mm_add_epi8(d, _mm_packus_epi16(tLo, tHi));
+    } else {
+      aLo = _mm_and_si128(div255(_mm_mullo_epi16(aLo, fade16)), colour);
+      aHi = _mm_and_si128(div255(_mm_mullo_epi16(aHi, fade16)), colour);
+      const __m128i keepLo = _mm_and_si128(_mm_sub_epi16(full, aLo), colour);
+      const __m128i keepHi = _mm_and_si128(_mm_sub_epi16(full, aHi), colour);
+      const __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)), div255(_mm_mullo_epi16(dLo, keepLo)));
+      const __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(sHi, aHi)), div255(_mm_mullo_epi16(dHi, keepHi)));
+      // The fourth byte: the frame's own, as Over keeps it.
+      const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xff000000u));
+      out = _mm_or_si128(_mm_andnot_si128(fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(d, fourth));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), out);
+  }
+#endif
+  for (; i < n; ++i) Over<Modulated>(pixels[i], texels[i], fade);
+}
+
 /// One row's span of a turned copy, its texel position stepping in 16.16 from (sdx, sdy).
 template <bool Smooth, bool Flip, bool Modulated>
 void TurnedSpan(std::uint32_t* row, int lo, int hi, int sdx, int sdy, int icos, int isin, const Texels& t,
@@ -267,11 +320,11 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
           const int from = std::max(t.runs[r].from, x0), to = std::min(t.runs[r].to, x1);
           if (from >= to) continue;
           if (copy.modulated)
-            for (int x = from; x < to; ++x) Over<true>(row[x], texels[x], fade);
+            OverRun<true>(row + from, texels + from, to - from, fade);
           else if (t.runs[r].opaque)
             std::copy(texels + from, texels + to, row + from);
           else
-            for (int x = from; x < to; ++x) Over<false>(row[x], texels[x], fade);
+            OverRun<false>(row + from, texels + from, to - from, fade);
         }
       }
       return;
