@@ -130,6 +130,105 @@ TEST(SoftwareBlendTest, TurnedCopiesLookLikeSdlsOwn) {
   }
 }
 
+/// A picture with what upright copies meet: clear stretches, opaque ones long and short, soft
+/// edges and translucent texels of every alpha, an odd width so that runs end between groups of
+/// four texels.
+Image Label() {
+  Image image(37, 21);
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const float a = x < 3 ? 0 : (x < 17 ? 1 : static_cast<float>((x * 37 + y * 11) % 256) / 255.0f);
+      image.SetPixel(x, y, Color{static_cast<float>(x) / 36, static_cast<float>(y) / 20, 0.5f, y == 4 ? 1 : a});
+    }
+  return image;
+}
+
+/// An opaque frame of many colours, so that every blend shows its arithmetic.
+std::vector<std::uint32_t> Backdrop(int w, int h) {
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xffffffu;
+  return pixels;
+}
+
+// An upright copy at its own size, plain, tinted or faded, goes through the engine's run
+// blender; SDL's own plain copy uses its MMX blit (s * a / 256 + d * (255 - a) / 256) and its
+// modulated one exact / 255, and the engine must give the very same pixels.
+TEST(SoftwareBlendTest, UprightCopiesAreSdlsOwnExactly) {
+  struct Upright {
+    std::string name;
+    float x, y;
+    Color tint;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  };
+  const std::vector<Upright> cases = {
+      {"plain", 20, 30, Color::White()},
+      {"at a fraction of a pixel", 20.7f, 30.4f, Color::White()},
+      {"partly off the left and top", -11, -5, Color::White()},
+      {"partly off the right and bottom", 80, 88, Color::White()},
+      {"faded", 20, 30, Color{1, 1, 1, 0.55f}},
+      {"tinted", 20, 30, Color{0.3f, 0.9f, 0.6f, 1}},
+      {"tinted and faded", 20, 30, Color{0.8f, 0.5f, 1, 0.3f}},
+      {"a part of the picture", 20, 30, Color::White(), 5.0f / 37, 2.0f / 21, 31.0f / 37, 19.0f / 21},
+  };
+  const Image picture = Label();
+  const std::vector<std::uint32_t> under = Backdrop(kSide, kSide);
+  for (const Upright& c : cases) {
+    const int sx = static_cast<int>(std::lround(c.u0 * 37)), sy = static_cast<int>(std::lround(c.v0 * 21));
+    const int sw = static_cast<int>(std::lround(c.u1 * 37)) - sx, sh = static_cast<int>(std::lround(c.v1 * 21)) - sy;
+    const RectF dst{c.x, c.y, static_cast<float>(sw), static_cast<float>(sh)};
+    // SDL's own, on a frame holding the backdrop.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(frame, nullptr);
+    for (int y = 0; y < kSide; ++y)
+      std::copy_n(under.data() + static_cast<ptrdiff_t>(y) * kSide, kSide,
+                  reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 37, 21);
+    std::vector<std::uint32_t> texels(37 * 21);
+    SDL_ConvertPixels(37, 21, SDL_PIXELFORMAT_RGBA32, picture.Data(), 37 * 4, SDL_PIXELFORMAT_ARGB8888, texels.data(), 37 * 4);
+    SDL_UpdateTexture(texture, nullptr, texels.data(), 37 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+    SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopyF(sdl, texture, &src, &to);
+    std::vector<std::uint8_t> expected(static_cast<size_t>(kSide) * kSide * 4);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), kSide * 4);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(frame);
+
+    // The engine's, over the same backdrop put down as a picture.
+    Renderer renderer;
+    ASSERT_TRUE(renderer.CreateHeadless(kSide, kSide));
+    Image backdrop(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const std::uint32_t p = under[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)];
+        std::uint8_t* q = backdrop.Data() + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
+        q[0] = static_cast<std::uint8_t>(p >> 16);
+        q[1] = static_cast<std::uint8_t>(p >> 8);
+        q[2] = static_cast<std::uint8_t>(p);
+        q[3] = 255;
+      }
+    const TextureId back = renderer.CreateTexture(backdrop, false), id = renderer.CreateTexture(picture);
+    ASSERT_TRUE(renderer.DrawTextureRegion(back, 0, 0, 1, 1, {0, 0, kSide, kSide}));
+    ASSERT_TRUE(renderer.DrawTextureRegion(id, c.u0, c.v0, c.u1, c.v1, dst, c.tint));
+    Image drawn;
+    ASSERT_TRUE(renderer.ReadPixels(drawn));
+    int off = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const Rgba p = At(drawn, x, y);
+        const std::uint8_t* q = expected.data() + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
+        off += p.r != q[0] || p.g != q[1] || p.b != q[2] ? 1 : 0;
+      }
+    EXPECT_EQ(off, 0) << c.name << ": pixels unlike SDL's own copy";
+  }
+}
+
 // While the view moves (a saw's zoom) the backdrop is drawn straight into the frame rather than
 // kept; once it rests, what was drawn is kept. All of it must look like its repeats drawn one
 // by one through the renderer's own copies.

@@ -117,8 +117,9 @@ inline std::uint32_t Bilinear(const Texels& t, int dx, int dy, int ex, int ey) {
 /// t / 255 rounded down in both 16-bit lanes of t, each at most 65025.
 inline std::uint32_t Div255Lanes(std::uint32_t t) { return ((t + 0x00010001u + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
 
-/// One texel (B G R A) over one frame pixel, in the arithmetic SDL's blit of it would use:
-/// d + (s - d) * a / 256 for a plain copy, s * a / 255 + d * (255 - a) / 255 for a modulated one.
+/// One texel (B G R A) over one frame pixel, in the arithmetic SDL's blit of it uses:
+/// s * a / 256 + d * (255 - a) / 256, each rounded down, for a plain copy (its MMX blitter),
+/// s * a / 255 + d * (255 - a) / 255 for a modulated one.
 template <bool Modulated>
 inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) {
   std::uint32_t a = texel >> 24;
@@ -128,10 +129,10 @@ inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) 
       pixel = texel;
       return;
     }
-    const std::uint32_t d = pixel;
-    const std::uint32_t rb = ((d & 0xff00ffu) + ((((texel & 0xff00ffu) - (d & 0xff00ffu)) * a) >> 8)) & 0xff00ffu;
-    const std::uint32_t g = ((d & 0xff00u) + ((((texel & 0xff00u) - (d & 0xff00u)) * a) >> 8)) & 0xff00u;
-    pixel = (d & 0xff000000u) | rb | g;
+    const std::uint32_t d = pixel, keep = 255 - a;
+    const std::uint32_t rb = ((((texel & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * keep) >> 8) & 0xff00ffu);
+    const std::uint32_t g = ((((texel >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * keep) >> 8);
+    pixel = (d & 0xff000000u) | rb | g << 8;
     return;
   }
   a = Div255(a * fade);
@@ -148,8 +149,7 @@ inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) 
 }
 
 /// Over for a run of n texels onto n pixels, four at a time on 16-bit lanes where SSE2 is there,
-/// giving exactly what Over gives each pixel: (s - d) * a wraps in 16 bits, and its bits 8 to 15
-/// added to d are d + floor((s - d) * a / 256) in every channel, as SDL's packed lanes give it.
+/// giving exactly what Over gives each pixel.
 template <bool Modulated>
 void OverRun(std::uint32_t* pixels, const std::uint32_t* texels, int n, std::uint32_t fade) {
   int i = 0;
@@ -174,11 +174,23 @@ void OverRun(std::uint32_t* pixels, const std::uint32_t* texels, int n, std::uin
     const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
     __m128i out;
     if (!Modulated) {
+      // The fourth lane keeps d whole: 0 of the texel, 256 / 256 of the pixel.
+      const __m128i fourth = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
       aLo = _mm_and_si128(aLo, colour);
       aHi = _mm_and_si128(aHi, colour);
-      const __m128i tLo = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sLo, dLo), aLo), 8);
-      const __m128i tHi = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sHi, dHi), aHi), 8);
-      out = _mm_add_epi8(d, _mm_packus_epi16(tLo, tHi));
+      const __m128i keepLo = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aLo), colour), fourth);
+      const __m128i keepHi = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aHi), colour), fourth);
+      const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8),
+                                       _mm_srli_epi16(_mm_mullo_epi16(dLo, keepLo), 8));
+      const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8),
+                                       _mm_srli_epi16(_mm_mullo_epi16(dHi, keepHi), 8));
+      out = _mm_packus_epi16(lo, hi);
+      // Clear texels leave the pixel alone and opaque ones replace it whole, as Over does.
+      const __m128i alpha = _mm_srli_epi32(s, 24);
+      const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+      const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+      out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+      out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
     } else {
       aLo = _mm_and_si128(div255(_mm_mullo_epi16(aLo, fade16)), colour);
       aHi = _mm_and_si128(div255(_mm_mullo_epi16(aHi, fade16)), colour);
