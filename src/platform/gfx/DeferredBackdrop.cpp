@@ -40,15 +40,23 @@ void DeferredBackdrop::CopyRows(SDL_Surface* frame, const std::vector<std::uint3
                 from.data() + static_cast<ptrdiff_t>(y) * width + x0, bytes);
 }
 
-void DeferredBackdrop::PutTile(SDL_Surface* frame, int tx, int ty) {
+void DeferredBackdrop::PutTile(SDL_Surface* frame, int tx, int ty, bool fromKept) {
   const PixelRect tile = TileRect(tx, ty);
+  reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)] = 1;
+  if (fromKept) {
+    CopyRows(frame, withFills, tile.x0, tile.y0, tile.x1, tile.y1);
+    return;
+  }
   CopyRows(frame, *base, tile.x0, tile.y0, tile.x1, tile.y1);
   for (const NotedFill& f : fills) {
     const PixelRect part{std::max(tile.x0, f.area.x0), std::max(tile.y0, f.area.y0), std::min(tile.x1, f.area.x1),
                          std::min(tile.y1, f.area.y1)};
     BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, part, f.color);
   }
-  reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)] = 1;
+}
+
+bool DeferredBackdrop::KeptHasAllFills() const {
+  return withFillsHeld && withFillsVersion == version && withFillsMadeFrom == fills;
 }
 
 void DeferredBackdrop::Reach(SDL_Surface* frame, const PixelRect& area) {
@@ -60,10 +68,12 @@ void DeferredBackdrop::Reach(SDL_Surface* frame, const PixelRect& area) {
   const int tx0 = std::max(area.x0, 0) / kTile, ty0 = std::max(area.y0, 0) / kTile;
   const int tx1 = std::min((std::min(area.x1, width) + kTile - 1) / kTile, tilesAcross);
   const int ty1 = std::min((std::min(area.y1, height) + kTile - 1) / kTile, tilesDown);
+  // Drawing over the last of the fills (the labels on a panel) finds them all in the kept copy.
+  const bool fromKept = !fills.empty() && KeptHasAllFills();
   for (int ty = ty0; ty < ty1; ++ty)
     for (int tx = tx0; tx < tx1; ++tx)
       if (!reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)])
-        PutTile(frame, tx, ty);
+        PutTile(frame, tx, ty, fromKept);
 }
 
 void DeferredBackdrop::Fill(SDL_Surface* frame, const PixelRect& area, SDL_Color color) {
@@ -109,7 +119,7 @@ void DeferredBackdrop::Finish(SDL_Surface* frame) {
     return;
   }
   const std::vector<std::uint32_t>* from = fills.empty() ? base : nullptr;
-  if (!from && withFillsHeld && withFillsVersion == version && withFillsMadeFrom == fills) from = &withFills;
+  if (!from && KeptHasAllFills()) from = &withFills;
   if (!from && lastVersion == version && lastFills == fills) {
     // The same fills over the same backdrop as the frame before: keep the backdrop with them in.
     withFills = *base;
@@ -129,7 +139,7 @@ void DeferredBackdrop::Finish(SDL_Surface* frame) {
         continue;
       }
       if (!from) {
-        PutTile(frame, tx, ty);
+        PutTile(frame, tx, ty, false);
         ++tx;
         continue;
       }

@@ -21,7 +21,7 @@ namespace hm {
 /// queued drawing), Fill for translucent fills, and Finish before the frame is read or shown.
 class DeferredBackdrop final {
  public:
-  static constexpr int kTile = 64;
+  static constexpr int kTile = 32;
   /// More fills than this in one frame and every tile is put down at once.
   static constexpr size_t kMostFills = 16;
 
@@ -55,8 +55,10 @@ class DeferredBackdrop final {
              color.a == o.color.a;
     }
   };
-  /// Writes tile (tx, ty) from the base and the noted fills.
-  void PutTile(SDL_Surface* frame, int tx, int ty);
+  /// Writes tile (tx, ty) from the base and the noted fills, or from the kept copy with fills
+  /// when `fromKept` (which holds all the fills noted so far).
+  void PutTile(SDL_Surface* frame, int tx, int ty, bool fromKept);
+  bool KeptHasAllFills() const;
   /// Copies the rows of [x0, x1) x [y0, y1) from `from` (rows without padding) into the frame.
   void CopyRows(SDL_Surface* frame, const std::vector<std::uint32_t>& from, int x0, int y0, int x1, int y1) const;
   PixelRect TileRect(int tx, int ty) const;
