@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -144,6 +145,8 @@ struct App::Run {
   SdlEvents events;
   std::map<int, int> clickReleases;  ///< frame -> scripted clicks whose press ends then
   std::vector<float> scratch;        ///< mixing buffer while no audio device pulls samples
+  size_t stage = 0;        ///< SetUp's next stage
+  bool setUpFailed = false;
   int frame = 0;
   Uint64 last = 0;        ///< performance counter at the previous frame's start
   Uint64 frameStart = 0;  ///< and at this frame's
@@ -194,9 +197,37 @@ bool App::Parse(int argc, char** argv) {
   return true;
 }
 
+std::span<const App::Stage> App::Stages() {
+  static constexpr Stage kStages[] = {
+      {"lock-store", &App::LockStore},       {"start-sdl", &App::StartSdl},     {"open-store", &App::OpenStore},
+      {"start-drawing", &App::StartDrawing}, {"start-sound", &App::StartSound}, {"build-world", &App::BuildWorld},
+      {"first-scene", &App::AskFirstScene},
+  };
+  return kStages;
+}
+
 bool App::SetUp() {
-  return LockStore() && StartSdl() && OpenStore() && StartDrawing() && StartSound() && BuildWorld() &&
-         AskFirstScene();
+  SetUpState state = SetUpState::Going;
+  while (state == SetUpState::Going) state = SetUpNext();
+  return state == SetUpState::Done;
+}
+
+App::SetUpState App::SetUpNext() {
+  Run& r = *run_;
+  const std::span<const Stage> stages = Stages();
+  if (r.setUpFailed) return SetUpState::Failed;
+  if (r.stage >= stages.size()) return SetUpState::Done;
+  if (!(this->*stages[r.stage].run)()) {
+    r.setUpFailed = true;
+    return SetUpState::Failed;
+  }
+  return ++r.stage < stages.size() ? SetUpState::Going : SetUpState::Done;
+}
+
+const char* App::NextStageName() const {
+  const Run& r = *run_;
+  const std::span<const Stage> stages = Stages();
+  return r.setUpFailed || r.stage >= stages.size() ? "" : stages[r.stage].name;
 }
 
 bool App::LockStore() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace hm {
@@ -22,6 +23,14 @@ class App {
   /// the store, 2 for an unknown scene). A headless run without --prefs plays on a throwaway
   /// in-memory store and never reads, creates or changes the player's.
   bool SetUp();
+  /// How far SetUpNext has brought the start.
+  enum class SetUpState { Going, Done, Failed };
+  /// Runs only the next stage of SetUp, for a host that must hand control back between them:
+  /// a browser tab would freeze for the whole start. Going while stages are left, then Done
+  /// (the run may Step) or Failed (as SetUp's false); SetUp is these stages run through.
+  SetUpState SetUpNext();
+  /// The stage SetUpNext runs next, named for the host's timings; empty once none is left.
+  const char* NextStageName() const;
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
   bool Step();
@@ -33,6 +42,11 @@ class App {
 
  private:
   // The stages of SetUp, in their order; each false ends the run with its exit code set.
+  struct Stage {
+    const char* name;
+    bool (App::*run)();
+  };
+  static std::span<const Stage> Stages();
   bool LockStore();
   bool StartSdl();
   bool OpenStore();

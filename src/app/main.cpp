@@ -48,19 +48,42 @@ void BrowserFrame(void* arg) {
   EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);
 }
 
-int BrowserMain(int argc, char** argv) {
-  EM_ASM({ performance.mark('hackmire-main'); });
-  auto* app = new hm::App();
-  const bool started = app->Parse(argc, argv) && app->SetUp();
+int EndBeforeFirstFrame(hm::App* app) {
+  const int code = app->TearDown();
+  delete app;
+  EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);
+  return code;
+}
+
+// One stage of the start per browser task: the tab paints, takes input and runs the page's
+// own work between them instead of freezing for the whole start.
+void BrowserSetUpStage(void* arg) {
+  auto* app = static_cast<hm::App*>(arg);
+  const char* stage = app->NextStageName();
+  const double started = emscripten_get_now();
+  const hm::App::SetUpState state = app->SetUpNext();
+  EM_ASM({ performance.measure('hackmire-stage-' + UTF8ToString($0), { start: $1 }); }, stage, started);
+  if (state == hm::App::SetUpState::Going) {
+    emscripten_async_call(BrowserSetUpStage, app, 0);
+    return;
+  }
   EM_ASM({ performance.measure('hackmire-set-up', 'hackmire-main'); });
-  if (!started) {
-    const int code = app->TearDown();
-    delete app;
-    EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);
-    return code;
+  if (state == hm::App::SetUpState::Failed) {
+    EndBeforeFirstFrame(app);
+    return;
   }
   // 0 frames a second: follow the browser's animation frames.
   emscripten_set_main_loop_arg(BrowserFrame, app, 0, false);
+}
+
+int BrowserMain(int argc, char** argv) {
+  EM_ASM({ performance.mark('hackmire-main'); });
+  auto* app = new hm::App();
+  if (!app->Parse(argc, argv)) {
+    EM_ASM({ performance.measure('hackmire-set-up', 'hackmire-main'); });
+    return EndBeforeFirstFrame(app);
+  }
+  emscripten_async_call(BrowserSetUpStage, app, 0);
   return 0;
 }
 
