@@ -140,6 +140,9 @@ struct App::Run {
   bool drawing = false;
   std::unique_ptr<Mixer> mixer;
   std::unique_ptr<AudioDevice> device;
+  bool soundLater = false;  ///< the device opens at OpenSound, not at SetUp
+  bool soundWanted = false;  ///< OpenSound was called
+  bool soundTried = false;   ///< the device was asked for, once
   std::unique_ptr<World> world;
   std::unique_ptr<Autoplay> bot;  ///< --autoplay: plays in the player's stead
   SdlEvents events;
@@ -308,7 +311,7 @@ bool App::StartSound() {
   Run& r = *run_;
   r.mixer = std::make_unique<Mixer>();
   r.device = std::make_unique<AudioDevice>();
-  if (!r.options.headless) r.device->Open(*r.mixer);
+  if (!r.soundLater || r.soundWanted) OpenSound();
   AudioSource::mixer = r.mixer.get();
   return true;
 }
@@ -341,6 +344,17 @@ bool App::BuildWorld() {
   content::RegisterScenes(world, drawOn);
   AssetBundle::SetRenderer(drawOn);
   return true;
+}
+
+void App::OpenSoundLater() { run_->soundLater = true; }
+
+void App::OpenSound() {
+  Run& r = *run_;
+  r.soundWanted = true;
+  // One try: a device that would not open is not asked for again at every touch.
+  if (r.options.headless || !r.device || r.soundTried) return;
+  r.soundTried = true;
+  r.device->Open(*r.mixer);
 }
 
 bool App::AskFirstScene() {

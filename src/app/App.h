@@ -31,6 +31,13 @@ class App {
   SetUpState SetUpNext();
   /// The stage SetUpNext runs next, named for the host's timings; empty once none is left.
   const char* NextStageName() const;
+  /// Leaves the sound device closed at SetUp until OpenSound: a browser lets sound start only
+  /// from a gesture of the player's, and the device costs the start a long moment. Until then
+  /// the run plays on in silence. Called before SetUp.
+  void OpenSoundLater();
+  /// Opens the sound device if the run plays sound and it is not open yet, now or, before
+  /// SetUp has made it, at SetUp. Safe to call at any time and any number of times.
+  void OpenSound();
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
   bool Step();

@@ -17,6 +17,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_focus_lost() {
 
 namespace {
 
+// The game while it runs, for the page's calls.
+hm::App* live = nullptr;
+
+}  // namespace
+
+// The page calls this at the player's gestures: only from inside one does every browser let
+// sound start, so the device opens at the first (and its cost stays out of the start).
+extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_sound_allowed() {
+  if (live) live->OpenSound();
+}
+
+namespace {
+
 // The browser owns the loop: a blocking one would freeze the tab, so the page
 // calls one Step per animation frame and the run ends from inside a frame.
 void BrowserFrame(void* arg) {
@@ -43,6 +56,7 @@ void BrowserFrame(void* arg) {
   emscripten_cancel_main_loop();
   const int code = app->TearDown();
   delete app;
+  live = nullptr;
   std::fflush(stdout);
   std::fflush(stderr);
   EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);
@@ -51,6 +65,7 @@ void BrowserFrame(void* arg) {
 int EndBeforeFirstFrame(hm::App* app) {
   const int code = app->TearDown();
   delete app;
+  live = nullptr;
   EM_ASM({ if (Module.hackmireExit) Module.hackmireExit($0); }, code);
   return code;
 }
@@ -79,6 +94,8 @@ void BrowserSetUpStage(void* arg) {
 int BrowserMain(int argc, char** argv) {
   EM_ASM({ performance.mark('hackmire-main'); });
   auto* app = new hm::App();
+  live = app;
+  app->OpenSoundLater();
   if (!app->Parse(argc, argv)) {
     EM_ASM({ performance.measure('hackmire-set-up', 'hackmire-main'); });
     return EndBeforeFirstFrame(app);

@@ -276,6 +276,14 @@ try {
   // busy play drawn in the page's WebGL canvas.
   const busy = fs.readFileSync(process.env.WEB_SMOKE_BUSY_SCRIPT, 'utf8');
   await page.goto(address(['--size', '1280x720', '--frames', '600', '--seed', '3', '--scene', '1'], busy), { waitUntil: 'load' });
+  // The sound device opens at the player's first gesture, inside it, as browsers require; not before.
+  await page.waitForFunction('Module.hackmireFrames > 60', { timeout: 120000, polling: 50 });
+  const soundContext = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const soundBefore = await soundContext();
+  await page.mouse.click(5, 5);
+  const soundAfter = await soundContext();
+  check('the sound starts at the first gesture, not before', soundBefore === 'none' && soundAfter === 'running',
+        `before ${soundBefore}, after a click ${soundAfter}`);
   await page.waitForFunction('Module.hackmireFrames > 400', { timeout: 120000, polling: 50 });
   await page.screenshot({ path: process.env.WEB_SMOKE_OUT + '/web-page.png' });
   await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 120000, polling: 100 });
