@@ -8,6 +8,10 @@
 # The machine's other work moves the figures from run to run, so it runs Lighthouse several
 # times (WEB_AUDIT_RUNS, 3 by default) and prints each figure's median.
 #
+# WEB_AUDIT_SITE names a page already laid out (another checkout's build/web, say) to audit
+# instead of building this tree's: two builds audited in turn on the same machine in the same
+# minutes compare, where figures from different hours do not.
+#
 # usage: scripts/web-audit.sh [FOLDER_FOR_THE_LIGHTHOUSE_REPORTS]
 set -euo pipefail
 caller=$PWD
@@ -16,7 +20,13 @@ keep=${1:-}
 [ -z "$keep" ] || case $keep in /*) ;; *) keep=$caller/$keep ;; esac
 runs=${WEB_AUDIT_RUNS:-3}
 
-scripts/build-web.sh >&2
+site=build/web
+if [ -n "${WEB_AUDIT_SITE:-}" ]; then
+  case $WEB_AUDIT_SITE in /*) site=$WEB_AUDIT_SITE ;; *) site=$caller/$WEB_AUDIT_SITE ;; esac
+  [ -f "$site/hackmire.html" ] || { echo "web-audit: no hackmire.html in $site" >&2; exit 1; }
+else
+  scripts/build-web.sh >&2
+fi
 
 audit=build/web-audit
 mkdir -p "$audit"
@@ -27,7 +37,7 @@ if [ ! -x "$audit/node_modules/.bin/lighthouse" ] || ! cmp -s tests/web/audit/pa
 fi
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 scripts/web-server.py --port "$port" --quiet build/web &
+python3 scripts/web-server.py --port "$port" --quiet "$site" &
 server=$!
 out=$(mktemp -d)
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$out"' EXIT

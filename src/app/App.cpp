@@ -138,6 +138,7 @@ struct App::Run {
   std::unique_ptr<PrefStore> prefs;
   std::unique_ptr<Renderer> renderer;
   bool drawing = false;
+  bool seen = true;  ///< false while something hides the screen: nothing to draw for
   std::unique_ptr<Mixer> mixer;
   std::unique_ptr<AudioDevice> device;
   bool soundLater = false;  ///< the device opens at OpenSound, not at SetUp
@@ -346,6 +347,8 @@ bool App::BuildWorld() {
   return true;
 }
 
+void App::SetSeen(bool seen) { run_->seen = seen; }
+
 void App::OpenSoundLater() { run_->soundLater = true; }
 
 void App::OpenSound() {
@@ -408,7 +411,7 @@ bool App::Step() {
   }
   // Nobody sees a headless frame unless it is captured, so only those are drawn.
   const bool shot = ShotAt(opts, frame);
-  const bool draw = r.drawing && (!opts.headless || shot);
+  const bool draw = r.drawing && ((!opts.headless && r.seen) || shot);
   RenderSystem::Of(world).drawFrame = draw;
   world.RunFrame(dt);
   // A screenshot asked for and not written fails the run, as a state account does.

@@ -38,6 +38,9 @@ class App {
   /// Opens the sound device if the run plays sound and it is not open yet, now or, before
   /// SetUp has made it, at SetUp. Safe to call at any time and any number of times.
   void OpenSound();
+  /// Whether anyone can see the screen: while not (a page's cover hides it), frames run on
+  /// without being drawn. Seen from the start.
+  void SetSeen(bool seen);
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
   bool Step();

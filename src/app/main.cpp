@@ -28,6 +28,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_sound_allowed() {
   if (live) live->OpenSound();
 }
 
+// The page calls this as its "turn sideways" cover shows (1) and goes (0): nobody sees the
+// game under it, so its frames go on undrawn, which spares the phone the drawing.
+extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_covered(int covered) {
+  if (live) live->SetSeen(covered == 0);
+}
+
 namespace {
 
 // The browser owns the loop: a blocking one would freeze the tab, so the page

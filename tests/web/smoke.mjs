@@ -373,6 +373,31 @@ try {
   }
   await phone.close();
 
+  // A phone held upright from the start, as the audits hold theirs: under the cover the game
+  // runs without drawing, and draws once turned sideways.
+  const upheld = await browser.newPage();
+  upheld.on('pageerror', (e) => pageErrors.push(String(e)));
+  await upheld.setUserAgent(phoneUserAgent);
+  await upheld.setViewport(upright);
+  await upheld.evaluateOnNewDocument(() => {
+    window.hackmireDraws = 0;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      for (const name of ['drawArrays', 'drawElements', 'clear']) {
+        const call = context.prototype[name];
+        context.prototype[name] = function (...args) { window.hackmireDraws++; return call.apply(this, args); };
+      }
+    }
+  });
+  await upheld.goto(address(['--size', '960x540', '--frames', '1000000', '--scene', 'Menu']), { waitUntil: 'load' });
+  await upheld.waitForFunction('Module.hackmireFrames > 60', { timeout: 60000, polling: 20 });
+  const drawnCovered = await upheld.evaluate(() => window.hackmireDraws);
+  await upheld.setViewport(landscape);
+  await upheld.waitForFunction('Module.hackmireFrames > 90', { timeout: 60000, polling: 20 });
+  const drawnTurned = await upheld.evaluate(() => window.hackmireDraws);
+  check('under the cover nothing is drawn; turned sideways the game draws', drawnCovered === 0 && drawnTurned > 0,
+        `WebGL calls ${drawnCovered} covered, ${drawnTurned} once turned`);
+  await upheld.close();
+
   // The network off: the page, the program and the saves come from this device alone.
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);

@@ -20,6 +20,9 @@ function figures(report) {
   add('speed-index-s', numeric('speed-index') / 1000, 1);
   add('interactive-s', numeric('interactive') / 1000, 1);
   add('total-blocking-time-ms', numeric('total-blocking-time'), 0);
+  // The longest main-thread task as the simulation of a slower phone sees it.
+  const tasks = (audits['long-tasks'] && audits['long-tasks'].details && audits['long-tasks'].details.items) || [];
+  add('longest-task-ms', tasks.reduce((m, t) => Math.max(m, t.duration), 0), 0);
   const requests = (audits['network-requests'] && audits['network-requests'].details.items) || [];
   const bytes = (list) => list.reduce((sum, r) => sum + (r.transferSize || 0), 0) / 1e6;
   add('transferred-mb', bytes(requests), 2);
