@@ -125,8 +125,8 @@ Painting CaveBoardPainting(int widthPx, int heightPx) {
 Image CaveBoard(int widthPx, int heightPx) { return CaveBoardPainting(widthPx, heightPx).Finish(); }
 
 Image CaveStake() {
-  // 120 x 360 pixels; the spike's tip is at the bottom.
-  const int w = 120, h = 360;
+  // The spike's tip is at the bottom.
+  const int w = kCaveStakeWidth, h = kCaveStakeHeight;
   Image shadow(w, h);
   const std::vector<Vec2> spike{{20, 18}, {50, 4}, {86, 10}, {102, 30}, {78, 170}, {64, 300}, {54, 348},
                                 {44, 290}, {30, 160}};

@@ -15,6 +15,7 @@ Image CaveBoard(int widthPx, int heightPx);
 Painting CoinBoardPainting(int widthPx, int heightPx);
 Painting CaveBoardPainting(int widthPx, int heightPx);
 /// A cave stake: a stone spike pointing down, with its shadow cast down-right.
+inline constexpr int kCaveStakeWidth = 120, kCaveStakeHeight = 360;
 Image CaveStake();
 /// A gold coin, for the coin board's notice and the shops' coin labels.
 Image Coin(int sizePx);

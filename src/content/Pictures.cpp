@@ -1,5 +1,6 @@
 #include "content/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -219,9 +220,10 @@ Image SawIcon() {
 }
 
 Image GlowRing() {
-  Image img(192, 192);
+  Image img(kGlowRingSize, kGlowRingSize);
   // A soft halo that leaves the middle clear, so the icon it rings stays readable.
-  img.DrawRing(96, 96, 78, 22, Color{1, 1, 1, 0.95f});
+  const float c = kGlowRingSize * 0.5f;
+  img.DrawRing(c, c, 78, 22, Color{1, 1, 1, 0.95f});
   img.Blur(8);
   return img;
 }
@@ -246,7 +248,7 @@ Image GhostIcon() {
   return img;
 }
 
-Image SawBlade(int sizePx) {
+Painting SawBladePainting(int sizePx) {
   Image img(sizePx, sizePx);
   const float c = static_cast<float>(sizePx) / 2, r = c - 2;
   // Hooked teeth: each rises steeply and falls back slowly, so the disk reads as turning.
@@ -257,7 +259,14 @@ Image SawBlade(int sizePx) {
     teeth.push_back(Vec2{c, c} + Vec2{1, 0}.Rotated(a) * (r * 0.8f));
     teeth.push_back(Vec2{c, c} + Vec2{1, 0}.Rotated(a + 3) * r);
   }
-  img.FillPolygon(teeth, Color{0.72f, 0.74f, 0.78f, 1});
+  // Every pixel of the disk is weighed against every tooth: a few bands of rows at a time.
+  const int band = std::max(1, sizePx / 4);
+  for (int row = 0; row < sizePx; row += band) {
+    img.ClipRows(row, row + band);
+    img.FillPolygon(teeth, Color{0.72f, 0.74f, 0.78f, 1});
+    co_await Painting::Pause{};
+  }
+  img.Unclip();
   img.FillCircle(c, c, r * 0.8f, Paint::Radial(c * 0.8f, c * 0.8f, r, Color{0.97f, 0.98f, 1, 1}, Color{0.5f, 0.52f, 0.58f, 1}));
   img.DrawRing(c, c, r * 0.56f, r * 0.05f, Color{0.45f, 0.46f, 0.5f, 1});
   for (int i = 0; i < 3; ++i) {
@@ -266,8 +275,10 @@ Image SawBlade(int sizePx) {
   }
   img.FillCircle(c, c, r * 0.16f, Color{0.25f, 0.25f, 0.3f, 1});
   img.FillCircle(c, c, r * 0.07f, Color{0.75f, 0.75f, 0.8f, 1});
-  return img;
+  co_return img;
 }
+
+Image SawBlade(int sizePx) { return SawBladePainting(sizePx).Finish(); }
 
 Image PauseIcon() {
   Image img(96, 96);

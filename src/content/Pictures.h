@@ -46,7 +46,10 @@ Image Heart();        ///< a life icon
 Image SawIcon();      ///< the circular-saw power-up
 /// The circular saw's disk with hooked teeth, in the world.
 Image SawBlade(int sizePx);
+/// The same disk in a few stretches of a few milliseconds, for painting across frames.
+Painting SawBladePainting(int sizePx);
 Image GhostIcon();    ///< a sheet-ghost, white for tinting
+inline constexpr int kGlowRingSize = 192;
 Image GlowRing();     ///< a white halo around a button, clear in the middle
 Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button

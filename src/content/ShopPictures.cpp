@@ -9,15 +9,13 @@ namespace hm::pictures {
 
 namespace {
 
-constexpr int kIconSize = 256;
-
 Color Darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
 Image BladeIcon(const BladeLook& look) {
-  const float s = kIconSize;
-  Image img(kIconSize, kIconSize);
+  const float s = kBladeIconSize;
+  Image img(kBladeIconSize, kBladeIconSize);
   // The swoosh: a tapered arc behind the knife, as the trail draws it in play.
   const int steps = 28;
   for (int i = 0; i < steps; ++i) {

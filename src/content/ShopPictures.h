@@ -12,7 +12,8 @@ struct BladeLook {
   bool cloud = false;     ///< the defilement blade's stink
 };
 
-/// A blade as the shop shows it: the knife across its own swoosh.
+/// A blade as the shop shows it: the knife across its own swoosh, kBladeIconSize square.
+inline constexpr int kBladeIconSize = 256;
 Image BladeIcon(const BladeLook& look);
 /// A light rounded card for nine-slice; the shop tints it by the item's state.
 inline constexpr int kItemCardBorder = 36;

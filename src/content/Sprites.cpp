@@ -45,6 +45,7 @@ std::string Key(const char* kind, float a, float b = 0) {
 // The boards cover a 16:9 view of the play field with some to spare, and a tall one's height.
 constexpr int kBoardWidth = 1024, kBoardHeight = 576;
 constexpr float kBoardPixelsPerUnit = kBoardWidth / 19.2f;
+constexpr int kSawBladeSize = 256;
 
 // The shop's blades in shop order; the swooshes are the trails' colours in play.
 const std::array<pictures::BladeLook, 4> kShopBlades{{
@@ -109,8 +110,28 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "droplet", Droplet, 100);
   for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
   Make(library, "dot", [] { return SoftDot(64); }, 100);
-  // Play's pictures first in the warm-up, the boards of the shop after them.
+  Make(library, "coin", [] { return Coin(128); }, 100);
+  Make(library, "star", StarIcon, 100);
+  Make(library, "itemCard", ItemCard, 100,
+       NineSliceBorder{kItemCardBorder, kItemCardBorder, kItemCardBorder, kItemCardBorder});
+  Make(library, "panel", Panel, 100, panelBorder);
+  Make(library, "button", ButtonFace, 100, panelBorder);
+  Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
+  Make(library, "heart", Heart, 100);
+  Make(library, "saw", SawIcon, 100);
+  Make(library, "ghost", GhostIcon, 100);
+  Make(library, "pause", PauseIcon, 100);
+  Make(library, "drop", DropIcon, 100);
+  Make(library, "video", VideoIcon, 100);
+  Make(library, "soundStrike", SoundStrike, 100);
+  Make(library, "edgeGlow", EdgeGlow, 100);
+  Make(library, "white", White, 100);
+
+  // The big pictures, queued for the warm-up in the order they are wanted: play's first, then
+  // the boards (the menu shows the plain one), then the shops'.
   RegisterEffectSprites(world);
+  LazySprite(world, "sawBlade", kSawBladeSize, kSawBladeSize, [] { return SawBladePainting(kSawBladeSize); }, 100);
+  LazySprite(world, "glowRing", kGlowRingSize, kGlowRingSize, [] { return Painting::Whole(GlowRing); }, 100);
   LazySprite(world, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
              kBoardPixelsPerUnit);
   // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
@@ -120,27 +141,11 @@ void LoadSprites(World& world, Renderer* renderer) {
   LazySprite(world, "board_cave", kBoardWidth, kBoardHeight,
              [] { return CaveBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   // A little coarser than the bodies: the stake reads as a big rock spike against them.
-  Make(library, "caveStake", CaveStake, kPixelsPerUnit * 0.7f);
-  Make(library, "coin", [] { return Coin(128); }, 100);
-  Make(library, "star", StarIcon, 100);
-  Make(library, "itemCard", ItemCard, 100,
-       NineSliceBorder{kItemCardBorder, kItemCardBorder, kItemCardBorder, kItemCardBorder});
+  LazySprite(world, "caveStake", kCaveStakeWidth, kCaveStakeHeight, [] { return Painting::Whole(CaveStake); },
+             kPixelsPerUnit * 0.7f);
   for (size_t i = 0; i < kShopBlades.size(); ++i)
-    Make(library, "bladeIcon" + std::to_string(i), [i] { return BladeIcon(kShopBlades[i]); }, 100);
-  Make(library, "panel", Panel, 100, panelBorder);
-  Make(library, "button", ButtonFace, 100, panelBorder);
-  Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
-  Make(library, "heart", Heart, 100);
-  Make(library, "saw", SawIcon, 100);
-  Make(library, "glowRing", GlowRing, 100);
-  Make(library, "ghost", GhostIcon, 100);
-  Make(library, "sawBlade", [] { return SawBlade(256); }, 100);
-  Make(library, "pause", PauseIcon, 100);
-  Make(library, "drop", DropIcon, 100);
-  Make(library, "video", VideoIcon, 100);
-  Make(library, "soundStrike", SoundStrike, 100);
-  Make(library, "edgeGlow", EdgeGlow, 100);
-  Make(library, "white", White, 100);
+    LazySprite(world, "bladeIcon" + std::to_string(i), kBladeIconSize, kBladeIconSize,
+               [i] { return Painting::Whole([i] { return BladeIcon(kShopBlades[i]); }); }, 100);
 }
 
 }  // namespace hm::content

@@ -9,6 +9,7 @@
 #include "content/BoardPictures.h"
 #include "content/EffectPictures.h"
 #include "content/Pictures.h"
+#include "content/ShopPictures.h"
 #include "content/Sprites.h"
 #include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
@@ -32,6 +33,10 @@ const std::vector<LazyPicture>& LazyPictures() {
       {"spray2", [] { return pictures::SprayBurst(2); }},
       {"flash1", [] { return pictures::BladeFlash(1); }},
       {"puff", pictures::DefilementPuff},
+      {"sawBlade", [] { return pictures::SawBlade(256); }},
+      {"glowRing", pictures::GlowRing},
+      {"caveStake", pictures::CaveStake},
+      {"bladeIcon0", [] { return pictures::BladeIcon({}); }},
   };
   return pictures;
 }

@@ -24,9 +24,10 @@ namespace {
 
 // Each case runs in a process of its own, so the sounds kept for the process start unmade.
 constexpr int kSoundClips = 4 + 1 + 3 + 4 + 1;  // screams, saw, cuts, swings, lost life
-/// The pictures the warm-up paints: the effects and the boards.
-const std::vector<std::string> kLazyPictures{"decal0", "decal2", "spray0", "spray3", "flash0", "flash2",
-                                             "puff",   "board",  "board_coins", "board_cave"};
+/// The pictures the warm-up paints: the effects, the saw, the boards, the shops' icons.
+const std::vector<std::string> kLazyPictures{"decal0",   "decal2",     "spray0",     "spray3",    "flash0",
+                                             "flash2",   "puff",       "sawBlade",   "glowRing",  "board",
+                                             "board_coins", "board_cave", "caveStake", "bladeIcon0", "bladeIcon3"};
 
 class WarmUpGameTest : public SceneTest {
  protected:
