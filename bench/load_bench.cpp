@@ -4,7 +4,8 @@
 // Start-up runs the game itself, `--headless --frames 1`, several times (wall time, from the
 // launch to the exit). The play load builds a world as the game does, runs the menu for a
 // while, drawing every frame at 1920x1080 as a window would, then loads the play scene and
-// times every frame of the load and of the first play frames. Each load runs in a fresh
+// times every frame of the load and of the first play frames; it also times the making of the
+// scenes and the menu's first frame, the first a window shows. Each load runs in a fresh
 // process, since the game keeps what it made for the process (the screams). Baselines measured
 // in the same run: a full-frame memcpy and the median frames of the menu and of play.
 //
@@ -94,6 +95,8 @@ double StartupSeconds(const std::string& game) {
 
 /// The frames of one load, ms.
 struct LoadFrames {
+  double registerScenes = 0;  ///< the pictures, sounds, templates and scenes made at start
+  double menuFirst = 0;       ///< the menu's first frame, the first a window shows
   double menuMedian = 0, menuMax = 0;
   double load = 0;      ///< the frame that builds the play scene
   double playMax = 0;   ///< the longest of the load frame and the play frames after it
@@ -130,12 +133,15 @@ LoadFrames MeasureLoad(int menuFrames) {
     ui.drawInRender = false;
     ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     render.afterWorld = [&ui] { ui.Draw(); };
+    const auto registering = Clock::now();
     hm::content::RegisterScenes(world, &renderer);
+    out.registerScenes = Milliseconds(Clock::now() - registering);
     render.drawFrame = true;
     world.LoadScene(hm::kMenuSceneIndex);
     std::vector<double> menu;
     for (int i = 0; i < menuFrames; ++i) menu.push_back(RunFrameMs(world));
     // The first frame is the start-up's; the menu's own come after it.
+    out.menuFirst = menu.empty() ? 0 : menu.front();
     if (menu.size() > 1) menu.erase(menu.begin());
     out.menuMedian = Median(menu);
     out.menuMax = menu.empty() ? 0 : *std::max_element(menu.begin(), menu.end());
@@ -241,6 +247,8 @@ int main(int argc, char** argv) {
   PrintRange("startup_frames1_s", startup, "%.3f");
   const Case& idle = cases[0];
   const Case& quick = cases[1];
+  PrintRange("register_scenes_ms", field(idle, &LoadFrames::registerScenes), "%.2f");
+  PrintRange("menu_first_frame_ms", field(idle, &LoadFrames::menuFirst), "%.2f");
   PrintRange("menu_median_frame_ms", field(idle, &LoadFrames::menuMedian), "%.2f");
   PrintRange("menu_max_frame_ms", field(idle, &LoadFrames::menuMax), "%.2f");
   PrintRange("play_load_frame_ms", field(idle, &LoadFrames::load), "%.2f");
