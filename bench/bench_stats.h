@@ -1,7 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace hm::bench {
@@ -15,5 +19,23 @@ inline double Percentile(std::vector<double> values, double q) {
 }
 
 inline double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
+
+/// Median milliseconds of copying one width x height frame of 32-bit pixels, `copies` times:
+/// the floor of any drawing, a baseline measured in the same run as the figures read against it.
+inline double FrameMemcpyMs(int width, int height, int copies = 60) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::uint32_t> from(static_cast<size_t>(width) * static_cast<size_t>(height), 0x203040u);
+  std::vector<std::uint32_t> to(from.size());
+  std::vector<double> ms;
+  for (int i = 0; i < copies; ++i) {
+    from[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i);
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // Read back, so the copy cannot be left out.
+    if (to[static_cast<size_t>(i)] != static_cast<std::uint32_t>(i)) std::abort();
+  }
+  return Median(ms);
+}
 
 }  // namespace hm::bench

@@ -177,7 +177,6 @@ struct Baselines {
 
 constexpr int kSpriteWidth = 20, kSpriteHeight = 62;
 constexpr int kTurnedCopies = 4000;
-constexpr int kFrameCopies = 60;
 
 /// A limb-shaped sprite: an anti-aliased capsule, the kind most turned copies of play draw.
 hm::Image LimbSprite() {
@@ -191,19 +190,6 @@ hm::Image LimbSprite() {
 float TurnOf(int i) { return 3.0f + static_cast<float>(i % 97) * 3.7f; }
 float PlaceX(int i) { return 700.0f + static_cast<float>(i * 37 % 480); }
 float PlaceY(int i) { return 400.0f + static_cast<float>(i * 53 % 270); }
-
-double FrameMemcpyMs() {
-  std::vector<std::uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x203040u), to(from.size());
-  std::vector<double> ms;
-  for (int i = 0; i < kFrameCopies; ++i) {
-    from[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i);
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
-    ms.push_back(Microseconds(Clock::now() - start) / 1000);
-    if (to[static_cast<size_t>(i)] != static_cast<std::uint32_t>(i)) std::abort();
-  }
-  return Median(ms);
-}
 
 /// SDL's software renderer turning the sprite straight from its texture, as it does for any
 /// turned copy.
@@ -257,7 +243,7 @@ double TurnedCopyUs(const hm::Image& sprite) {
 Baselines MeasureBaselines() {
   const hm::Image sprite = LimbSprite();
   Baselines b;
-  b.frameMemcpyMs = FrameMemcpyMs();
+  b.frameMemcpyMs = hm::bench::FrameMemcpyMs(kWidth, kHeight);
   // Alternated, so that a neighbour's load falls on both alike.
   std::vector<double> sdl, engine;
   for (int i = 0; i < 3; ++i) {

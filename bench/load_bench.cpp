@@ -57,22 +57,8 @@ constexpr int kLoads = 5;
 constexpr int kIdleMenuFrames = 240;
 constexpr int kQuickMenuFrames = 5;
 constexpr int kPlayFrames = 60;
-constexpr int kFrameCopies = 60;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double FrameMemcpyMs() {
-  std::vector<std::uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x203040u), to(from.size());
-  std::vector<double> ms;
-  for (int i = 0; i < kFrameCopies; ++i) {
-    from[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i);
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
-    ms.push_back(Milliseconds(Clock::now() - start));
-    if (to[static_cast<size_t>(i)] != static_cast<std::uint32_t>(i)) std::abort();
-  }
-  return Median(ms);
-}
 
 /// Seconds from launching the game to its exit after one headless frame; negative on failure.
 double StartupSeconds(const std::string& game) {
@@ -235,7 +221,7 @@ int main(int argc, char** argv) {
       c.runs.push_back(frames);
     }
 
-  const double memcpyMs = FrameMemcpyMs();
+  const double memcpyMs = hm::bench::FrameMemcpyMs(kWidth, kHeight);
   std::printf("game: %s\n", game.c_str());
   std::printf("play loads: %d each, after %d menu frames (idle) and after %d (quick)\n", kLoads, kIdleMenuFrames,
               kQuickMenuFrames);
