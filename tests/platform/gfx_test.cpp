@@ -195,6 +195,37 @@ TEST(ImageTest, BlendIsOverWithStraightAlpha) {
   ExpectNear(At(base, 5, 1), {0, 255, 0, 128}, 1, "inside the overlap");
 }
 
+// Drawing a picture takes clear, opaque and onto-clear pixels as bytes; every byte must still be
+// what blending each pixel gives.
+TEST(ImageTest, DrawingAPictureIsBlendingEachOfItsPixels) {
+  auto pattern = [](int w, int h, int seed) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int v = (x * 31 + y * 17 + seed * 7) % 5;
+        const float a = v == 0 ? 0.0f : v == 1 ? 1.0f : static_cast<float>((x * 13 + y * 29 + seed) % 256) / 255.0f;
+        image.SetPixel(x, y, Color{static_cast<float>(x % 7) / 6, static_cast<float>(y % 5) / 4, 0.3f, a});
+      }
+    return image;
+  };
+  struct Case {
+    const char* name;
+    int x, y;
+    float opacity;
+  };
+  for (const Case& c : {Case{"inside", 2, 3, 1.0f}, Case{"faded", 2, 3, 0.6f}, Case{"past two edges", -4, 9, 1.0f},
+                        Case{"past the other two", 11, -5, 1.0f}, Case{"stronger than opaque", 1, 1, 1.5f}}) {
+    const Image top = pattern(9, 8, 1), under = pattern(16, 14, 2);
+    Image drawn = under, blended = under;
+    drawn.Draw(top, c.x, c.y, c.opacity);
+    for (int j = 0; j < top.Height(); ++j)
+      for (int i = 0; i < top.Width(); ++i) blended.BlendPixel(c.x + i, c.y + j, top.GetPixel(i, j), c.opacity);
+    int off = 0;
+    for (int i = 0; i < 16 * 14 * 4; ++i) off += drawn.Data()[i] != blended.Data()[i];
+    EXPECT_EQ(off, 0) << c.name;
+  }
+}
+
 TEST(ImageTest, BlurSpreadsWithoutLosingCoverageOrDarkening) {
   Image image(31, 31);
   image.FillRect(13, 13, 5, 5, Color{1, 1, 1, 1});

@@ -164,8 +164,23 @@ void Image::Fill(Color color) {
 }
 
 void Image::Draw(const Image& source, int x, int y, float opacity) {
-  for (int j = 0; j < source.height; ++j) {
-    for (int i = 0; i < source.width; ++i) BlendPixel(x + i, y + j, source.GetPixel(i, j), opacity);
+  // Most pixels of a text block are clear, opaque or land on clear ones, where the blend's result
+  // is the source's own bytes (or nothing); only the rest go through it.
+  const bool asIs = opacity == 1.0f;
+  const int i0 = std::max(0, -x), i1 = std::min(source.width, width - x);
+  for (int j = std::max(0, -y); j < std::min(source.height, height - y); ++j) {
+    const std::uint8_t* from = &source.pixels[static_cast<size_t>(j) * static_cast<size_t>(source.width) * 4];
+    std::uint8_t* to = &pixels[static_cast<size_t>(y + j) * static_cast<size_t>(width) * 4];
+    for (int i = i0; i < i1; ++i) {
+      const std::uint8_t* s = from + static_cast<size_t>(i) * 4;
+      if (s[3] == 0) continue;
+      std::uint8_t* d = to + static_cast<size_t>(x + i) * 4;
+      if (asIs && (s[3] == 255 || d[3] == 0)) {
+        std::copy(s, s + 4, d);
+        continue;
+      }
+      BlendPixel(x + i, y + j, source.GetPixel(i, j), opacity);
+    }
   }
 }
 
