@@ -154,7 +154,7 @@ TEST(DeferredBackdropTest, TheCopyWithFillsServesOnlyWhileTheyRepeat) {
   for (const Step& step : steps) {
     std::vector<std::uint32_t> pixels = base;
     if (step.version == 2) pixels[5] ^= 0xffffffu;
-    deferred.Start(pixels, kWidth, kHeight, step.version);
+    deferred.Start(frame, pixels, step.version);
     // Something drawn before the fills reaches a tile or two.
     deferred.Reach(frame, {10, 10, 20, 20});
     for (const auto& [area, colour] : step.fills) deferred.Fill(frame, area, colour);

@@ -5,8 +5,9 @@
 
 namespace hm {
 
-void DeferredBackdrop::Start(const std::vector<std::uint32_t>& pixels, int w, int h, std::uint64_t baseVersion) {
+void DeferredBackdrop::Start(SDL_Surface* frame, const std::vector<std::uint32_t>& pixels, std::uint64_t baseVersion) {
   base = nullptr;
+  const int w = frame->w, h = frame->h;
   if (w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
   base = &pixels;
   width = w;
@@ -14,8 +15,12 @@ void DeferredBackdrop::Start(const std::vector<std::uint32_t>& pixels, int w, in
   version = baseVersion;
   tilesAcross = (w + kTile - 1) / kTile;
   tilesDown = (h + kTile - 1) / kTile;
-  reached.assign(static_cast<size_t>(tilesAcross) * static_cast<size_t>(tilesDown), 0);
   fills.clear();
+  // A frame after one without fills (play) is drawn over all of it: one copy of whole rows beats
+  // tiles put down one by one. Its fills are still noted, so that the next frame can defer.
+  const bool defer = !lastFills.empty();
+  reached.assign(static_cast<size_t>(tilesAcross) * static_cast<size_t>(tilesDown), defer ? 0 : 1);
+  if (!defer) CopyRows(frame, pixels, 0, 0, w, h);
 }
 
 void DeferredBackdrop::Reset() {

@@ -25,10 +25,11 @@ class DeferredBackdrop final {
   /// More fills than this in one frame and every tile is put down at once.
   static constexpr size_t kMostFills = 16;
 
-  /// Starts a frame of `width` x `height` whose backdrop is `base` (that many pixels, rows
-  /// without padding); `version` changes whenever the base's pixels do. The frame's pixels are
-  /// left as they are until reached.
-  void Start(const std::vector<std::uint32_t>& base, int width, int height, std::uint64_t version);
+  /// Starts a frame whose backdrop is `base` (as many pixels as the frame, rows without
+  /// padding); `version` changes whenever the base's pixels do. The frame's pixels are left as
+  /// they are until reached, unless the frame before had no fills: then the whole backdrop goes
+  /// down at once.
+  void Start(SDL_Surface* frame, const std::vector<std::uint32_t>& base, std::uint64_t version);
   /// True between Start and Finish or Drop.
   bool Active() const { return base != nullptr; }
   /// Puts the backdrop, with the fills noted so far, into every tile of `area` not yet reached.

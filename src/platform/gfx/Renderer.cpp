@@ -625,7 +625,12 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (const std::vector<std::uint32_t>* pixels = backdrop->Pixels(); frame && pixels) {
     // Drawing queued before lands first, under the backdrop's tiles as they go down.
     if (SDL_RenderFlush(renderer) == 0) {
-      deferred->Start(*pixels, frame->w, frame->h, backdrop->Version());
+      if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+        deferred->Drop();
+        return backdrop->Put(renderer);
+      }
+      deferred->Start(frame, *pixels, backdrop->Version());
+      if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
       if (deferred->Active()) return true;
     }
   }
