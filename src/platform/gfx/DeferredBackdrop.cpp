@@ -16,9 +16,13 @@ void DeferredBackdrop::Start(SDL_Surface* frame, const std::vector<std::uint32_t
   tilesAcross = (w + kTile - 1) / kTile;
   tilesDown = (h + kTile - 1) / kTile;
   fills.clear();
-  // A frame after one without fills (play) is drawn over all of it: one copy of whole rows beats
-  // tiles put down one by one. Its fills are still noted, so that the next frame can defer.
-  const bool defer = !lastFills.empty();
+  // Unless the frame before had fills over a good part of it (a dimmer, a panel), the drawing
+  // reaches most tiles anyway (play): one copy of whole rows beats tiles put down one by one.
+  // The fills are still noted, so that the next frame can defer.
+  long long covered = 0;
+  for (const NotedFill& f : lastFills)
+    covered += static_cast<long long>(f.area.x1 - f.area.x0) * static_cast<long long>(f.area.y1 - f.area.y0);
+  const bool defer = covered * kDeferAbove >= static_cast<long long>(w) * h;
   reached.assign(static_cast<size_t>(tilesAcross) * static_cast<size_t>(tilesDown), defer ? 0 : 1);
   if (!defer) CopyRows(frame, pixels, 0, 0, w, h);
 }
@@ -123,7 +127,8 @@ void DeferredBackdrop::Finish(SDL_Surface* frame) {
     Drop();
     return;
   }
-  const std::vector<std::uint32_t>* from = fills.empty() ? base : nullptr;
+  const bool allReached = std::find(reached.begin(), reached.end(), 0) == reached.end();
+  const std::vector<std::uint32_t>* from = fills.empty() || allReached ? base : nullptr;
   if (!from && KeptHasAllFills()) from = &withFills;
   if (!from && lastVersion == version && lastFills == fills) {
     // The same fills over the same backdrop as the frame before: keep the backdrop with them in.

@@ -24,11 +24,14 @@ class DeferredBackdrop final {
   static constexpr int kTile = 32;
   /// More fills than this in one frame and every tile is put down at once.
   static constexpr size_t kMostFills = 16;
+  /// A frame defers its backdrop when the fills of the frame before covered at least one part
+  /// in this many of it.
+  static constexpr long long kDeferAbove = 4;
 
   /// Starts a frame whose backdrop is `base` (as many pixels as the frame, rows without
   /// padding); `version` changes whenever the base's pixels do. The frame's pixels are left as
-  /// they are until reached, unless the frame before had no fills: then the whole backdrop goes
-  /// down at once.
+  /// they are until reached, unless the fills of the frame before covered less than a
+  /// kDeferAbove-th of it: then the whole backdrop goes down at once.
   void Start(SDL_Surface* frame, const std::vector<std::uint32_t>& base, std::uint64_t version);
   /// True between Start and Finish or Drop.
   bool Active() const { return base != nullptr; }
