@@ -29,9 +29,7 @@ double WarmUp::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void WarmUp::AfterInput() {
-  if (!jobs_.empty()) frameStart_ = Now();
-}
+void WarmUp::AfterInput() { frameStart_ = Now(); }
 
 void WarmUp::AfterFrame() {
   slicesLastFrame_ = 0;
