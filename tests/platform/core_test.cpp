@@ -118,6 +118,53 @@ TEST_F(CoreTest, ComponentsAddedAndRemovedAtRunTime) {
   EXPECT_NE(world.FindObject("o"), nullptr);
 }
 
+/// Destroys another object when it is destroyed itself.
+class Chain final : public ComponentOf<Chain> {
+ public:
+  void OnDestroy() override { world().Destroy(next); }
+  Object* next = nullptr;
+};
+
+TEST_F(CoreTest, RemovalTakesEverythingDestroyedInCreationOrderOnce) {
+  std::vector<Object*> made;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    made.push_back(world.CreateObject(name));
+    made.back()->AddComponent<Recorder>();
+  }
+  Object* inner = world.CreateObject("inner", made[3]);
+  inner->AddComponent<Recorder>();
+  Object* out = world.CreateObject("out", made[5]);
+  out->AddComponent<Recorder>();
+  Object* chained = world.CreateObject("chained");
+  chained->AddComponent<Recorder>();
+  made[4]->AddComponent<Chain>()->next = chained;
+  Frames(1);
+  g_log.clear();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"destroyed in the reverse order of making", [&] { world.Destroy(made[2]); world.Destroy(made[0]); }},
+      {"twice, and a child before its parent", [&] { world.Destroy(inner); world.Destroy(made[3]); world.Destroy(made[3]); }},
+      {"a component alone, then its object", [&] { world.Destroy(made[1]->GetComponent<Recorder>()); world.Destroy(made[1]); }},
+      {"one that destroys another as it goes", [&] { world.Destroy(made[4]); }},
+      {"a child taken out of its destroyed parent", [&] { world.Destroy(made[5]); out->SetParent(nullptr); }},
+  };
+  for (const Step& step : steps) step.act();
+  Frames(1);
+  // The chained one last: destroyed by a removal, it is removed right after, in the same frame.
+  const std::vector<std::string> once = {
+      "a.OnDisable",       "a.OnDestroy",       "b.OnDisable",       "b.OnDestroy",      "c.OnDisable",
+      "c.OnDestroy",       "d.OnDisable",       "d.OnDestroy",       "inner.OnDisable",  "inner.OnDestroy",
+      "e.OnDisable",       "e.OnDestroy",       "f.OnDisable",       "f.OnDestroy",      "out.OnDisable",
+      "out.OnDestroy",     "chained.OnDisable", "chained.OnDestroy"};
+  EXPECT_EQ(g_log, once);
+  EXPECT_EQ(world.ObjectCount(), 0u) << "every one removed";
+  EXPECT_TRUE(world.FindObjectsOfType<Recorder>().empty());
+  EXPECT_TRUE(world.AllObjects().empty());
+}
+
 class Base : public ComponentOf<Base> {};
 class DerivedA final : public ComponentOf<DerivedA, Base> {};
 class DerivedB final : public ComponentOf<DerivedB, Base> {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -74,9 +75,11 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool removed_ = false;  ///< its removal ran: it leaves the world's lists
   /// Ever started a routine: the others (most components) need no search of the world's
   /// routines when they are disabled or destroyed.
   bool startedRoutines_ = false;
+  std::uint64_t serial_ = 0;  ///< entry order into its world, so removals keep creation order
 };
 
 /// Base for concrete components: supplies Clone from the copy constructor.

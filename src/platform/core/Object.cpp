@@ -78,6 +78,8 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   parent_ = parent;
   Stamp();
   if (parent_) parent_->children_.push_back(self);
+  // Taken out of a destroyed tree, it is the top of its own now.
+  if (destroyed_ && world_ && !template_) world_->destroyedTops_.push_back(this);
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);

@@ -115,6 +115,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool template_ = false;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool removed_ = false;  ///< its removal ran: it leaves the world's lists
   bool pendingActivation_ = false;
   Object* parent_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;
@@ -123,6 +124,7 @@ class Object : public std::enable_shared_from_this<Object> {
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
   std::uint64_t transformStamp_ = 0;
+  std::uint64_t serial_ = 0;  ///< entry order into its world, so removals keep creation order
   inline static std::uint64_t transformClock_ = 0;
 };
 

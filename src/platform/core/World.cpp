@@ -92,6 +92,7 @@ void World::ResetStatics() {
 
 void World::Register(const std::shared_ptr<Object>& o) {
   o->world_ = this;
+  o->serial_ = ++serials_;
   objects_.push_back(o);
 }
 
@@ -129,6 +130,7 @@ void World::ForgetDestroyed() {
 }
 
 void World::RegisterComponent(const std::shared_ptr<Component>& c) {
+  c->serial_ = ++serials_;
   components_.push_back(c);
   Track(*c);
   Object& o = *c->object_;
@@ -196,6 +198,7 @@ void World::AdoptClone(Object& o) {
   awaitingActivation_.push_back(&o);
   Register(o.shared_from_this());
   for (auto& c : o.components_) {
+    c->serial_ = ++serials_;
     components_.push_back(c);
     Track(*c);
   }
@@ -296,19 +299,25 @@ void World::Destroy(Object* object) {
 }
 
 void World::MarkDestroyed(Object& o) {
+  destroyedTops_.push_back(&o);
+  MarkTree(o);
+}
+
+void World::MarkTree(Object& o) {
   o.destroyed_ = true;
   anyDestroyed_ = true;
   for (auto& c : o.components_) {
     c->destroyed_ = true;
     StopRoutinesOf(c.get());
   }
-  for (auto& child : o.children_) MarkDestroyed(*child);
+  for (auto& child : o.children_) MarkTree(*child);
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
   anyDestroyed_ = true;
+  destroyedAlone_.push_back(component);
   StopRoutinesOf(component);
 }
 
@@ -328,10 +337,14 @@ void World::RemoveNow(Object& o) {
   // A callback may add to or take from the lists being walked, so each walk goes over a
   // copy. The copies share one stack that keeps its capacity from frame to frame: a level
   // reads only its own slice, by index, since the levels below push past it.
+  o.removed_ = true;
   const size_t compsAt = removingComponents_.size();
   removingComponents_.insert(removingComponents_.end(), o.components_.begin(), o.components_.end());
   const size_t compsEnd = removingComponents_.size();
-  for (size_t i = compsAt; i < compsEnd; ++i) FinishComponent(*removingComponents_[i]);
+  for (size_t i = compsAt; i < compsEnd; ++i) {
+    removingComponents_[i]->removed_ = true;
+    FinishComponent(*removingComponents_[i]);
+  }
   removingComponents_.resize(compsAt);
 
   const size_t childrenAt = removingObjects_.size();
@@ -348,12 +361,26 @@ void World::RemoveDestroyed() {
     // Held until the end of the pass, which keeps the removed alive while they are unlinked.
     std::vector<std::shared_ptr<Object>>& roots = removedRoots_;
     std::vector<std::shared_ptr<Component>>& loose = removedLoose_;
-    for (auto& o : objects_)
-      if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) roots.push_back(o);
+    // Only what was destroyed since the last pass is looked at; what the callbacks below destroy
+    // is noted for the next, and stays in the lists until then (it once left them with the rest
+    // unfinished: no OnDisable, no OnDestroy, its body left behind in the physics). Each list
+    // goes in creation order, as the callbacks always have.
+    takenTops_.swap(destroyedTops_);
+    takenAlone_.swap(destroyedAlone_);
+    std::sort(takenTops_.begin(), takenTops_.end(),
+              [](const Object* a, const Object* b) { return a->serial_ < b->serial_; });
+    takenTops_.erase(std::unique(takenTops_.begin(), takenTops_.end()), takenTops_.end());
+    for (Object* o : takenTops_)
+      if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) roots.push_back(o->shared_from_this());
     for (auto& r : roots) RemoveNow(*r);
-    for (auto& c : components_)
-      if (c->destroyed_ && !c->object_->destroyed_) loose.push_back(c);
-    for (auto& c : loose) FinishComponent(*c);
+    std::sort(takenAlone_.begin(), takenAlone_.end(),
+              [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+    for (Component* c : takenAlone_)
+      if (!c->object_->destroyed_) loose.push_back(c->shared_from_this());
+    for (auto& c : loose) {
+      c->removed_ = true;
+      FinishComponent(*c);
+    }
 
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                      [](Component* c) { return c->destroyed_; }),
@@ -370,13 +397,15 @@ void World::RemoveDestroyed() {
     }
     ForgetDestroyed();
     components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
+                                     [](const std::shared_ptr<Component>& c) { return c->removed_; }),
                       components_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::shared_ptr<Object>& o) { return o->destroyed_; }),
+                                  [](const std::shared_ptr<Object>& o) { return o->removed_; }),
                    objects_.end());
     roots.clear();
     loose.clear();
+    takenTops_.clear();
+    takenAlone_.clear();
   }
 }
 

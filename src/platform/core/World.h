@@ -150,7 +150,9 @@ class World {
   void FlushActivation();
   void Refresh(Object& o, bool parentActive);
   void RefreshComponent(Component& c, bool objectActive);
+  /// Marks the tree and notes its top for the removal at the end of the frame.
   void MarkDestroyed(Object& o);
+  void MarkTree(Object& o);
   void RunStarts();
   void DoSceneLoad();
   void RemoveDestroyed();
@@ -202,6 +204,12 @@ class World {
   int buildDepth_ = 0;  ///< while > 0, activation waits until the scene is built
   std::vector<Object*> awaitingActivation_;
   bool anyDestroyed_ = false;
+  /// What was destroyed since the last removal: the tops of destroyed trees (an object may be
+  /// here twice, or below another) and components destroyed alone. The removal starts from
+  /// these instead of looking over every object and component.
+  std::vector<Object*> destroyedTops_, takenTops_;
+  std::vector<Component*> destroyedAlone_, takenAlone_;
+  std::uint64_t serials_ = 0;
   /// Scratch of the removal of the destroyed, kept for its capacity (empty between frames).
   std::vector<std::shared_ptr<Object>> removedRoots_, removingObjects_;
   std::vector<std::shared_ptr<Component>> removedLoose_, removingComponents_;
