@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -260,20 +261,29 @@ Baselines MeasureBaselines() {
 constexpr int kSweepExtraSpawners[] = {3, 110};
 constexpr int kSweepWarmUpFrames = 1200;
 constexpr int kSweepMeasuredFrames = 600;
+/// How crowded the field gets, and so what Box2D's broad phase has to sort out, differs much
+/// from one game to the next: each crowd is played with each of these seeds.
+constexpr unsigned kSweepSeeds[] = {7, 8, 9};
 
-/// One crowd of the sweep: medians per stickman alive, µs, of the whole update and of Box2D's own
-/// step (as Box2D times it, the engine's contact filter included); the average crowd and bodies.
+/// One crowd of the sweep: medians per stickman alive, µs, of the whole update, of Box2D's own
+/// step (as Box2D times it, the engine's contact filter included) and of the rest of the update
+/// (in frames of one step); the average crowd and bodies.
 struct CrowdCost {
-  double updateUs = 0, box2dUs = 0, alive = 0, bodies = 0;
+  double updateUs = 0, box2dUs = 0, restUs = 0, alive = 0, bodies = 0;
 };
 
-CrowdCost UpdatePerStickman(int extra) {
+struct CrowdSamples {
+  std::vector<double> update, box2d, rest;
+  double crowd = 0, bodies = 0;
+};
+
+void PlayCrowd(int extra, unsigned seed, CrowdSamples& out) {
   hm::World::ResetStatics();
   hm::Renderer renderer;
-  if (!renderer.CreateHeadless(kWidth, kHeight)) return {};
+  if (!renderer.CreateHeadless(kWidth, kHeight)) return;
   hm::World world;
-  world.random.Seed(kSeed);
-  hm::SpawnerWave::runSeed = kSeed;
+  world.random.Seed(seed);
+  hm::SpawnerWave::runSeed = seed;
   hm::PhysicsWorld& physics = hm::PhysicsWorld::Of(world);
   hm::RenderSystem& render = hm::RenderSystem::Of(world);
   render.renderer = &renderer;
@@ -287,8 +297,6 @@ CrowdCost UpdatePerStickman(int extra) {
   world.LoadScene(hm::kPlaySceneIndex);
   world.RunFrame(kFrame);
   Quicken(world, extra);
-  std::vector<double> perStickman, box2dPerStickman;
-  double crowd = 0, bodies = 0;
   for (int frame = 0; frame < kSweepWarmUpFrames + kSweepMeasuredFrames; ++frame) {
     hm::HealthManager::health = kEndlessLives;
     Swipe(world.input, frame);
@@ -298,19 +306,27 @@ CrowdCost UpdatePerStickman(int extra) {
     const double us = Microseconds(Clock::now() - start);
     if (frame < kSweepWarmUpFrames) continue;
     const double n = static_cast<double>(world.FindObjectsOfType<hm::ScriptManager>().size());
-    crowd += n;
-    bodies += static_cast<double>(physics.BodyCount());
+    out.crowd += n;
+    out.bodies += static_cast<double>(physics.BodyCount());
     if (n <= 0) continue;
-    perStickman.push_back(us / n);
+    out.update.push_back(us / n);
     // Box2D keeps the times of its latest step only.
-    if (world.time.physicsStepCount == stepsBefore + 1)
-      box2dPerStickman.push_back(physics.Box2D().GetProfile().step * 1000 / n);
+    if (world.time.physicsStepCount != stepsBefore + 1) continue;
+    const double box2dUs = physics.Box2D().GetProfile().step * 1000;
+    out.box2d.push_back(box2dUs / n);
+    out.rest.push_back((us - box2dUs) / n);
   }
-  return {Median(perStickman), Median(box2dPerStickman), crowd / kSweepMeasuredFrames,
-          bodies / kSweepMeasuredFrames};
 }
 
-/// Further crowds, as numbers of spawners added, may be asked for after the two.
+CrowdCost UpdatePerStickman(int extra) {
+  CrowdSamples all;
+  for (unsigned seed : kSweepSeeds) PlayCrowd(extra, seed, all);
+  const double frames = static_cast<double>(kSweepMeasuredFrames * std::size(kSweepSeeds));
+  return {Median(all.update), Median(all.box2d), Median(all.rest), all.crowd / frames, all.bodies / frames};
+}
+
+/// Further crowds, as numbers of spawners added, may be asked for after the two. Each crowd is
+/// played once per seed, and the medians are over all their frames.
 int Sweep(const std::vector<int>& further) {
   hm::PrefStore prefs;
   prefs.OpenInMemory();
@@ -321,15 +337,17 @@ int Sweep(const std::vector<int>& further) {
   std::vector<CrowdCost> costs;
   for (int extra : extras) {
     const CrowdCost& c = costs.emplace_back(UpdatePerStickman(extra));
-    std::printf("crowd of %.0f stickmen, %.0f bodies: Box2D's step %.2f us per stickman\n", c.alive, c.bodies,
-                c.box2dUs);
+    std::printf("crowd of %.0f stickmen, %.0f bodies, per stickman: Box2D's step %.2f us, the rest %.2f us\n",
+                c.alive, c.bodies, c.box2dUs, c.restUs);
     std::printf("update_us_per_stickman at %.0f alive: %.2f\n", c.alive, c.updateUs);
   }
-  const double small = costs[0].updateUs;
-  std::printf("update_per_stickman_large_over_small: %.2f\n", small > 0 ? costs[1].updateUs / small : 0.0);
+  auto over = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  const CrowdCost& small = costs[0];
+  std::printf("update_per_stickman_large_over_small: %.2f\n", over(costs[1].updateUs, small.updateUs));
+  std::printf("outside_box2d_per_stickman_large_over_small: %.2f\n", over(costs[1].restUs, small.restUs));
   for (size_t i = 2; i < costs.size(); ++i)
-    std::printf("update_per_stickman_at_%.0f_over_small: %.2f\n", costs[i].alive,
-                small > 0 ? costs[i].updateUs / small : 0.0);
+    std::printf("update_per_stickman_at_%.0f_over_small: %.2f (outside Box2D %.2f)\n", costs[i].alive,
+                over(costs[i].updateUs, small.updateUs), over(costs[i].restUs, small.restUs));
   hm::SetPrefs(nullptr);
   SDL_Quit();
   return 0;
