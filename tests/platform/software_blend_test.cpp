@@ -10,6 +10,7 @@
 #include "platform/gfx/BackdropCache.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/SoftwareStretch.h"
 
 // The software renderer draws turned, mirrored, tinted and faded pictures with its own span
 // blender instead of SDL's turned copy. These cases draw the same picture both ways, SDL's on a
@@ -227,6 +228,62 @@ TEST(SoftwareBlendTest, UprightCopiesAreSdlsOwnExactly) {
       }
     EXPECT_EQ(off, 0) << c.name << ": pixels unlike SDL's own copy";
   }
+}
+
+// Sized copies are stretched from the texels kept on the CPU; they must be what SDL's own
+// stretch of the texture into a target of that size gives.
+TEST(SoftwareBlendTest, StretchedTexelsAreSdlsOwnStretch) {
+  struct Stretch {
+    std::string name;
+    SDL_Rect src;
+    int w, h;
+    bool smooth;
+  };
+  const std::vector<Stretch> cases = {
+      {"grown", {0, 0, 37, 21}, 85, 48, true},     {"shrunk", {0, 0, 37, 21}, 15, 9, true},
+      {"grown one way, shrunk the other", {0, 0, 37, 21}, 61, 7, true},
+      {"a part of it", {5, 3, 20, 11}, 47, 33, true},  {"one column", {4, 0, 1, 21}, 9, 40, true},
+      {"one row", {0, 6, 37, 1}, 50, 3, true},          {"nearest, grown", {0, 0, 37, 21}, 85, 48, false},
+      {"nearest, shrunk", {2, 1, 30, 17}, 13, 11, false},
+  };
+  const Image picture = Label();
+  Texels texels;
+  texels.width = 37;
+  texels.height = 21;
+  texels.pixels.resize(37 * 21);
+  SDL_ConvertPixels(37, 21, SDL_PIXELFORMAT_RGBA32, picture.Data(), 37 * 4, SDL_PIXELFORMAT_ARGB8888,
+                    texels.pixels.data(), 37 * 4);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+  ASSERT_NE(sdl, nullptr);
+  SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 37, 21);
+  SDL_UpdateTexture(texture, nullptr, texels.pixels.data(), 37 * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  for (const Stretch& c : cases) {
+    SDL_SetTextureScaleMode(texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+    std::vector<std::uint32_t> expected(static_cast<size_t>(c.w) * static_cast<size_t>(c.h));
+    const SDL_Rect to{0, 0, c.w, c.h};
+    SDL_SetRenderTarget(sdl, target);
+    SDL_RenderCopy(sdl, texture, &c.src, &to);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, expected.data(), c.w * 4);
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_DestroyTexture(target);
+    Texels stretched;
+    StretchTexels(texels, c.src, c.w, c.h, c.smooth, stretched);
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      int d = 0;
+      for (int k = 0; k < 32; k += 8)
+        d = std::max(d, std::abs(static_cast<int>((expected[i] >> k) & 0xff) - static_cast<int>((stretched.pixels[i] >> k) & 0xff)));
+      off += d > 0;
+      worst = std::max(worst, d);
+    }
+    EXPECT_EQ(off, 0) << c.name << ": texels unlike SDL's stretch, by up to " << worst;
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(frame);
 }
 
 // While the view moves (a saw's zoom) the backdrop is drawn straight into the frame rather than

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/gfx/SoftwareStretch.h"
+
 namespace hm {
 
 BackdropCache::~BackdropCache() { Destroy(); }
@@ -35,47 +37,6 @@ bool BackdropCache::Settled(const BackdropKey& key) {
 }
 
 namespace {
-
-/// SDL's linear stretch works in 16.16 with 7-bit weights.
-constexpr int kPrecision = 7;
-
-/// Where SDL's linear stretch of `from` texels over `to` pixels samples pixel i: the texel
-/// index and the weight of the next one (0..128), edges held.
-struct Sampler {
-  int from = 0, start = 0, step = 0;
-  bool smooth = true;
-  Sampler(int from, int to, bool smooth) : from(from), smooth(smooth) {
-    step = static_cast<int>((static_cast<long long>(from) << 16) / to);
-    // Nearest takes the texel under each pixel's centre; linear centres pixels on texels.
-    start = smooth ? static_cast<int>((static_cast<long long>(1 << 15) * from) / to) - (1 << 15) : step / 2;
-  }
-  void At(int i, int& index, int& weight) const {
-    const long long fp = start + static_cast<long long>(step) * i;
-    if (!smooth) {
-      index = static_cast<int>(std::min<long long>(fp >> 16, from - 1));
-      weight = 0;
-      return;
-    }
-    if (fp < 0 || from < 2) {
-      index = 0;
-      weight = 0;
-    } else if ((fp >> 16) > from - 2) {
-      index = from - 2;
-      weight = 1 << kPrecision;
-    } else {
-      index = static_cast<int>(fp >> 16);
-      weight = static_cast<int>((fp >> (16 - kPrecision)) & ((1 << kPrecision) - 1));
-    }
-  }
-};
-
-/// a to b by w / 128 in each byte lane, two lanes to a 32-bit word.
-inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t v = (1u << kPrecision) - w;
-  const std::uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> kPrecision) & 0xff00ffu;
-  const std::uint32_t g = ((((a >> 8) & 0xff00ffu) * v + ((b >> 8) & 0xff00ffu) * w) >> kPrecision) & 0xff00ffu;
-  return rb | g << 8;
-}
 
 /// The picture tinted and laid over the clear colour, as the copy is drawn: opaque texels.
 void LayOver(const Texels& picture, Color tint, Color under, Texels& out) {
@@ -121,7 +82,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
     const int left = std::max(x0, 0), right = std::min(x0 + w, frame->w);
     const int top = std::max(y0, 0), bottom = std::min(y0 + h, frame->h);
     if (left >= right || top >= bottom) return true;
-    const Sampler across(bw, w, smooth), down(bh, h, smooth);
+    const StretchSampler across(bw, w, smooth), down(bh, h, smooth);
     // The columns of the picture this repeat reads.
     int firstColumn = bw, lastColumn = 0;
     for (const int x : {left, right - 1}) {
@@ -147,7 +108,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
       if (rowWeight == 0) {
         std::copy(upper + firstColumn, upper + lastColumn + 1, mixed + firstColumn);
       } else {
-        for (int c = firstColumn; c <= lastColumn; ++c) mixed[c] = Mix(upper[c], lower[c], static_cast<std::uint32_t>(rowWeight));
+        for (int c = firstColumn; c <= lastColumn; ++c) mixed[c] = StretchMix(upper[c], lower[c], static_cast<std::uint32_t>(rowWeight));
       }
       // A one-texel-wide picture mixes its only column with itself.
       mixed[lastColumn + 1] = mixed[lastColumn];
@@ -156,7 +117,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
       const std::uint32_t* sample = samples.data();
       for (int i = 0, n = right - left; i < n; ++i) {
         const std::uint32_t index = sample[i] >> 8, weight = sample[i] & 0xff;
-        out[i] = weight == 0 ? mixed[index] : Mix(mixed[index], mixed[index + 1], weight);
+        out[i] = weight == 0 ? mixed[index] : StretchMix(mixed[index], mixed[index + 1], weight);
       }
     }
     return true;

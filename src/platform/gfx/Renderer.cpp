@@ -13,6 +13,7 @@
 #include "platform/gfx/DeferredBackdrop.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/SoftwareBlend.h"
+#include "platform/gfx/SoftwareStretch.h"
 #include "platform/gfx/SoftwareTriangles.h"
 
 namespace hm {
@@ -490,14 +491,21 @@ const Texels* Renderer::SizedTexels(const TextureSlot& slot, const SDL_Rect& src
 
 bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint,
                                Texels& out) {
-  if (slot.whole && w == src.w && h == src.h) {
-    // At its own size a copy is the texels themselves.
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-      const std::uint32_t* from = slot.texels.pixels.data() + static_cast<ptrdiff_t>(src.y + y) * slot.width + src.x;
-      std::copy(from, from + w, out.pixels.data() + static_cast<ptrdiff_t>(y) * w);
+  if (slot.whole) {
+    // From the texels kept on the CPU: at its own size a copy is the texels themselves, and
+    // stretched it is what SDL's own stretch into a target makes, without a round trip through one.
+    if (w == src.w && h == src.h) {
+      out.width = w;
+      out.height = h;
+      out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y) {
+        const std::uint32_t* from = slot.texels.pixels.data() + static_cast<ptrdiff_t>(src.y + y) * slot.width + src.x;
+        std::copy(from, from + w, out.pixels.data() + static_cast<ptrdiff_t>(y) * w);
+      }
+    } else {
+      SDL_ScaleMode mode = SDL_ScaleModeLinear;
+      SDL_GetTextureScaleMode(slot.texture, &mode);
+      StretchTexels(slot.texels, src, w, h, mode != SDL_ScaleModeNearest, out);
     }
     TintTexels(out, tint);
     out.MapBlocks();
