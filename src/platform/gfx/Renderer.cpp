@@ -844,8 +844,10 @@ void Renderer::Reach(const RectF& area, double rotationDeg) {
 
 void Renderer::FinishBackdrop() {
   if (!deferred->Active()) return;
+  // Drawing into a texture leaves the frame as it is, and deferred.
   SDL_Surface* frame = SoftwareFrame();
-  if (!frame || (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)) {
+  if (!frame) return;
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
     deferred->Drop();
     return;
   }
