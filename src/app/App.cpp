@@ -22,6 +22,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/automation/InputScript.h"
 #include "platform/automation/StateReport.h"
+#include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -139,6 +140,7 @@ struct App::Run {
   std::unique_ptr<Renderer> renderer;
   bool drawing = false;
   bool seen = true;  ///< false while something hides the screen: nothing to draw for
+  double warmUpBudget = 0;  ///< seconds; 0 for the warm-up's own
   std::unique_ptr<Mixer> mixer;
   std::unique_ptr<AudioDevice> device;
   bool soundLater = false;  ///< the device opens at OpenSound, not at SetUp
@@ -325,6 +327,7 @@ bool App::BuildWorld() {
   r.world = std::make_unique<World>();
   World& world = *r.world;
   world.random.Seed(opts.seed);
+  if (r.warmUpBudget > 0) WarmUp::Of(world).budget = r.warmUpBudget;
   PhysicsWorld::Of(world);
   RenderSystem& render = RenderSystem::Of(world);
   render.renderer = drawOn;
@@ -346,6 +349,8 @@ bool App::BuildWorld() {
   AssetBundle::SetRenderer(drawOn);
   return true;
 }
+
+void App::SetWarmUpBudget(double seconds) { run_->warmUpBudget = seconds; }
 
 void App::SetSeen(bool seen) { run_->seen = seen; }
 

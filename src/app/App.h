@@ -38,6 +38,9 @@ class App {
   /// Opens the sound device if the run plays sound and it is not open yet, now or, before
   /// SetUp has made it, at SetUp. Safe to call at any time and any number of times.
   void OpenSound();
+  /// Seconds of a frame, from its input on, that leave room for the warm-up's next slice
+  /// (WarmUp::budget); 0 keeps the warm-up's own. Called before SetUp.
+  void SetWarmUpBudget(double seconds);
   /// Whether anyone can see the screen: while not (a page's cover hides it), frames run on
   /// without being drawn. Seen from the start.
   void SetSeen(bool seen);
