@@ -105,13 +105,33 @@ inline std::uint32_t Bilinear(const Texels& t, int dx, int dy, int ex, int ey) {
   if (block == Texels::kClearBlock) return 0;
   const std::uint32_t* row = t.pixels.data() + at;
   if (block == Texels::kFlatBlock) return row[0];
+  const std::uint32_t fx = static_cast<std::uint32_t>(ex) >> 8, fy = static_cast<std::uint32_t>(ey) >> 8;
+#if defined(__SSE2__)
+  // The same Lerps on 16-bit lanes, both rows at once: c0 * (256 - f) + c1 * f stays within 16 bits.
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+  __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.width));
+  if (Flip) {
+    top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 2, 0, 1));
+    bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 2, 0, 1));
+  }
+  const __m128i top16 = _mm_unpacklo_epi8(top, zero), bottom16 = _mm_unpacklo_epi8(bottom, zero);
+  const __m128i left = _mm_unpacklo_epi64(top16, bottom16), right = _mm_unpackhi_epi64(top16, bottom16);
+  const short wx = static_cast<short>(fx), gx = static_cast<short>(256 - fx);
+  const short wy = static_cast<short>(fy), gy = static_cast<short>(256 - fy);
+  const __m128i across = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(gx)), _mm_mullo_epi16(right, _mm_set1_epi16(wx))), 8);
+  const __m128i weighed = _mm_mullo_epi16(across, _mm_set_epi16(wy, wy, wy, wy, gy, gy, gy, gy));
+  const __m128i down = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+#else
   std::uint32_t c00 = row[0], c01 = row[1], c10 = row[t.width], c11 = row[t.width + 1];
   if (Flip) {
     std::swap(c00, c01);
     std::swap(c10, c11);
   }
-  const std::uint32_t fx = static_cast<std::uint32_t>(ex) >> 8, fy = static_cast<std::uint32_t>(ey) >> 8;
   return Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
+#endif
 }
 
 /// t / 255 rounded down in both 16-bit lanes of t, each at most 65025.
