@@ -65,7 +65,8 @@ class PhysicsWorld final : public System,
   void Sync();
 
   /// The Box2D world itself. Bodies, fixtures and joints made on it directly
-  /// must keep their user data at 0: the engine reads it as its own.
+  /// must keep their user data at 0: the engine reads it as its own. The engine's
+  /// contact filter reads a fixture's filter group as its layer (0: "Default").
   b2World& Box2D() { return *b2_; }
   /// Bodies made for objects (static ones for plain colliders included).
   size_t BodyCount() const { return order_.size(); }
