@@ -12,6 +12,10 @@
 # instead of building this tree's: two builds audited in turn on the same machine in the same
 # minutes compare, where figures from different hours do not.
 #
+# WEB_AUDIT_FLAGS adds Lighthouse flags: Lighthouse's phone is held upright, where the page
+# shows its "turn sideways" cover; "--screenEmulation.width=823 --screenEmulation.height=412"
+# audits it held sideways, playing.
+#
 # usage: scripts/web-audit.sh [FOLDER_FOR_THE_LIGHTHOUSE_REPORTS]
 set -euo pipefail
 caller=$PWD
@@ -57,6 +61,7 @@ for run in $(seq "$runs"); do
   CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} "$audit/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/hackmire.html" \
     --quiet --output=json --output-path="$out/report-$run.json" --chrome-flags="$flags" \
     --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile --throttling-method=simulate \
+    ${WEB_AUDIT_FLAGS:-} \
     || { echo "web-audit: lighthouse failed" >&2; exit 1; }
 done
 if [ -n "$keep" ]; then
