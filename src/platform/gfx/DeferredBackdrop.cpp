@@ -49,17 +49,19 @@ void DeferredBackdrop::CopyRows(SDL_Surface* frame, const std::vector<std::uint3
                 from.data() + static_cast<ptrdiff_t>(y) * width + x0, bytes);
 }
 
-void DeferredBackdrop::PutTile(SDL_Surface* frame, int tx, int ty, bool fromKept) {
-  const PixelRect tile = TileRect(tx, ty);
-  reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)] = 1;
+void DeferredBackdrop::PutTiles(SDL_Surface* frame, int tx0, int tx1, int ty, bool fromKept) {
+  const size_t at = static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross);
+  std::fill(reached.begin() + static_cast<ptrdiff_t>(at) + tx0, reached.begin() + static_cast<ptrdiff_t>(at) + tx1, 1);
+  const PixelRect first = TileRect(tx0, ty), last = TileRect(tx1 - 1, ty);
+  const PixelRect run{first.x0, first.y0, last.x1, first.y1};
   if (fromKept) {
-    CopyRows(frame, withFills, tile.x0, tile.y0, tile.x1, tile.y1);
+    CopyRows(frame, withFills, run.x0, run.y0, run.x1, run.y1);
     return;
   }
-  CopyRows(frame, *base, tile.x0, tile.y0, tile.x1, tile.y1);
+  CopyRows(frame, *base, run.x0, run.y0, run.x1, run.y1);
   for (const NotedFill& f : fills) {
-    const PixelRect part{std::max(tile.x0, f.area.x0), std::max(tile.y0, f.area.y0), std::min(tile.x1, f.area.x1),
-                         std::min(tile.y1, f.area.y1)};
+    const PixelRect part{std::max(run.x0, f.area.x0), std::max(run.y0, f.area.y0), std::min(run.x1, f.area.x1),
+                         std::min(run.y1, f.area.y1)};
     BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, part, f.color);
   }
 }
@@ -79,10 +81,20 @@ void DeferredBackdrop::Reach(SDL_Surface* frame, const PixelRect& area) {
   const int ty1 = std::min((std::min(area.y1, height) + kTile - 1) / kTile, tilesDown);
   // Drawing over the last of the fills (the labels on a panel) finds them all in the kept copy.
   const bool fromKept = !fills.empty() && KeptHasAllFills();
-  for (int ty = ty0; ty < ty1; ++ty)
-    for (int tx = tx0; tx < tx1; ++tx)
-      if (!reached[static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross) + static_cast<size_t>(tx)])
-        PutTile(frame, tx, ty, fromKept);
+  // Along each band of tiles, the runs not reached yet, one copy of rows each.
+  for (int ty = ty0; ty < ty1; ++ty) {
+    const size_t at = static_cast<size_t>(ty) * static_cast<size_t>(tilesAcross);
+    for (int tx = tx0; tx < tx1;) {
+      if (reached[at + static_cast<size_t>(tx)]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tx1 && !reached[at + static_cast<size_t>(end)]) ++end;
+      PutTiles(frame, tx, end, ty, fromKept);
+      tx = end;
+    }
+  }
 }
 
 void DeferredBackdrop::Fill(SDL_Surface* frame, const PixelRect& area, SDL_Color color) {
@@ -148,15 +160,14 @@ void DeferredBackdrop::Finish(SDL_Surface* frame) {
         ++tx;
         continue;
       }
-      if (!from) {
-        PutTile(frame, tx, ty, false);
-        ++tx;
-        continue;
-      }
       int end = tx;
       while (end < tilesAcross && !reached[at + static_cast<size_t>(end)]) ++end;
-      const PixelRect run = TileRect(tx, ty), last = TileRect(end - 1, ty);
-      CopyRows(frame, *from, run.x0, run.y0, last.x1, run.y1);
+      if (from) {
+        const PixelRect run = TileRect(tx, ty), last = TileRect(end - 1, ty);
+        CopyRows(frame, *from, run.x0, run.y0, last.x1, run.y1);
+      } else {
+        PutTiles(frame, tx, end, ty, false);
+      }
       tx = end;
     }
   }

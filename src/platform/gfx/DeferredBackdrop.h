@@ -59,9 +59,9 @@ class DeferredBackdrop final {
              color.a == o.color.a;
     }
   };
-  /// Writes tile (tx, ty) from the base and the noted fills, or from the kept copy with fills
-  /// when `fromKept` (which holds all the fills noted so far).
-  void PutTile(SDL_Surface* frame, int tx, int ty, bool fromKept);
+  /// Writes tiles [tx0, tx1) of band ty from the base and the noted fills, or from the kept copy
+  /// with fills when `fromKept` (which holds all the fills noted so far).
+  void PutTiles(SDL_Surface* frame, int tx0, int tx1, int ty, bool fromKept);
   bool KeptHasAllFills() const;
   /// Copies the rows of [x0, x1) x [y0, y1) from `from` (rows without padding) into the frame.
   void CopyRows(SDL_Surface* frame, const std::vector<std::uint32_t>& from, int x0, int y0, int x1, int y1) const;

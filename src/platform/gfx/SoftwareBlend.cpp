@@ -263,6 +263,11 @@ PixelRect FillArea(const RectF& rect, int width, int height) {
           std::min(static_cast<int>(rect.y) + std::max(static_cast<int>(rect.h), 1), height)};
 }
 
+// Where the processor has AVX2 the fill's lanes are twice as wide; the loop below is written for
+// the compiler to widen, and gives the same bytes either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void BlendFillPixels(std::uint8_t* pixels, int pitch, const PixelRect& area, SDL_Color c) {
   if (area.Empty()) return;
   // Each channel on its own 16-bit lane, sixteen bytes at a time: SSE2 and NEON multiply eight
