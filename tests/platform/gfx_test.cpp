@@ -640,6 +640,63 @@ TEST_P(RendererTest, BackdropMatchesAPlainDrawAndFollowsItsInputs) {
   ExpectNear(At(backdrop({0, 0, 0, 1}, Color::White()), 30, 22), {0, 255, 0, 255}, 0, "updated picture");
 }
 
+// A board is too large for its texels to be kept as uploaded, so its backdrop reads them back;
+// the menu dims it and play does not. The texels read back for one tint serve the next, and a
+// repainted picture is read again: each frame is the one a renderer drawing it first would make.
+TEST(BackdropTest, ALargePictureReadBackOnceGivesEveryTintItsOwnFrame) {
+  constexpr int kW = 160, kH = 120;
+  auto board = [](float shade) {
+    Image picture(640, 480);
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const float grain = static_cast<float>((x * 7 + y * 3) % 64) / 64.0f;
+        // A translucent stripe, which shows the clear colour through.
+        const float alpha = y % 50 < 6 ? 0.4f : 1.0f;
+        picture.SetPixel(x, y, Color{shade * grain, 0.5f * grain, 1 - grain, alpha});
+      }
+    return picture;
+  };
+  Renderer kept;
+  ASSERT_TRUE(kept.CreateHeadless(kW, kH));
+  const TextureId id = kept.CreateTexture(board(1), true);
+  auto draw = [](Renderer& renderer, TextureId texture, Color under, Color tint) {
+    renderer.Clear(under);
+    EXPECT_TRUE(renderer.DrawBackdrop(texture, 70, 50, 200, 150, tint));
+    Image frame;
+    EXPECT_TRUE(renderer.ReadPixels(frame));
+    return frame;
+  };
+  struct Step {
+    const char* what;
+    Color under, tint;
+    bool repaint = false;
+  };
+  const Color dimmed{0.55f, 0.5f, 0.48f, 1}, faded{1, 1, 1, 0.6f};
+  const Step steps[] = {{"dimmed", {0, 0, 0, 1}, dimmed},
+                        {"untinted", {0, 0, 0, 1}, Color::White()},
+                        {"faded, over another clear colour", {0, 0.3f, 0, 1}, faded},
+                        {"repainted", {0, 0, 0, 1}, dimmed, true},
+                        {"repainted, untinted", {0, 0, 0, 1}, Color::White()}};
+  float shade = 1;
+  for (const Step& step : steps) {
+    if (step.repaint) {
+      shade = 0.2f;
+      ASSERT_TRUE(kept.UpdateTexture(id, board(shade)));
+    }
+    const Image got = draw(kept, id, step.under, step.tint);
+    Renderer fresh;
+    ASSERT_TRUE(fresh.CreateHeadless(kW, kH));
+    const Image want = draw(fresh, fresh.CreateTexture(board(shade), true), step.under, step.tint);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Rgba a = At(got, x, y), b = At(want, x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(differing, 0) << step.what;
+  }
+}
+
 // SDL's software rasteriser wraps its texel position on triangles this large (a caption on a
 // big screen): it then drew texels from the wrong place, or crashed reading past the texture.
 TEST(SoftwareRasterTest, LargeTexturedTrianglesDrawTheirOwnTexels) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -28,6 +29,7 @@ void BackdropCache::Forget(TextureId id) {
     ++version;
   }
   if (boardId == id) boardId = 0;
+  if (pictureId == id) pictureId = 0;
 }
 
 bool BackdropCache::Settled(const BackdropKey& key) {
@@ -41,15 +43,26 @@ namespace {
 /// The picture tinted and laid over the clear colour, as the copy is drawn: opaque texels.
 void LayOver(const Texels& picture, Color tint, Color under, Texels& out) {
   auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  const std::uint32_t tr = byte(tint.r), tg = byte(tint.g), tb = byte(tint.b), ta = byte(tint.a);
+  const std::uint32_t ta = byte(tint.a);
   const std::uint32_t ur = byte(under.r), ug = byte(under.g), ub = byte(under.b);
+  // Each channel tinted, looked up: a board is mostly opaque texels, which take nothing else.
+  std::array<std::uint32_t, 256> red, green, blue;
+  for (std::uint32_t c = 0; c < 256; ++c) {
+    red[c] = c * byte(tint.r) / 255;
+    green[c] = c * byte(tint.g) / 255;
+    blue[c] = c * byte(tint.b) / 255;
+  }
   out.width = picture.width;
   out.height = picture.height;
   out.pixels.resize(picture.pixels.size());
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const std::uint32_t t = picture.pixels[i];
+    const std::uint32_t r = red[(t >> 16) & 0xff], g = green[(t >> 8) & 0xff], b = blue[t & 0xff];
+    if ((t >> 24) == 255 && ta == 255) {
+      out.pixels[i] = 0xff000000u | r << 16 | g << 8 | b;
+      continue;
+    }
     const std::uint32_t a = (t >> 24) * ta / 255, keep = 255 - a;
-    const std::uint32_t r = ((t >> 16) & 0xff) * tr / 255, g = ((t >> 8) & 0xff) * tg / 255, b = (t & 0xff) * tb / 255;
     out.pixels[i] = 0xff000000u | (r * a / 255 + ur * keep / 255) << 16 | (g * a / 255 + ug * keep / 255) << 8 |
                     (b * a / 255 + ub * keep / 255);
   }
@@ -62,8 +75,13 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
   if (key.sliced || !frame || !frame->format || frame->format->BytesPerPixel != 4) return false;
   if (boardId != key.id || !(boardColor == key.color) || !(boardUnder == key.under)) {
     boardId = 0;
-    Texels picture;
-    if (!texels(picture) || picture.width < 1 || picture.height < 1) return false;
+    // Reading a board back takes milliseconds; another tint of it (the menu's dimmed board, then
+    // play's) only lays it over again.
+    if (pictureId != key.id) {
+      pictureId = 0;
+      if (!texels(picture) || picture.width < 1 || picture.height < 1) return false;
+      pictureId = key.id;
+    }
     LayOver(picture, key.color, key.under, board);
     boardId = key.id;
     boardColor = key.color;

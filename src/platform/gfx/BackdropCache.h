@@ -57,7 +57,8 @@ class BackdropCache final {
   /// each repeat one scaled copy, as SDL's stretch of it samples (linear when `smooth`, else
   /// nearest), from the picture's
   /// texels tinted and laid over the clear colour once (kept while picture, tint and clear colour
-  /// stay; `texels` reads them when needed). Nothing of frame size is allocated per frame.
+  /// stay; `texels` reads them when needed, once for all the tints of a picture). Nothing of frame
+  /// size is allocated per frame.
   /// False, having drawn nothing, when the texels cannot be had.
   bool DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
                     const std::function<bool(Texels&)>& texels);
@@ -90,6 +91,9 @@ class BackdropCache final {
   bool pixelsHeld = false;
   std::uint64_t version = 0;
   BackdropKey previous;
+  /// The picture's own texels, untinted, and whose they are.
+  Texels picture;
+  TextureId pictureId = 0;
   /// The picture over the clear colour, opaque, and what it was made from.
   Texels board;
   TextureId boardId = 0;
