@@ -43,26 +43,31 @@ namespace {
 /// The picture tinted and laid over the clear colour, as the copy is drawn: opaque texels.
 void LayOver(const Texels& picture, Color tint, Color under, Texels& out) {
   auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  const std::uint32_t ta = byte(tint.a);
+  const std::uint32_t tr = byte(tint.r), tg = byte(tint.g), tb = byte(tint.b), ta = byte(tint.a);
   const std::uint32_t ur = byte(under.r), ug = byte(under.g), ub = byte(under.b);
-  // Each channel tinted, looked up: a board is mostly opaque texels, which take nothing else.
-  std::array<std::uint32_t, 256> red, green, blue;
-  for (std::uint32_t c = 0; c < 256; ++c) {
-    red[c] = c * byte(tint.r) / 255;
-    green[c] = c * byte(tint.g) / 255;
-    blue[c] = c * byte(tint.b) / 255;
-  }
   out.width = picture.width;
   out.height = picture.height;
   out.pixels.resize(picture.pixels.size());
+  const bool opaque = ta == 255 && std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                                [](std::uint32_t t) { return (t >> 24) == 255; });
+  if (opaque) {
+    // A board's usual case: nothing shows through, and each channel's tint is looked up.
+    std::array<std::uint32_t, 256> red, green, blue;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+      red[c] = (c * tr / 255) << 16;
+      green[c] = (c * tg / 255) << 8;
+      blue[c] = c * tb / 255;
+    }
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+      const std::uint32_t t = picture.pixels[i];
+      out.pixels[i] = 0xff000000u | red[(t >> 16) & 0xff] | green[(t >> 8) & 0xff] | blue[t & 0xff];
+    }
+    return;
+  }
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const std::uint32_t t = picture.pixels[i];
-    const std::uint32_t r = red[(t >> 16) & 0xff], g = green[(t >> 8) & 0xff], b = blue[t & 0xff];
-    if ((t >> 24) == 255 && ta == 255) {
-      out.pixels[i] = 0xff000000u | r << 16 | g << 8 | b;
-      continue;
-    }
     const std::uint32_t a = (t >> 24) * ta / 255, keep = 255 - a;
+    const std::uint32_t r = ((t >> 16) & 0xff) * tr / 255, g = ((t >> 8) & 0xff) * tg / 255, b = (t & 0xff) * tb / 255;
     out.pixels[i] = 0xff000000u | (r * a / 255 + ur * keep / 255) << 16 | (g * a / 255 + ug * keep / 255) << 8 |
                     (b * a / 255 + ub * keep / 255);
   }
