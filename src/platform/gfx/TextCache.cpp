@@ -19,6 +19,21 @@ float AlignedStart(float boxStart, float boxSize, float size, int alignment) {
   return boxStart;
 }
 
+/// The style at full strength, which a fade scales both colours' alphas from alike: rendered
+/// so, the block serves every step of the fade. `alpha` gets the fade.
+TextStyle FullStrength(const TextStyle& style, float& alpha) {
+  const float fill = std::clamp(style.color.a, 0.0f, 1.0f);
+  const float outline = style.outlineWidth > 0 ? std::clamp(style.outlineColor.a, 0.0f, 1.0f) : 0.0f;
+  const float strength = std::max(fill, outline);
+  TextStyle full = style;
+  if (strength > 0.0f) {
+    full.color.a = fill / strength;
+    full.outlineColor.a = style.outlineWidth > 0 ? outline / strength : style.outlineColor.a;
+  }
+  alpha = strength > 0.0f ? strength : 1.0f;
+  return full;
+}
+
 }  // namespace
 
 std::string TextCache::Key(const std::string& text, const TextStyle& style) {
@@ -35,31 +50,30 @@ std::string TextCache::Key(const std::string& text, const TextStyle& style) {
 
 TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
   if (text.empty()) return {};
-  // A fade scales both colours' alphas alike: rendered at full strength, the block serves every
-  // step of it.
-  const float fill = std::clamp(style.color.a, 0.0f, 1.0f);
-  const float outline = style.outlineWidth > 0 ? std::clamp(style.outlineColor.a, 0.0f, 1.0f) : 0.0f;
-  const float strength = std::max(fill, outline);
-  TextStyle full = style;
-  if (strength > 0.0f) {
-    full.color.a = fill / strength;
-    full.outlineColor.a = style.outlineWidth > 0 ? outline / strength : style.outlineColor.a;
-  }
-  const float alpha = strength > 0.0f ? strength : 1.0f;
+  float alpha = 1;
+  const TextStyle full = FullStrength(style, alpha);
   const std::string key = Key(text, full);
   if (auto it = entries.find(key); it != entries.end()) {
     it->second.lastUsed = frame;
+    it->second.waiting = false;
     TextTexture texture = it->second.texture;
     texture.alpha = alpha;
     return texture;
   }
   Image block;
   if (!font.Render(text, full, block)) return {};
+  ++renders;
   const TextureId id = renderer.CreateTexture(block);
   if (id == 0) return {};
   const TextTexture texture{id, block.Width(), block.Height(), 1.0f};
   entries[key] = {texture, frame};
   return {id, block.Width(), block.Height(), alpha};
+}
+
+void TextCache::Prepare(const std::string& text, const TextStyle& style) {
+  if (Get(text, style).id == 0) return;
+  float alpha = 1;
+  if (auto it = entries.find(Key(text, FullStrength(style, alpha))); it != entries.end()) it->second.waiting = true;
 }
 
 bool TextCache::Draw(const std::string& text, const TextStyle& style, const RectF& box,
@@ -76,7 +90,7 @@ bool TextCache::Draw(const std::string& text, const TextStyle& style, const Rect
 void TextCache::EndFrame() {
   const std::uint64_t keep = static_cast<std::uint64_t>(std::max(keepFrames, 0));
   for (auto it = entries.begin(); it != entries.end();) {
-    if (frame - it->second.lastUsed > keep) {
+    if (!it->second.waiting && frame - it->second.lastUsed > keep) {
       renderer.DestroyTexture(it->second.texture.id);
       it = entries.erase(it);
     } else {

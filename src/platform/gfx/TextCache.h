@@ -33,6 +33,9 @@ class TextCache {
   /// The texture for the text, rendering it on a miss; id 0 for empty text or an unusable font.
   /// Draw it with its `alpha` times the tint's.
   TextTexture Get(const std::string& text, const TextStyle& style);
+  /// Makes the text's block ahead of its first drawing (a scene's labels while another scene
+  /// runs): kept, however long it waits, until it is first used, then freed like any other.
+  void Prepare(const std::string& text, const TextStyle& style);
   /// Draws the text placed in `box` (screen pixels) by the style's alignments, snapped to whole
   /// pixels, its colours multiplied by `tint`. False when nothing could be drawn.
   bool Draw(const std::string& text, const TextStyle& style, const RectF& box,
@@ -47,6 +50,8 @@ class TextCache {
   void Clear();
   /// Number of texts currently held.
   size_t Count() const { return entries.size(); }
+  /// Number of blocks rendered so far, each a miss.
+  size_t Renders() const { return renders; }
 
   /// Frames an entry may go unused before it is freed; 0 keeps only this frame's texts.
   int keepFrames = 120;
@@ -55,6 +60,8 @@ class TextCache {
   struct Entry {
     TextTexture texture;
     std::uint64_t lastUsed = 0;
+    /// Prepared and not used yet.
+    bool waiting = false;
   };
 
   static std::string Key(const std::string& text, const TextStyle& style);
@@ -63,6 +70,7 @@ class TextCache {
   Font& font;
   std::unordered_map<std::string, Entry> entries;
   std::uint64_t frame = 0;
+  size_t renders = 0;
 };
 
 }  // namespace hm
