@@ -11,6 +11,23 @@ namespace hm {
 void Text::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPerUnit) {
   TextCache* cache = painter.Text();
   if (!cache || text.empty() || r.Empty()) return;
+  TextTexture block = cache->Get(text, StyleIn(*cache, r, pixelsPerUnit));
+  if (block.id == 0) return;
+  const float column = AnchorColumn(alignment);
+  float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
+  // Whole pixels keep glyphs crisp; a block larger than its rect overflows evenly per alignment.
+  float x = std::round(r.x + (r.width - w) * column);
+  float y = std::round(r.yMax() - h - (r.height - h) * AnchorRowFromTop(alignment));
+  tint.a *= block.alpha;
+  painter.Quad({x, y, w, h}, {}, tint, block.id);
+}
+
+void Text::Prepare(TextCache& cache, const Rect& r, float pixelsPerUnit) {
+  if (text.empty() || r.Empty()) return;
+  cache.Prepare(text, StyleIn(cache, r, pixelsPerUnit));
+}
+
+TextStyle Text::StyleIn(TextCache& cache, const Rect& r, float pixelsPerUnit) {
   TextStyle style;
   style.size = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, 1000);
   style.bold = bold;
@@ -21,18 +38,11 @@ void Text::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPerUn
   style.wrapWidth = wrap ? std::max(1, static_cast<int>(r.width) - 2 * style.outlineWidth) : 0;
   if (shrinkToFit) {
     const int smallest = std::clamp(static_cast<int>(std::lround(minFontSize * pixelsPerUnit)), 1, style.size);
-    style.size = FittedSize(*cache, style, r, smallest);
+    style.size = FittedSize(cache, style, r, smallest);
   }
-  float column = AnchorColumn(alignment);
+  const float column = AnchorColumn(alignment);
   style.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Right : TextAlign::Center;
-  TextTexture block = cache->Get(text, style);
-  if (block.id == 0) return;
-  float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
-  // Whole pixels keep glyphs crisp; a block larger than its rect overflows evenly per alignment.
-  float x = std::round(r.x + (r.width - w) * column);
-  float y = std::round(r.yMax() - h - (r.height - h) * AnchorRowFromTop(alignment));
-  tint.a *= block.alpha;
-  painter.Quad({x, y, w, h}, {}, tint, block.id);
+  return style;
 }
 
 int Text::FittedSize(TextCache& cache, TextStyle style, const Rect& r, int smallest) {

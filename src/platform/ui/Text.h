@@ -30,8 +30,12 @@ class Text final : public ComponentOf<Text, Graphic> {
   float minFontSize = 12;
 
   void Draw(UiPainter& painter, const Rect& screenRect, Color tint, float pixelsPerUnit) override;
+  /// Makes the block Draw would draw in that rect ahead of its first drawing.
+  void Prepare(TextCache& cache, const Rect& screenRect, float pixelsPerUnit);
 
  private:
+  /// The style the text is rendered in, in that rect.
+  TextStyle StyleIn(TextCache& cache, const Rect& r, float pixelsPerUnit);
   /// The largest pixel size, from style.size down, at which the text fits the rect.
   int FittedSize(TextCache& cache, TextStyle style, const Rect& r, int smallest);
 

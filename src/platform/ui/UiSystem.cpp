@@ -278,6 +278,33 @@ void UiSystem::Draw() {
   textCache->EndFrame();
 }
 
+TextCache* UiSystem::Texts() {
+  if (!renderer || !renderer->IsCreated()) return nullptr;
+  EnsureTextCache();
+  return textCache.get();
+}
+
+void UiSystem::PrepareTexts(Object& root) {
+  if (!Texts()) return;
+  for (int i = 0; i < root.ChildCount(); ++i) PrepareNode(*root.GetChild(i));
+}
+
+void UiSystem::PrepareNode(Object& node) {
+  // What DrawNode would reach: the rects and scales it draws the labels with.
+  if (!node.ActiveSelf()) return;
+  if (RectTransform* rt = node.GetComponent<RectTransform>()) {
+    const Rect r = rt->ScreenRect();
+    const float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
+    node.ForEachComponent<Text>([&](Text* label) {
+      if (label->enabled()) label->Prepare(*textCache, r, pixelsPerUnit);
+    });
+  }
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    Object* child = node.GetChild(i);
+    if (!child->GetComponent<Canvas>()) PrepareNode(*child);
+  }
+}
+
 void UiSystem::DrawNode(Object& node, UiPainter& painter) {
   if (!node.ActiveSelf()) return;
   RectTransform* rt = node.GetComponent<RectTransform>();

@@ -58,6 +58,12 @@ class UiSystem final : public System {
   void ProcessInput();
   /// Lays out and draws every active canvas, lowest sortingOrder first.
   void Draw();
+  /// Makes ahead the text blocks that Draw would make for the labels of a widget tree under
+  /// `root` (a canvas), even while the root itself is inactive, so that a scene about to be
+  /// loaded draws its labels at once. Nothing is drawn.
+  void PrepareTexts(Object& root);
+  /// The text cache, made on the renderer on first use; null without a renderer.
+  TextCache* Texts();
   /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
   void AfterInput() override;
   void Render() override;
@@ -86,6 +92,7 @@ class UiSystem final : public System {
   void Drag(Vec2 p);
   void Release(Vec2 p);
   void DrawNode(Object& node, UiPainter& painter);
+  void PrepareNode(Object& node);
   void EnsureTextCache();
   /// The topmost widget of that name and the unclipped part of its screen rect, or null.
   Object* FindVisible(const std::string& objectName, Rect& visible);
