@@ -18,6 +18,7 @@
 #include "effects/PoolObjects.h"
 #include "platform/automation/StateReport.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/WidgetDef.h"
 #include "screens/HeartPulse.h"
 #include "screens/PopFade.h"
@@ -148,12 +150,14 @@ std::function<void()> CallPause(const Handle<UI>& ui, bool pause) {
   };
 }
 
+Text* ScoreLabel(World& world, Object* root) {
+  return CreateLabel(world, root, "txt_score", "Score:0", {{0, 1}, {kMargin + 8, -kMargin + 12}, {900, 120}, {0, 1}},
+                     {92, Color::White(), TextAnchor::MiddleLeft, 6, kOutline});
+}
+
 void BuildTopBar(World& world, Object* root, UI& hud) {
   const Handle<UI> ui = hud.HandleOf<UI>();
-  hud.txt_score = CreateLabel(world, root, "txt_score", "Score:0",
-                        {{0, 1}, {kMargin + 8, -kMargin + 12}, {900, 120}, {0, 1}},
-                        {92, Color::White(), TextAnchor::MiddleLeft, 6, kOutline})
-                      ->HandleOf<Text>();
+  hud.txt_score = ScoreLabel(world, root)->HandleOf<Text>();
 
   Object* pause = &MakeButton(world, root, "Pause_true", {{1, 1}, {-kMargin, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}},
                               "panel", CallPause(ui, true))
@@ -216,6 +220,10 @@ Text* LaneLabel(World& world, Object* root, const std::string& name, const std::
   return label;
 }
 
+Text* SwipeHintLabel(World& world, Object* root) {
+  return LaneLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, 1, {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline});
+}
+
 void BuildCaptions(World& world, Object* root, UI& hud) {
   BuildNoticeLanes(world, root);
   Text* warning = LaneLabel(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ", TxtWarningWave::kLargestScale,
@@ -225,8 +233,7 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});
   Translated(caption);
   hud.txtGameOver = caption->object().GetHandle();
-  Text* hint = LaneLabel(world, root, "txtSwipeHint", SwipeHint::kEnglish, 1, {80, Color::White(), TextAnchor::MiddleCenter, 6, kOutline});
-  hint->object().AddComponent<SwipeHint>();
+  SwipeHintLabel(world, root)->object().AddComponent<SwipeHint>();
 }
 
 /// What makes a lost life felt beyond the darkened heart: a red glow at the bottom edge where
@@ -426,11 +433,37 @@ void AddHudSection() {
   });
 }
 
+Object* HudRoot(World& world, const std::string& name) {
+  Object* root = world.CreateObject(name);
+  root->AddComponent<Canvas>()->sortingOrder = kHudSortingOrder;
+  return root;
+}
+
+/// The HUD's labels that its first frame shows, their blocks made while another scene runs:
+/// made on that frame, the two large outlined texts cost a play load milliseconds. A stand-in
+/// of the HUD's canvas holds them, never shown, and goes at the end of the frame.
+void PrepareFirstLabels(World& world) {
+  Object* root = HudRoot(world, "UI (texts made ahead)");
+  root->SetActive(false);
+  Text* score = ScoreLabel(world, root);
+  score->text = std::string(Language::Pick("Score:", "Очки:")) + "0";
+  // Only a fresh career is shown the hint, in the words SwipeHint picks.
+  if (Game::FreshCareer()) SwipeHintLabel(world, root)->text = Language::Pick(SwipeHint::kEnglish, SwipeHint::kRussian);
+  UiSystem::Of(world).PrepareTexts(*root);
+  world.Destroy(root);
+}
+
 }  // namespace
 
+void WarmUpPlayHud(World& world) {
+  WarmUp::Of(world).Add([&world] {
+    PrepareFirstLabels(world);
+    return true;
+  });
+}
+
 void BuildPlayHud(World& world) {
-  Object* root = world.CreateObject("UI");
-  root->AddComponent<Canvas>()->sortingOrder = kHudSortingOrder;
+  Object* root = HudRoot(world, "UI");
   UI& hud = *root->AddComponent<UI>();
   FindTemplates(world, hud);
   BuildTopBar(world, root, hud);

@@ -12,5 +12,8 @@ namespace hm::content {
 inline constexpr Vec2 kNoticeLaneSize{1340, 130};
 
 void BuildPlayHud(World& world);
+/// Queues on the world's warm-up the text blocks the HUD's first frame shows, at the screen size
+/// of the moment.
+void WarmUpPlayHud(World& world);
 
 }  // namespace hm::content

@@ -5,6 +5,7 @@
 #include "content/BoardTemplates.h"
 #include "content/MenuReport.h"
 #include "content/MenuScene.h"
+#include "content/PlayHud.h"
 #include "content/PlayReport.h"
 #include "content/PlayScene.h"
 #include "content/PowersReport.h"
@@ -24,6 +25,7 @@ int FirstSceneIndex() { return kMenuSceneIndex; }
 void RegisterScenes(World& world, Renderer* renderer) {
   // Made while the menu waits, so that the play scene loads without a stalled frame.
   WarmUpSoundClips(world);
+  WarmUpPlayHud(world);
   LoadSprites(world, renderer);
   // Every label of every scene, and of every template copied into one later, is translated
   // when it starts, whoever built it.

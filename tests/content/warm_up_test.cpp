@@ -12,6 +12,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/WarmUp.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextCache.h"
+#include "platform/services/Application.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
 #include "progression/SceneNames.h"
@@ -109,6 +112,51 @@ TEST_F(WarmUpGameTest, TheMenuMakesEverythingInSlicesInsideTheBudgetAndPlayThenM
   world.RunFrame(kFrame);
   ExpectPlaySounds();
   EXPECT_EQ(warmUp.Pending(), 0u) << "the play scene queues nothing new";
+}
+
+// The HUD's score and a fresh career's hint are large outlined texts: rendered on the play
+// load's frame they cost it milliseconds. The menu's warm-up makes them, and the HUD's first
+// frame then draws those very blocks, renders none, at every screen shape and in either
+// language; straight into play it renders them itself.
+TEST_F(WarmUpGameTest, TheHudsFirstFrameDrawsTheTextBlocksTheMenuMadeAhead) {
+  struct Case {
+    int width, height;
+    const char* language;
+  };
+  // The texts rendered on the play load's frame, after the menu's warm-up or straight away.
+  auto rendersOnLoad = [](const Case& c, bool warmed) {
+    World::ResetStatics();
+    Prefs().OpenInMemory();
+    Application::OverrideLanguage(c.language);
+    Renderer renderer;
+    EXPECT_TRUE(renderer.CreateHeadless(c.width, c.height));
+    size_t renders = 0;
+    {
+      World game;
+      RenderSystem::Of(game).renderer = &renderer;
+      UiSystem::Of(game).renderer = &renderer;
+      content::RegisterScenes(game, &renderer);
+      if (warmed) {
+        game.LoadScene(kMenuSceneIndex);
+        game.RunFrame(kFrame);
+        WarmUp::Of(game).Finish();
+        game.RunFrame(kFrame);
+      }
+      TextCache& texts = *UiSystem::Of(game).Texts();
+      const size_t before = texts.Renders();
+      game.LoadScene(kPlaySceneIndex);
+      game.RunFrame(kFrame);
+      renders = texts.Renders() - before;
+      content::SpritesOf(game).SetRenderer(nullptr);
+      RenderSystem::Of(game).renderer = nullptr;
+      UiSystem::Of(game).renderer = nullptr;
+    }
+    Application::Reset();
+    return renders;
+  };
+  for (const Case& c : {Case{1280, 720, "en"}, Case{1080, 1920, "en"}, Case{2400, 1080, "ru"}})
+    EXPECT_EQ(rendersOnLoad(c, true), 0u) << c.width << "x" << c.height << " " << c.language;
+  EXPECT_GE(rendersOnLoad({1280, 720, "en"}, false), 2u) << "the score and the hint, rendered when first drawn";
 }
 
 }  // namespace

@@ -979,6 +979,30 @@ TEST_F(TextTest, CacheReusesAndEvictsTextures) {
   EXPECT_EQ(renderer.Size(red.id).width, 0);
 }
 
+// A block made ahead waits, however long another scene runs, for its first drawing, faded or
+// not; drawn once, it is freed like any other.
+TEST_F(TextTest, APreparedBlockWaitsForItsFirstUseThenAgesLikeAnyOther) {
+  TextCache cache(renderer, font);
+  cache.keepFrames = 2;
+  TextStyle style;
+  style.outlineWidth = 3;
+  cache.Prepare("Score:0", style);
+  ASSERT_EQ(cache.Renders(), 1u);
+  for (int frame = 0; frame < 10; ++frame) cache.EndFrame();
+  ASSERT_EQ(cache.Count(), 1u) << "kept while it waits";
+  TextStyle faded = style;
+  faded.color.a = 0.5f;
+  faded.outlineColor.a = 0.5f;
+  const TextTexture drawn = cache.Get("Score:0", faded);
+  EXPECT_NE(drawn.id, 0u);
+  EXPECT_EQ(cache.Renders(), 1u) << "the prepared block is the one drawn";
+  EXPECT_FLOAT_EQ(drawn.alpha, 0.5f);
+  for (int frame = 0; frame < 4; ++frame) cache.EndFrame();
+  EXPECT_EQ(cache.Count(), 0u) << "used, then left unused";
+  cache.Prepare("", style);
+  EXPECT_EQ(cache.Count(), 0u);
+}
+
 TEST_F(TextTest, AFadeKeepsOnePictureAndFadesItsDrawing) {
   TextCache cache(renderer, font);
   TextStyle style;
