@@ -10,7 +10,8 @@
 // in the same run: a full-frame memcpy and the median frames of the menu and of play.
 //
 // The last lines are `name: value` pairs, so scripts can read them. `--game PATH` times another
-// build's start-up; `--load-once MENU_FRAMES` runs one load in this process, for a profiler.
+// build's start-up; `--load-once MENU_FRAMES` runs one load in this process, for a profiler, and
+// prints when its load frame ran, for `perf report --time`.
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -87,7 +88,12 @@ struct LoadFrames {
   double load = 0;      ///< the frame that builds the play scene
   double playMax = 0;   ///< the longest of the load frame and the play frames after it
   double playMedian = 0;
+  /// When the load frame started and ended, seconds on the steady clock (CLOCK_MONOTONIC on
+  /// Linux): `perf record -k CLOCK_MONOTONIC` then `perf report --time FROM,TO` shows that frame.
+  double loadFrom = 0, loadTo = 0;
 };
+
+double SteadySeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
 double RunFrameMs(hm::World& world) {
   const auto start = Clock::now();
@@ -133,7 +139,11 @@ LoadFrames MeasureLoad(int menuFrames) {
     out.menuMax = menu.empty() ? 0 : *std::max_element(menu.begin(), menu.end());
     world.LoadScene(hm::kPlaySceneIndex);
     std::vector<double> play;
-    for (int i = 0; i <= kPlayFrames; ++i) play.push_back(RunFrameMs(world));
+    out.loadFrom = SteadySeconds();
+    for (int i = 0; i <= kPlayFrames; ++i) {
+      play.push_back(RunFrameMs(world));
+      if (i == 0) out.loadTo = SteadySeconds();
+    }
     out.load = play.front();
     out.playMax = *std::max_element(play.begin(), play.end());
     out.playMedian = Median(play);
@@ -189,6 +199,7 @@ int main(int argc, char** argv) {
       const LoadFrames f = MeasureLoad(std::atoi(argv[++i]));
       std::printf("menu %.2f (max %.2f), load %.2f, play max %.2f, play median %.2f ms\n", f.menuMedian, f.menuMax,
                   f.load, f.playMax, f.playMedian);
+      std::printf("load frame on the steady clock: %.6f,%.6f\n", f.loadFrom, f.loadTo);
       SDL_Quit();
       return 0;
     }
