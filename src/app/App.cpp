@@ -17,6 +17,7 @@
 #include "app/SessionStart.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
+#include "content/Sprites.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -207,7 +208,7 @@ std::span<const App::Stage> App::Stages() {
   static constexpr Stage kStages[] = {
       {"lock-store", &App::LockStore},       {"start-sdl", &App::StartSdl},     {"open-store", &App::OpenStore},
       {"start-drawing", &App::StartDrawing}, {"start-sound", &App::StartSound}, {"build-world", &App::BuildWorld},
-      {"first-scene", &App::AskFirstScene},
+      {"pictures", &App::PaintPictures},     {"scenes", &App::RegisterScenes},  {"first-scene", &App::AskFirstScene},
   };
   return kStages;
 }
@@ -345,7 +346,20 @@ bool App::BuildWorld() {
   content::SetBladeForTrials(world, opts.blade);
   // A seeded run repeats exactly, its waves' shuffles included.
   if (const auto waveSeed = r.session.WaveSeed(opts)) SpawnerWave::runSeed = *waveSeed;
-  content::RegisterScenes(world, drawOn);
+  return true;
+}
+
+bool App::PaintPictures() {
+  Run& r = *run_;
+  // The pictures drawn at once take a stage of their own; the scenes' registration finds them made.
+  content::LoadSprites(*r.world, r.drawing ? r.renderer.get() : nullptr);
+  return true;
+}
+
+bool App::RegisterScenes() {
+  Run& r = *run_;
+  Renderer* drawOn = r.drawing ? r.renderer.get() : nullptr;
+  content::RegisterScenes(*r.world, drawOn);
   AssetBundle::SetRenderer(drawOn);
   return true;
 }

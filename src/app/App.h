@@ -66,6 +66,8 @@ class App {
   bool StartDrawing();
   bool StartSound();
   bool BuildWorld();
+  bool PaintPictures();
+  bool RegisterScenes();
   bool AskFirstScene();
   /// --record writes the session's start, once the first scene is known; --replay checks that
   /// its screen came out at the recorded size.

@@ -31,7 +31,8 @@ std::shared_ptr<const Sprite> FaceSprite(World& world, int variant, float radius
 std::shared_ptr<const Sprite> BoneSprite(World& world, float width, float length);
 std::shared_ptr<const Sprite> SkullSprite(World& world, float radius);
 /// Adds every fixed picture to the world: the small ones drawn at once (uploaded as textures
-/// with a renderer), the big ones painted when first shown or by the world's warm-up.
+/// with a renderer), the big ones painted when first shown or by the world's warm-up. A second
+/// call finds them made and adds nothing.
 void LoadSprites(World& world, Renderer* renderer);
 
 }  // namespace hm::content

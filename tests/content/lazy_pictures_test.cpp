@@ -13,6 +13,7 @@
 #include "content/Sprites.h"
 #include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace hm::test {
 namespace {
@@ -92,6 +93,19 @@ TEST(LazyPicturesTest, TheWarmUpPaintsThemAfterTheFirstFrame) {
     ASSERT_LE(WarmUp::Of(world).SlicesLastFrame(), 1);
   }
   for (const LazyPicture& p : LazyPictures()) EXPECT_TRUE(content::GetSprite(world, p.name)->Painted()) << p.name;
+}
+
+// The start may make the pictures before the scenes' registration makes them again.
+TEST(LazyPicturesTest, LoadingThemAgainAddsNothing) {
+  World world;
+  content::LoadSprites(world, nullptr);
+  const size_t sprites = content::SpritesOf(world).Count();
+  const size_t queued = WarmUp::Of(world).Pending();
+  const auto board = content::GetSprite(world, "board");
+  content::LoadSprites(world, nullptr);
+  EXPECT_EQ(content::SpritesOf(world).Count(), sprites);
+  EXPECT_EQ(WarmUp::Of(world).Pending(), queued);
+  EXPECT_EQ(content::GetSprite(world, "board"), board);
 }
 
 }  // namespace
