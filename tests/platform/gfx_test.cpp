@@ -226,6 +226,53 @@ TEST(ImageTest, DrawingAPictureIsBlendingEachOfItsPixels) {
   }
 }
 
+// A polygon skips weighing the pixels well inside or outside it: every pixel must still be the
+// one weighing it by its distance gives, whatever the shape, the ramp, the paint or the clip.
+TEST(ImageTest, APolygonIsEveryPixelWeighedByItsDistance) {
+  std::vector<Vec2> teeth;
+  for (int i = 0; i < 24; ++i) {
+    teeth.push_back(Vec2{64, 64} + Vec2{1, 0}.Rotated(static_cast<float>(i) * 15) * 50.0f);
+    teeth.push_back(Vec2{64, 64} + Vec2{1, 0}.Rotated(static_cast<float>(i) * 15 + 3) * 62.0f);
+  }
+  struct Case {
+    const char* what;
+    std::vector<Vec2> points;
+    float soft;
+    int firstRow, endRow;
+  };
+  const Case cases[] = {
+      {"saw teeth", teeth, 1, 0, 128},
+      {"saw teeth, one band", teeth, 1, 40, 72},
+      {"a wide ramp", {{10, 10}, {120, 20}, {60, 118}}, 9, 0, 128},
+      {"concave", {{4, 4}, {124, 4}, {124, 124}, {64, 30}, {4, 124}}, 1, 0, 128},
+      {"crossing itself", {{4, 4}, {124, 124}, {124, 4}, {4, 124}}, 2, 0, 128},
+      {"past the picture", {{-40, -30}, {200, 60}, {30, 190}}, 1, 0, 128},
+  };
+  const Paint paint = Paint::Radial(50, 60, 70, Color{1, 0.9f, 0.2f, 1}, Color{0.2f, 0.1f, 0.6f, 0.8f});
+  for (const Case& c : cases) {
+    Image got(128, 128, Color{0, 0.3f, 0, 0.5f}), want = got;
+    got.ClipRows(c.firstRow, c.endRow);
+    want.ClipRows(c.firstRow, c.endRow);
+    got.FillPolygon(c.points, paint, c.soft);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vec2& p : c.points) {
+      minX = std::min(minX, p.x);
+      minY = std::min(minY, p.y);
+      maxX = std::max(maxX, p.x);
+      maxY = std::max(maxY, p.y);
+    }
+    want.FillDistance(minX, minY, maxX, maxY,
+                      [&](float x, float y) { return PolygonDistance(x, y, c.points); }, paint, c.soft);
+    int differing = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const Rgba a = At(got, x, y), b = At(want, x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
 TEST(ImageTest, BlurSpreadsWithoutLosingCoverageOrDarkening) {
   Image image(31, 31);
   image.FillRect(13, 13, 5, 5, Color{1, 1, 1, 1});

@@ -19,7 +19,10 @@ std::uint8_t ToByte(float v) {
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 /// Pixels whose centres lie within the bounds grown by the edge ramp, clipped to the image.
-template <class Distance>
+/// With `euclidean` the distance is the true one to the edge, which changes by at most a pixel
+/// from one pixel to the next: past the ramp by more than a few pixels, the pixels ahead on the
+/// row are wholly in or wholly out as this one is, and are not weighed one by one.
+template <bool euclidean = false, class Distance>
 void Raster(Image& image, float minX, float minY, float maxX, float maxY, Distance distance,
             const Paint& paint, float soft) {
   soft = std::max(soft, kMinSoft);
@@ -29,11 +32,21 @@ void Raster(Image& image, float minX, float minY, float maxX, float maxY, Distan
   const int x1 = std::min(image.Width(), static_cast<int>(std::ceil(maxX + grow)));
   const int y1 = std::min({image.Height(), image.ClipEndRow(), static_cast<int>(std::ceil(maxY + grow))});
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
+    for (int x = x0; x < x1;) {
       const float px = x + 0.5f, py = y + 0.5f;
+      const float d = distance(px, py);
       // The ramp is centred on the true edge, so a half-covered pixel gets half the colour.
-      const float coverage = std::clamp(0.5f - distance(px, py) / soft, 0.0f, 1.0f);
+      const float coverage = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
       if (coverage > 0.0f) image.BlendPixel(x, y, paint.At(px, py), coverage);
+      ++x;
+      if constexpr (euclidean) {
+        // Two pixels to spare for rounding: a pixel skipped is one whose weighing gives 0 or 1.
+        const int ahead = std::min(static_cast<int>(std::abs(d) - soft * 0.5f) - 2, x1 - x);
+        if (ahead <= 0) continue;
+        if (coverage >= 1.0f)
+          for (int i = 0; i < ahead; ++i) image.BlendPixel(x + i, y, paint.At(x + i + 0.5f, py), 1.0f);
+        x += ahead;
+      }
     }
   }
 }
@@ -66,21 +79,6 @@ float TaperedCapsuleDistance(float px, float py, float ax, float ay, float bx, f
   return across * a + along * b - ra;
 }
 
-float PolygonDistance(float px, float py, const std::vector<Vec2>& v) {
-  float best = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
-  float sign = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-    const float wx = px - v[i].x, wy = py - v[i].y;
-    const float len2 = ex * ex + ey * ey;
-    const float t = len2 > 0.0f ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-    const float bx = wx - ex * t, by = wy - ey * t;
-    best = std::min(best, bx * bx + by * by);
-    const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(best);
-}
 
 /// Closed Catmull-Rom curve through the radii, so the blob has no corners between samples.
 float BlobRadius(const std::vector<float>& radii, float angle) {
@@ -108,6 +106,22 @@ void BoxBlurLine(const float* in, float* out, int count, int stride, int radius)
 }
 
 }  // namespace
+
+float PolygonDistance(float px, float py, const std::vector<Vec2>& v) {
+  float best = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
+  float sign = 1.0f;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+    const float wx = px - v[i].x, wy = py - v[i].y;
+    const float len2 = ex * ex + ey * ey;
+    const float t = len2 > 0.0f ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
+    const float bx = wx - ex * t, by = wy - ey * t;
+    best = std::min(best, bx * bx + by * by);
+    const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(best);
+}
 
 Image::Image(int width, int height, Color fill) {
   if (width <= 0 || height <= 0) {
@@ -270,7 +284,7 @@ void Image::FillPolygon(const std::vector<Vec2>& points, const Paint& paint, flo
     maxY = std::max(maxY, p.y);
   }
   auto d = [&](float px, float py) { return PolygonDistance(px, py, points); };
-  Raster(*this, minX, minY, maxX, maxY, d, paint, soft);
+  Raster<true>(*this, minX, minY, maxX, maxY, d, paint, soft);
 }
 
 void Image::FillBlob(float cx, float cy, const std::vector<float>& radii, float rotationDeg,

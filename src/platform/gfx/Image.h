@@ -101,4 +101,8 @@ class Image {
   int clipEndRow = std::numeric_limits<int>::max();
 };
 
+/// The true distance from a point to a polygon's edge, negative inside (even-odd): what
+/// FillPolygon weighs each pixel by.
+float PolygonDistance(float px, float py, const std::vector<Vec2>& points);
+
 }  // namespace hm
