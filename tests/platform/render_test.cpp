@@ -551,6 +551,29 @@ TEST_F(RenderTest, LazySpriteKnowsItsSizeAndPaintsOnceWhenFirstDrawn) {
   EXPECT_EQ(starts, 1) << "painted once";
 }
 
+// An effect's copies wait in plain view, wholly clear, until they play: they leave the frame as it
+// is and their picture unpainted, until they show.
+TEST_F(RenderTest, AWhollyClearSpriteIsNotPaintedUntilItShows) {
+  Open(200, 100);
+  int starts = 0;
+  SpriteOptions options;
+  options.pixelsPerUnit = 10;
+  auto lazy = library.CreateLazy("lazy", 40, 20, [&starts] { return Checker(40, 20, &starts); }, options);
+  const Image empty = Frame();
+  SpriteRenderer* waiting = AddSprite(lazy, {0, 0, 0});
+  waiting->color = {1, 1, 1, 0};
+  const Image clear = Frame();
+  EXPECT_EQ(starts, 0) << "painted for nothing";
+  int differing = 0;
+  for (int y = 0; y < clear.Height(); ++y)
+    for (int x = 0; x < clear.Width(); ++x) differing += !(clear.GetPixel(x, y) == empty.GetPixel(x, y));
+  EXPECT_EQ(differing, 0) << "a clear sprite leaves the frame as it is";
+  waiting->color = {1, 1, 1, 0.5f};
+  const Image shown = Frame();
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(shown.GetPixel(100, 50) == empty.GetPixel(100, 50)) << "shown once it is not clear";
+}
+
 TEST_F(RenderTest, LazySpritePaintedInStepsIsTheSamePictureAndIsUploadedToTheRendererOfTheMoment) {
   int starts = 0;
   auto lazy = library.CreateLazy("lazy", 40, 20, [&starts] { return Checker(40, 20, &starts); });

@@ -95,6 +95,9 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view) const {
   // A backdrop is never culled: off the view, its mirrored repeats still fill it.
   const bool repeats = backdrop && drawMode == SpriteDrawMode::Simple;
   if (!repeats && !OnScreen(view, toWorld, e)) return;
+  // Wholly clear (an effect's copies waiting for their turn): blended, it would leave the frame
+  // as it is, and a picture still to be painted would be painted for nothing.
+  if (!backdrop && color.a <= 0.0f) return;
   // Only now: a picture still to be painted is painted when it is first seen.
   const TextureId texture = sprite->Texture();
   if (texture == 0) return;
