@@ -289,6 +289,44 @@ TEST(SoftwareBlendTest, StretchedTexelsAreSdlsOwnStretch) {
 // While the view moves (a saw's zoom) the backdrop is drawn straight into the frame rather than
 // kept; once it rests, what was drawn is kept. All of it must look like its repeats drawn one
 // by one through the renderer's own copies.
+// The straight-drawn board mixes whole rows and spans a few texels at a time: each texel must be
+// StretchMix's own, at every weight, in the runs' tails and at the row's last texel.
+TEST(SoftwareBlendTest, RowsAndSpansMixedAtOnceAreStretchMixExactly) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  constexpr int kTexels = 41;
+  std::vector<std::uint32_t> a(kTexels + 1), b(kTexels + 1);
+  for (int i = 0; i <= kTexels; ++i) {
+    a[static_cast<size_t>(i)] = next();
+    b[static_cast<size_t>(i)] = next();
+  }
+  // The extremes of every channel too.
+  a[0] = 0xffffffffu;
+  b[0] = 0;
+  for (const int n : {0, 1, 3, 4, 5, 8, 41}) {
+    for (const std::uint32_t w : {0u, 1u, 64u, 127u, 128u}) {
+      std::vector<std::uint32_t> rows(static_cast<size_t>(n) + 1, 0xdeadbeefu);
+      StretchMixRows(a.data(), b.data(), w, rows.data(), n);
+      for (int i = 0; i < n; ++i)
+        EXPECT_EQ(rows[static_cast<size_t>(i)], StretchMix(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], w))
+            << "row texel " << i << " of " << n << ", weight " << w;
+      EXPECT_EQ(rows[static_cast<size_t>(n)], 0xdeadbeefu) << "nothing past the row";
+    }
+    std::vector<std::uint32_t> samples(static_cast<size_t>(n)), span(static_cast<size_t>(n) + 1, 0xdeadbeefu);
+    for (int i = 0; i < n; ++i) {
+      // Anywhere along the row, its last texel included, at any weight from 0 to 128.
+      const std::uint32_t index = i == n - 1 ? kTexels - 1 : next() % kTexels;
+      samples[static_cast<size_t>(i)] = index << 8 | next() % 129;
+    }
+    StretchMixSamples(a.data(), samples.data(), span.data(), n);
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t index = samples[static_cast<size_t>(i)] >> 8, w = samples[static_cast<size_t>(i)] & 0xff;
+      EXPECT_EQ(span[static_cast<size_t>(i)], StretchMix(a[index], a[index + 1], w)) << "span pixel " << i << " of " << n;
+    }
+    EXPECT_EQ(span[static_cast<size_t>(n)], 0xdeadbeefu) << "nothing past the span";
+  }
+}
+
 TEST(SoftwareBlendTest, AMovingBackdropLooksLikeItsRepeatsDrawnOneByOne) {
   Renderer renderer;
   ASSERT_TRUE(renderer.CreateHeadless(320, 180));

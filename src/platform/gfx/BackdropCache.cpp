@@ -131,17 +131,14 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
       if (rowWeight == 0) {
         std::copy(upper + firstColumn, upper + lastColumn + 1, mixed + firstColumn);
       } else {
-        for (int c = firstColumn; c <= lastColumn; ++c) mixed[c] = StretchMix(upper[c], lower[c], static_cast<std::uint32_t>(rowWeight));
+        StretchMixRows(upper + firstColumn, lower + firstColumn, static_cast<std::uint32_t>(rowWeight), mixed + firstColumn,
+                       lastColumn + 1 - firstColumn);
       }
       // A one-texel-wide picture mixes its only column with itself.
       mixed[lastColumn + 1] = mixed[lastColumn];
       auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                    static_cast<ptrdiff_t>(y) * frame->pitch) + left;
-      const std::uint32_t* sample = samples.data();
-      for (int i = 0, n = right - left; i < n; ++i) {
-        const std::uint32_t index = sample[i] >> 8, weight = sample[i] & 0xff;
-        out[i] = weight == 0 ? mixed[index] : StretchMix(mixed[index], mixed[index + 1], weight);
-      }
+      StretchMixSamples(mixed, samples.data(), out, right - left);
     }
     return true;
   });

@@ -2,7 +2,61 @@
 
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hm {
+
+// Each channel on a 16-bit lane: a * (128 - w) + b * w is at most 255 * 128, so the lanes never
+// carry into each other and the shift gives StretchMix's bytes exactly.
+
+void StretchMixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+  const __m128i wa = _mm_set1_epi16(static_cast<short>((1 << kStretchPrecision) - w));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wa),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), wb));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), wa),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), wb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(_mm_srli_epi16(lo, kStretchPrecision), _mm_srli_epi16(hi, kStretchPrecision)));
+  }
+#endif
+  for (; i < n; ++i) out[i] = StretchMix(a[i], b[i], w);
+}
+
+void StretchMixSamples(const std::uint32_t* row, const std::uint32_t* samples, std::uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  constexpr int kOne = 1 << kStretchPrecision;
+  for (; i + 2 <= n; i += 2) {
+    const std::uint32_t s0 = samples[i], s1 = samples[i + 1];
+    const short w0 = static_cast<short>(s0 & 0xff), w1 = static_cast<short>(s1 & 0xff);
+    // Each pixel's two texels side by side, eight lanes: the left one's four, the right one's.
+    const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (s0 >> 8))), zero);
+    const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (s1 >> 8))), zero);
+    const __m128i m0 = _mm_mullo_epi16(p0, _mm_set_epi16(w0, w0, w0, w0, static_cast<short>(kOne - w0),
+                                                         static_cast<short>(kOne - w0), static_cast<short>(kOne - w0),
+                                                         static_cast<short>(kOne - w0)));
+    const __m128i m1 = _mm_mullo_epi16(p1, _mm_set_epi16(w1, w1, w1, w1, static_cast<short>(kOne - w1),
+                                                         static_cast<short>(kOne - w1), static_cast<short>(kOne - w1),
+                                                         static_cast<short>(kOne - w1)));
+    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(sum, kStretchPrecision), zero));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t index = samples[i] >> 8, weight = samples[i] & 0xff;
+    out[i] = weight == 0 ? row[index] : StretchMix(row[index], row[index + 1], weight);
+  }
+}
 
 void StretchTexels(const Texels& from, const SDL_Rect& src, int w, int h, bool smooth, Texels& out) {
   out.width = w;

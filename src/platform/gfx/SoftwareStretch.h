@@ -51,6 +51,13 @@ inline std::uint32_t StretchMix(std::uint32_t a, std::uint32_t b, std::uint32_t 
   return rb | g << 8;
 }
 
+/// out[i] = StretchMix(a[i], b[i], w) for i < n: a row between two rows of a picture.
+void StretchMixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int n);
+/// out[i] = StretchMix(row[s >> 8], row[(s >> 8) + 1], s & 0xff) with s = samples[i], i < n: a row
+/// stretched across a span of pixels, each between two texels; `row` holds the texel after the
+/// last one sampled too.
+void StretchMixSamples(const std::uint32_t* row, const std::uint32_t* samples, std::uint32_t* out, int n);
+
 /// The texel rectangle `src` of `from` (inside it) stretched to w x h as SDL's software
 /// stretch of it into a picture of its own format does (linear when `smooth`, else nearest);
 /// `out`'s blocks and runs are not mapped.
