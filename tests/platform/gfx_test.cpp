@@ -46,6 +46,14 @@ void ExpectNear(Rgba actual, Rgba expected, int tolerance, const std::string& wh
 }
 
 /// Covered area in pixels: the sum of alpha.
+/// Pixels that differ at all between two pictures of one size.
+int Differing(const Image& a, const Image& b) {
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += !(a.GetPixel(x, y) == b.GetPixel(x, y));
+  return differing;
+}
+
 double Area(const Image& image) {
   double sum = 0.0;
   for (int y = 0; y < image.Height(); ++y) {
@@ -263,13 +271,7 @@ TEST(ImageTest, APolygonIsEveryPixelWeighedByItsDistance) {
     }
     want.FillDistance(minX, minY, maxX, maxY,
                       [&](float x, float y) { return PolygonDistance(x, y, c.points); }, paint, c.soft);
-    int differing = 0;
-    for (int y = 0; y < 128; ++y)
-      for (int x = 0; x < 128; ++x) {
-        const Rgba a = At(got, x, y), b = At(want, x, y);
-        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
-      }
-    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_EQ(Differing(got, want), 0) << c.what;
   }
 }
 
@@ -734,13 +736,7 @@ TEST(BackdropTest, ALargePictureReadBackOnceGivesEveryTintItsOwnFrame) {
     Renderer fresh;
     ASSERT_TRUE(fresh.CreateHeadless(kW, kH));
     const Image want = draw(fresh, fresh.CreateTexture(board(shade), true), step.under, step.tint);
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const Rgba a = At(got, x, y), b = At(want, x, y);
-        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
-      }
-    EXPECT_EQ(differing, 0) << step.what;
+    EXPECT_EQ(Differing(got, want), 0) << step.what;
   }
 }
 
