@@ -23,9 +23,10 @@ void PrintDemoAccount(World& world);
 int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
-  // Made while the menu waits, so that the play scene loads without a stalled frame.
-  WarmUpSoundClips(world);
+  // Made while the menu waits, so that the play scene loads without a stalled frame. The HUD's
+  // texts first: one slice, done before even a quick press.
   WarmUpPlayHud(world);
+  WarmUpSoundClips(world);
   LoadSprites(world, renderer);
   // Every label of every scene, and of every template copied into one later, is translated
   // when it starts, whoever built it.
