@@ -87,20 +87,8 @@ std::shared_ptr<const AudioClip> MakeCut(const Cut& c, int index) {
 static_assert(std::size(kVoices) == EffectSounds::kScreams);
 static_assert(std::size(kCuts) == EffectSounds::kSlices);
 
-std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Screams() {
-  std::vector<std::shared_ptr<const AudioClip>> clips;
-  for (int face = 0; face < kScreams; ++face) clips.push_back(Scream(face));
-  return clips;
-}
-
 std::shared_ptr<const AudioClip> EffectSounds::Scream(int face) {
   return face >= 0 && face < kScreams ? MakeScream(kVoices[face], face) : nullptr;
-}
-
-std::vector<std::shared_ptr<const AudioClip>> EffectSounds::Slices() {
-  std::vector<std::shared_ptr<const AudioClip>> clips;
-  for (int i = 0; i < kSlices; ++i) clips.push_back(Slice(i));
-  return clips;
 }
 
 std::shared_ptr<const AudioClip> EffectSounds::Slice(int index) {

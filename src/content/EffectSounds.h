@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -11,18 +10,15 @@ class EffectSounds {
  public:
   static constexpr int kScreams = 4;
   static constexpr int kSlices = 3;
-  /// Four screams of 0.9 to 1.4 s, one per face of the stickman, in face order.
+  /// The scream of that face (0 .. kScreams - 1), 0.9 to 1.4 s, null for another index.
   /// The same samples on every call and machine. Allocates, a few milliseconds each: make them
-  /// ahead of need and share them.
-  static std::vector<std::shared_ptr<const AudioClip>> Screams();
-  /// The scream of that face (0 .. kScreams - 1), as in Screams.
+  /// ahead of need and share them (SoundClips does).
   static std::shared_ptr<const AudioClip> Scream(int face);
-  /// Three wet, short cuts of 0.12 to 0.2 s; same guarantees as Screams.
-  static std::vector<std::shared_ptr<const AudioClip>> Slices();
+  /// One of three wet, short cuts of 0.12 to 0.2 s; same guarantees as Scream.
   static std::shared_ptr<const AudioClip> Slice(int index);
-  /// The low thud of a lost life, 0.4 s; same guarantees as Screams.
+  /// The low thud of a lost life, 0.4 s; same guarantees as Scream.
   static std::shared_ptr<const AudioClip> LostLife();
-  /// The circular saw's whirr, 2 s, looped while it spins; same guarantees as Screams.
+  /// The circular saw's whirr, 2 s, looped while it spins; same guarantees as Scream.
   static std::shared_ptr<const AudioClip> Saw();
 };
 
