@@ -31,6 +31,7 @@
 #include "support/http_server.h"
 
 #include "bench_stats.h"
+#include "bench_world.h"
 
 namespace {
 
@@ -69,14 +70,8 @@ Outcome Measure(hm::Renderer& renderer, hm::test::HttpServer& server, const std:
   hm::Config::Active().promoBundleUrl = server.Url(path);
   Outcome outcome;
   hm::World world;
-  hm::RenderSystem& render = hm::RenderSystem::Of(world);
-  render.renderer = &renderer;
-  render.screen = {kWidth, kHeight};
-  render.drawFrame = false;
-  hm::UiSystem& ui = hm::UiSystem::Of(world);
-  ui.renderer = &renderer;
-  ui.drawInRender = false;
-  ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  hm::bench::WireToScreen(world, renderer, kWidth, kHeight);
+  hm::RenderSystem::Of(world).drawFrame = false;
   hm::content::RegisterScenes(world, &renderer);
   hm::AssetBundle::SetRenderer(&renderer);
   world.LoadScene(0);

@@ -42,6 +42,7 @@
 #include "round/ScriptManager.h"
 
 #include "bench_stats.h"
+#include "bench_world.h"
 
 // ---------------------------------------------------------------- counting allocator
 
@@ -284,15 +285,9 @@ void PlayCrowd(int extra, unsigned seed, CrowdSamples& out) {
   hm::World world;
   world.random.Seed(seed);
   hm::SpawnerWave::runSeed = seed;
+  hm::bench::WireToScreen(world, renderer, kWidth, kHeight);
   hm::PhysicsWorld& physics = hm::PhysicsWorld::Of(world);
-  hm::RenderSystem& render = hm::RenderSystem::Of(world);
-  render.renderer = &renderer;
-  render.screen = {kWidth, kHeight};
-  render.drawFrame = false;
-  hm::UiSystem& ui = hm::UiSystem::Of(world);
-  ui.renderer = &renderer;
-  ui.drawInRender = false;
-  ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  hm::RenderSystem::Of(world).drawFrame = false;
   hm::content::RegisterScenes(world, &renderer);
   world.LoadScene(hm::kPlaySceneIndex);
   world.RunFrame(kFrame);
@@ -396,14 +391,8 @@ int main(int argc, char** argv) {
     world.random.Seed(kSeed);
     // Every run plays the same game, waves included.
     hm::SpawnerWave::runSeed = kSeed;
-    hm::PhysicsWorld::Of(world);
+    hm::UiSystem& ui = hm::bench::WireToScreen(world, renderer, kWidth, kHeight);
     hm::RenderSystem& render = hm::RenderSystem::Of(world);
-    render.renderer = &renderer;
-    render.screen = {kWidth, kHeight};
-    hm::UiSystem& ui = hm::UiSystem::Of(world);
-    ui.renderer = &renderer;
-    ui.drawInRender = false;
-    ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     render.afterWorld = [&ui] {
       const auto start = Clock::now();
       ui.Draw();

@@ -40,6 +40,7 @@
 #include "round/SpawnerWave.h"
 
 #include "bench_stats.h"
+#include "bench_world.h"
 
 extern char** environ;
 
@@ -115,16 +116,9 @@ LoadFrames MeasureLoad(int menuFrames) {
     hm::World world;
     world.random.Seed(kSeed);
     hm::SpawnerWave::runSeed = kSeed;
-    hm::PhysicsWorld::Of(world);
+    hm::bench::WireToScreen(world, renderer, kWidth, kHeight);
     hm::RenderSystem& render = hm::RenderSystem::Of(world);
-    render.renderer = &renderer;
-    render.screen = {kWidth, kHeight};
     render.present = false;
-    hm::UiSystem& ui = hm::UiSystem::Of(world);
-    ui.renderer = &renderer;
-    ui.drawInRender = false;
-    ui.screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
-    render.afterWorld = [&ui] { ui.Draw(); };
     const auto registering = Clock::now();
     hm::content::RegisterScenes(world, &renderer);
     out.registerScenes = Milliseconds(Clock::now() - registering);
