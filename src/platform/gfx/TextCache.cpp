@@ -48,32 +48,37 @@ std::string TextCache::Key(const std::string& text, const TextStyle& style) {
   return key;
 }
 
-TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
-  if (text.empty()) return {};
-  float alpha = 1;
+TextCache::Entry* TextCache::Fetch(const std::string& text, const TextStyle& style, float& alpha) {
+  if (text.empty()) return nullptr;
   const TextStyle full = FullStrength(style, alpha);
-  const std::string key = Key(text, full);
+  std::string key = Key(text, full);
   if (auto it = entries.find(key); it != entries.end()) {
     it->second.lastUsed = frame;
-    it->second.waiting = false;
-    TextTexture texture = it->second.texture;
-    texture.alpha = alpha;
-    return texture;
+    return &it->second;
   }
   Image block;
-  if (!font.Render(text, full, block)) return {};
+  if (!font.Render(text, full, block)) return nullptr;
   ++renders;
   const TextureId id = renderer.CreateTexture(block);
-  if (id == 0) return {};
-  const TextTexture texture{id, block.Width(), block.Height(), 1.0f};
-  entries[key] = {texture, frame};
-  return {id, block.Width(), block.Height(), alpha};
+  if (id == 0) return nullptr;
+  Entry& entry = entries[std::move(key)];
+  entry = {{id, block.Width(), block.Height(), 1.0f}, frame};
+  return &entry;
+}
+
+TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
+  float alpha = 1;
+  Entry* entry = Fetch(text, style, alpha);
+  if (!entry) return {};
+  entry->waiting = false;
+  TextTexture texture = entry->texture;
+  texture.alpha = alpha;
+  return texture;
 }
 
 void TextCache::Prepare(const std::string& text, const TextStyle& style) {
-  if (Get(text, style).id == 0) return;
   float alpha = 1;
-  if (auto it = entries.find(Key(text, FullStrength(style, alpha))); it != entries.end()) it->second.waiting = true;
+  if (Entry* entry = Fetch(text, style, alpha)) entry->waiting = true;
 }
 
 bool TextCache::Draw(const std::string& text, const TextStyle& style, const RectF& box,

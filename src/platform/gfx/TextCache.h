@@ -65,6 +65,9 @@ class TextCache {
   };
 
   static std::string Key(const std::string& text, const TextStyle& style);
+  /// The entry for the text, rendered on a miss and marked used this frame; null for empty
+  /// text or an unusable font. `alpha` gets the fade the block is to be drawn with.
+  Entry* Fetch(const std::string& text, const TextStyle& style, float& alpha);
 
   Renderer& renderer;
   Font& font;
