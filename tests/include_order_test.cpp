@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Lowest first. The README's Layout section gives the same order.
-const std::vector<std::string> kOrder{"platform", "progression", "effects", "round",
+const std::vector<std::string> kOrder{"platform", "texts", "progression", "effects", "round",
                                       "missions", "screens",     "content", "app"};
 
 struct Upward {
@@ -32,7 +32,6 @@ const Upward kAllowedUpward[] = {
     {"round", "screens/UI.h",
      "the round reaches into its HUD: lives, the saw stock, the saw button, the coin board's game over, "
      "the defilement blade's score texts"},
-    {"round", "screens/Language.h", "texts the round writes itself follow the player's language"},
     {"missions", "screens/UI.h", "a completed card moves onto the HUD"},
 };
 

@@ -22,7 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WidgetDef.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/Menu.h"
 
 namespace hm::content {

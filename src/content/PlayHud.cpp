@@ -34,7 +34,7 @@
 #include "round/Spawner.h"
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/UI.h"
 
 namespace hm::content {

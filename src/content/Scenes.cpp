@@ -14,7 +14,7 @@
 #include "content/Sprites.h"
 #include "platform/core/World.h"
 #include "progression/ProgressionReport.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 
 namespace hm::content {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "round/Mode_1.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/UI.h"
 #include "round/BladeSound.h"
 #include "round/ScriptManager.h"

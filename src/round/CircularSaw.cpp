@@ -10,7 +10,7 @@
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/PlayTime.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/UI.h"
 #include "round/ScriptManager.h"
 

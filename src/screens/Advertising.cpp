@@ -7,7 +7,7 @@
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/services/Config.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 
 namespace hm {
 

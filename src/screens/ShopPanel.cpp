@@ -12,7 +12,7 @@
 #include "progression/PlayTime.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/Menu.h"
 #include "screens/WidgetShake.h"
 

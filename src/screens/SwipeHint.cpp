@@ -7,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/MissionCounters.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 
 namespace hm {
 

@@ -25,7 +25,7 @@
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 #include "screens/HeartPulse.h"
 #include "screens/Menu.h"
 #include "screens/PopFade.h"

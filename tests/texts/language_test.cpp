@@ -13,8 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/Language.h"
-#include "screens/LngManager.h"
+#include "texts/Language.h"
+#include "texts/LngManager.h"
 #include "support/case_name.h"
 #include "support/scene_fixture.h"
 

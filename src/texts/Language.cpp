@@ -1,4 +1,4 @@
-#include "screens/Language.h"
+#include "texts/Language.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Text.h"
-#include "screens/LngManager.h"
+#include "texts/LngManager.h"
 
 namespace hm {
 

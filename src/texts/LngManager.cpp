@@ -1,8 +1,8 @@
-#include "screens/LngManager.h"
+#include "texts/LngManager.h"
 
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
-#include "screens/Language.h"
+#include "texts/Language.h"
 
 namespace hm {
 
