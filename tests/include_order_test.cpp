@@ -32,7 +32,6 @@ const Upward kAllowedUpward[] = {
     {"round", "screens/UI.h",
      "the round reaches into its HUD: lives, the saw stock, the saw button, the coin board's game over, "
      "the defilement blade's score texts"},
-    {"missions", "screens/UI.h", "a completed card moves onto the HUD"},
 };
 
 struct Include {

@@ -15,7 +15,6 @@
 #include "progression/SaveMoment.h"
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
-#include "screens/UI.h"
 
 namespace hm {
 
@@ -89,10 +88,10 @@ void Missions::SetDeltaSize() {
 
 void Missions::TestCompletion(bool condition) {
   if (helper || !condition || world().ActiveSceneName() != kPlaySceneName) return;
-  UI* hud = UI::inst.Get();
-  if (!hud) return;  // nowhere to show it yet; judged again next step
+  NoticeLane* lanes = NoticeLane::Find(world());
+  if (!lanes) return;  // no HUD to show it on yet; judged again next step
   object().surviveLoads = false;
-  object().SetParent(&hud->object(), false);
+  lanes->Place(object());
   helper = true;
   // A reward runs its writes (completed missions, coins, the kind's own counter) before its
   // first wait: one save moment, so a crash never pays the coins without the mission.

@@ -124,4 +124,9 @@ void NoticeLane::Hold(Object& widget) {
     held_.push_back(widget.GetHandle());
 }
 
+void NoticeLane::Place(Object& widget) {
+  widget.SetParent(&object(), false);
+  Hold(widget);
+}
+
 }  // namespace hm

@@ -45,6 +45,9 @@ class NoticeLane final : public ComponentOf<NoticeLane> {
   void Settle(Object& notice);
   /// Keeps settled notices off `widget` while it is active.
   void Hold(Object& widget);
+  /// Puts `widget` (a completed mission's card) on this canvas, keeping its local placement,
+  /// and holds it there.
+  void Place(Object& widget);
 
   /// True while lane `index` holds an active notice other than `except`.
   bool Busy(int index, const Object* except = nullptr) const;
