@@ -70,7 +70,7 @@ def check_store(round_no):
     problems = []
     if r.returncode != 0: problems.append(f"restart exited with {r.returncode}")
     for line in log.splitlines():
-        if line.startswith("[prefs]"): problems.append(line)
+        if line.startswith("hackmire: prefs: "): problems.append(line)
     if glob.glob(store + ".damaged-*"): problems.append("a damaged copy was moved aside")
     try:
         with open(state) as f: j = json.load(f)

@@ -38,6 +38,7 @@
 #include "platform/web/AssetBundle.h"
 #include "round/SpawnerWave.h"
 #include "progression/Saves.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -55,7 +56,7 @@ int ResolveScene(World& world, const std::string& scene, std::string& error) {
     std::string known;
     for (const std::string& name : world.SceneNames())
       known += (known.empty() ? "" : ", ") + (name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
-    error = "--scene: no scene \"" + scene + "\"; the scenes are " + known + " (or their index)";
+    error = "--scene: no scene " + Quote(scene) + "; the scenes are " + known + " (or their index)";
     return -1;
   }
   return index;
@@ -74,8 +75,8 @@ void ApplyScriptEvent(const ScriptEvent& e, World& world, std::map<int, int>& re
     case ScriptEvent::Kind::Click: {
       auto centre = UiSystem::Of(world).WidgetCentreOnScreen(e.name);
       if (!centre) {
-        std::fprintf(stderr, "script line %d: frame %d: no active widget named \"%s\"\n", e.line, frame,
-                     e.name.c_str());
+        Warn("script line %d: frame %d: no active widget named \"%s\"", e.line, frame,
+             e.name.c_str());
         break;
       }
       in.PushPointerMove(*centre);
@@ -98,7 +99,7 @@ bool CheckGivenFiles(const Options& options, std::string& error) {
   auto usable = [&error](const char* option, const std::string& path, FileUse use) {
     std::string why;
     if (path.empty() || UsableKind(path, use, why)) return true;
-    error = std::string(option) + " \"" + path + "\" " + why + ", not a regular file";
+    error = std::string(option) + " " + Quote(path) + " " + why + ", not a regular file";
     return false;
   };
   if (!usable("--prefs", options.prefsPath, FileUse::Store)) return false;
@@ -169,10 +170,11 @@ bool App::Parse(int argc, char** argv) {
   std::string error;
   if (!ParseOptions(argc, argv, r.options, error)) {
     // The error names the option; the whole usage would bury it.
-    std::fprintf(stderr, "hackmire: %s (hackmire --help lists the options)\n", error.c_str());
+    Warn("%s (hackmire --help lists the options)", error.c_str());
     r.exitCode = 2;
     return false;
   }
+  SetVerbose(r.options.verbose);
   if (r.options.help) {
     std::printf("%s", UsageText().c_str());
     return false;
@@ -182,22 +184,22 @@ bool App::Parse(int argc, char** argv) {
     return false;
   }
   if (!CheckGivenFiles(r.options, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 2;
     return false;
   }
   if (!r.options.configPath.empty() && !Config::Active().Load(r.options.configPath, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 2;
     return false;
   }
   if (!r.options.scriptPath.empty() && !r.script.Load(r.options.scriptPath, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 2;
     return false;
   }
   if (!r.options.replayPath.empty() && !r.session.LoadReplay(r.options, error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 2;
     return false;
   }
@@ -248,7 +250,7 @@ bool App::LockStore() {
   r.prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
   std::string lockError;
   if (r.storeLock.Acquire(r.prefsPath, lockError)) return true;
-  std::fprintf(stderr, "hackmire: %s\n", lockError.c_str());
+  Warn("%s", lockError.c_str());
   r.exitCode = 1;
   return false;
 }
@@ -264,7 +266,7 @@ bool App::StartSdl() {
   SdlEvents::ConfigureHints();
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "hackmire: SDL could not start: %s\n", SDL_GetError());
+    Warn("SDL could not start: %s", SDL_GetError());
     r.exitCode = 1;
     return false;
   }
@@ -299,14 +301,14 @@ bool App::StartDrawing() {
   r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
                             : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
   if (!r.drawing) {
-    std::fprintf(stderr, "hackmire: running without drawing\n");
+    Warn("running without drawing");
     return true;
   }
   // Every frame and full-screen picture is a texture of the screen's size.
   const TextureSize largest = r.renderer->LargestTexture();
   if (size.width <= largest.width && size.height <= largest.height) return true;
-  std::fprintf(stderr, "hackmire: --size %dx%d is larger than the renderer's largest texture, %dx%d\n", size.width,
-               size.height, largest.width, largest.height);
+  Warn("--size %dx%d is larger than the renderer's largest texture, %dx%d", size.width,
+       size.height, largest.width, largest.height);
   r.exitCode = 2;
   return false;
 }
@@ -386,7 +388,7 @@ bool App::AskFirstScene() {
   std::string error;
   const int first = ResolveScene(world, opts.scene, error);
   if (first < 0) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 2;
     return false;
   }
@@ -397,7 +399,7 @@ bool App::AskFirstScene() {
   r.started = true;
   for (const Options::Screenshot& shot : opts.screenshots)
     if (opts.frames >= 0 && shot.frame >= opts.frames)
-      std::fprintf(stderr, "hackmire: screenshot %s@%d is past the last frame\n", shot.path.c_str(), shot.frame);
+      Warn("screenshot %s@%d is past the last frame", shot.path.c_str(), shot.frame);
   r.scratch.resize(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
   r.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   r.last = SDL_GetPerformanceCounter();
@@ -438,7 +440,7 @@ bool App::Step() {
     for (const Options::Screenshot& s : opts.screenshots) {
       std::string why = "nothing is drawn in this run";
       if (s.frame != frame || (r.drawing && r.renderer->Screenshot(s.path, why))) continue;
-      std::fprintf(stderr, "hackmire: screenshot %s@%d failed: %s\n", s.path.c_str(), s.frame, why.c_str());
+      Warn("screenshot %s@%d failed: %s", s.path.c_str(), s.frame, why.c_str());
       r.exitCode = 1;
     }
   if (draw) r.renderer->Present();
@@ -454,11 +456,11 @@ bool App::StartSession(int firstScene) {
   const auto [width, height] = ScreenOf(r);
   const Options::Size asked = r.options.ResolvedSize();
   if (r.session.IsReplaying() && (width != asked.width || height != asked.height))
-    std::fprintf(stderr, "hackmire: --replay: the screen is %dx%d, the recording's %dx%d; the replay may part from it\n",
-                 width, height, asked.width, asked.height);
+    Warn("--replay: the screen is %dx%d, the recording's %dx%d; the replay may part from it",
+         width, height, asked.width, asked.height);
   std::string error;
   if (r.session.StartRecording(r.options, firstScene, width, height, error)) return true;
-  std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+  Warn("%s", error.c_str());
   r.exitCode = 2;
   return false;
 }
@@ -501,7 +503,7 @@ int App::TearDown() {
   AddAutoplaySection(nullptr);
   AddStoreSection(nullptr);
   if (std::string error; !r.session.Finish(error)) {
-    std::fprintf(stderr, "hackmire: %s\n", error.c_str());
+    Warn("%s", error.c_str());
     r.exitCode = 1;
   }
   if (r.world) {
@@ -534,7 +536,7 @@ int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
   } catch (...) {
   }
   std::replace(what.begin(), what.end(), '\n', ' ');
-  std::fprintf(stderr, "hackmire: stopped by an unexpected error%s\n", what.c_str());
+  Warn("stopped by an unexpected error%s", what.c_str());
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "content/PlayScene.h"
+#include "platform/core/Log.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -19,20 +20,18 @@ constexpr int kMaxSide = 16384;
 constexpr Options::Size kWindowSize{1280, 720};
 constexpr Options::Size kHeadlessSize{1920, 1080};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // Whole numbers only: no sign, no spaces, no fraction, so "-1", " 5" and
 // "2.0" are all refused rather than half-read.
 template <typename T>
 bool ParseUnsigned(std::string_view text, T max, T& value, std::string& what) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        what = "expected a non-negative whole number, got " + Quoted(text);
+        what = "expected a non-negative whole number, got " + Quote(text);
         return false;
     }
     uint64_t parsed = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec == std::errc::result_out_of_range || parsed > static_cast<uint64_t>(max)) {
-        what = "number out of range (at most " + std::to_string(max) + "), got " + Quoted(text);
+        what = "number out of range (at most " + std::to_string(max) + "), got " + Quote(text);
         return false;
     }
     value = static_cast<T>(parsed);
@@ -49,12 +48,12 @@ bool ParseSize(std::string_view text, Options& options, std::string& what) {
     std::string ignored;
     if (cross == std::string_view::npos || !ParseCount(text.substr(0, cross), width, ignored) ||
         !ParseCount(text.substr(cross + 1), height, ignored)) {
-        what = "expected WIDTHxHEIGHT like 1280x720, got " + Quoted(text);
+        what = "expected WIDTHxHEIGHT like 1280x720, got " + Quote(text);
         return false;
     }
     if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
         what = "each side must be " + std::to_string(kMinSide) + ".." + std::to_string(kMaxSide) + " pixels, got " +
-               Quoted(text);
+               Quote(text);
         return false;
     }
     options.width = width;
@@ -67,14 +66,14 @@ bool ParseScreenshot(std::string_view text, Options& options, std::string& what)
     // File names may hold '@' themselves; the frame never does.
     size_t at = text.rfind('@');
     if (at == std::string_view::npos || at == 0) {
-        what = "expected FILE@FRAME like shot.png@120, got " + Quoted(text);
+        what = "expected FILE@FRAME like shot.png@120, got " + Quote(text);
         return false;
     }
     int frame = 0;
     std::string ignored;
     if (!ParseCount(text.substr(at + 1), frame, ignored)) {
-        what = "frame after the last '@' must be a non-negative whole number, got " + Quoted(text.substr(at + 1)) +
-               " in " + Quoted(text);
+        what = "frame after the last '@' must be a non-negative whole number, got " + Quote(text.substr(at + 1)) +
+               " in " + Quote(text);
         return false;
     }
     options.screenshots.push_back({std::string(text.substr(0, at)), frame});
@@ -83,7 +82,7 @@ bool ParseScreenshot(std::string_view text, Options& options, std::string& what)
 
 bool ParseLang(std::string_view text, Options& options, std::string& what) {
     if (text != "en" && text != "ru") {
-        what = "expected en or ru, got " + Quoted(text);
+        what = "expected en or ru, got " + Quote(text);
         return false;
     }
     options.lang = std::string(text);
@@ -104,6 +103,7 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", false, [](std::string_view, Options& o, std::string&) { o.fullscreen = true; return true; }},
     {"--debug-keys", false, [](std::string_view, Options& o, std::string&) { o.debugKeys = true; return true; }},
     {"--autoplay", false, [](std::string_view, Options& o, std::string&) { o.autoplay = true; return true; }},
+    {"--verbose", false, [](std::string_view, Options& o, std::string&) { o.verbose = true; return true; }},
     {"--help", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"-h", false, [](std::string_view, Options& o, std::string&) { o.help = true; return true; }},
     {"--version", false, [](std::string_view, Options& o, std::string&) { o.version = true; return true; }},
@@ -153,20 +153,31 @@ Options::Size Options::ResolvedSize() const {
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     Options parsed;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        // As with every GNU program, "--" ends the options; the game takes no operands, so
+        // whatever follows it is refused as an argument, however it begins.
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            error = "unexpected argument " + Quote(arg);
+            return false;
+        }
         size_t equals = arg.find('=');
         bool inlineValue = arg.starts_with("--") && equals != std::string_view::npos;
         std::string_view name = inlineValue ? arg.substr(0, equals) : arg;
         const OptionSpec* spec = FindOption(name);
         if (!spec) {
-            error = arg.starts_with("-") ? "unknown option " + Quoted(name) : "unexpected argument " + Quoted(arg);
+            error = arg.starts_with("-") ? "unknown option " + Quote(name) : "unexpected argument " + Quote(arg);
             return false;
         }
         std::string_view value;
         if (!spec->takesValue) {
             if (inlineValue) {
-                error = std::string(name) + ": takes no value, got " + Quoted(arg.substr(equals + 1));
+                error = std::string(name) + ": takes no value, got " + Quote(arg.substr(equals + 1));
                 return false;
             }
         } else if (inlineValue) {
@@ -201,7 +212,8 @@ std::string UsageText() {
            "  --scene NAME|INDEX    start in this scene: Menu, \"Mode 1\", Blades, Boards or Demo\n"
            "  --lang en|ru          interface language\n"
            "  --debug-keys          enable developer hot keys\n"
-           "  --config FILE         tuning overrides\n"
+           "  --config FILE         a JSON object of privacyPolicyUrl, promotedGameUrl and promoBundleUrl\n"
+           "                        (http or https addresses) and adAppKey (the ad service's key)\n"
            "  --script FILE         play scripted input from FILE\n"
            "  --screenshot FILE@N   save a screenshot after frame N (repeatable)\n"
            "  --state-out FILE      write the game state to FILE when the run ends\n"
@@ -210,9 +222,19 @@ std::string UsageText() {
            "  --autoplay            a bot plays: swipes, saws and menus\n"
            "  --record FILE         write the session down for --replay\n"
            "  --replay FILE         play a recorded session again, with its start, time steps and input\n"
+           "  --verbose             also tell what the start found: renderer, video driver, ads\n"
            "  --version             print the name and version\n"
            "  -h, --help            show this text\n"
-           "Values may also be given as --option=value.\n";
+           "Values may also be given as --option=value; -- ends the options.\n"
+           "Exit status: 0 when the run ends as asked, 1 when the game cannot start or run (its store\n"
+           "held by another copy or unusable, a screenshot not written), 2 for a bad command line,\n"
+           "configuration, script or recording.\n";
+}
+
+std::vector<std::string_view> OptionNames() {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& spec : kOptions) names.push_back(spec.name);
+    return names;
 }
 
 std::string VersionText() { return "Hackmire " HACKMIRE_VERSION "\n"; }

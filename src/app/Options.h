@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hm {
@@ -42,7 +43,7 @@ struct Options {
     std::string lang;
     /// --debug-keys: developer hot keys on.
     bool debugKeys = false;
-    /// --config FILE: tuning overrides.
+    /// --config FILE: the addresses and the ad key (see Config).
     std::string configPath;
     /// --script FILE: scripted input (see InputScript).
     std::string scriptPath;
@@ -58,6 +59,8 @@ struct Options {
     std::string recordPath;
     /// --replay FILE: play a recorded session with its own start, time steps and input.
     std::string replayPath;
+    /// --verbose: the start's findings (renderer, video driver, ads) are printed too.
+    bool verbose = false;
     /// --help / -h: print UsageText() and exit.
     bool help = false;
     /// --version: print VersionText() and exit.
@@ -74,6 +77,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 
 /// The --help text, lines ending in '\n'.
 std::string UsageText();
+
+/// Every option the parser knows, as typed ("--frames", "-h").
+std::vector<std::string_view> OptionNames();
 
 /// The --version line: the game's name and version, ending in '\n'.
 std::string VersionText();

@@ -8,6 +8,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -51,8 +52,8 @@ bool Session::LoadReplay(Options& options, std::string& error) {
     const RecordedFrame& f = replay_.Frames()[i];
     if (f.width == 0) continue;
     // The replay's screen keeps its first size; what happened after a resize may differ.
-    std::fprintf(stderr, "hackmire: --replay: the screen was resized to %dx%d at frame %zu of the recording; "
-                 "the replay stays at %dx%d\n", f.width, f.height, i, start.width, start.height);
+    Warn("--replay: the screen was resized to %dx%d at frame %zu of the recording; "
+         "the replay stays at %dx%d", f.width, f.height, i, start.width, start.height);
     break;
   }
   start_ = std::move(start);

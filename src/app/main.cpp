@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "platform/core/Log.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <SDL.h>
@@ -12,7 +13,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_focus_lost() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  if (SDL_PushEvent(&e) < 0) std::fprintf(stderr, "hackmire: focus loss not queued: %s\n", SDL_GetError());
+  if (SDL_PushEvent(&e) < 0) hm::Warn("focus loss not queued: %s", SDL_GetError());
 }
 
 namespace {

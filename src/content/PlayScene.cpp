@@ -30,6 +30,7 @@
 #include "progression/Game.h"
 #include "round/BladeSwoosh.h"
 #include "round/ScriptManager.h"
+#include "platform/core/Log.h"
 
 namespace hm::content {
 
@@ -126,7 +127,7 @@ Object* BladeTemplate(const PlayTemplates& t) {
   const int pick = t.trialBlade >= 0 ? t.trialBlade : Game::usedBlade;
   if (pick >= 0 && pick < static_cast<int>(t.blades.size()))
     if (Object* blade = t.blades[static_cast<size_t>(pick)].Get()) return blade;
-  std::fprintf(stderr, "play: blade %d is not built; using the first blade\n", pick);
+  Warn("play: blade %d is not built; using the first blade", pick);
   return t.blades[0].Get();
 }
 

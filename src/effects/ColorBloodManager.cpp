@@ -11,6 +11,7 @@
 #include "progression/Game.h"
 
 #include "progression/Saves.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -26,7 +27,7 @@ void ColorBloodManager::ShowMark(int32_t colour) {
 
 void ColorBloodManager::SetColorBlood(int32_t id) {
   if (id != 0 && id != 1) {
-    std::fprintf(stderr, "ColorBloodManager: blood colour %d is neither 0 nor 1\n", id);
+    Warn("ColorBloodManager: blood colour %d is neither 0 nor 1", id);
     return;
   }
   Game::colorBlood = id;

@@ -7,6 +7,7 @@
 #include "progression/Game.h"
 
 #include "progression/Saves.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -26,7 +27,7 @@ void PoolBlood::OnSceneLoaded(int) { FillPool(); }
 void PoolBlood::FillPool() {
   PoolBlood* pool = instance.Get();
   if (!pool || pool->IsDestroyed()) {
-    std::fprintf(stderr, "PoolBlood: no pool in the scene, no blood decals made\n");
+    Warn("PoolBlood: no pool in the scene, no blood decals made");
     return;
   }
   Saves::LoadColorBlood();
@@ -35,7 +36,7 @@ void PoolBlood::FillPool() {
                              ? pool->blood[static_cast<size_t>(colour)].Get()
                              : nullptr;
   if (!source) {
-    std::fprintf(stderr, "PoolBlood: blood colour %d has no decal template, no decals made\n", colour);
+    Warn("PoolBlood: blood colour %d has no decal template, no decals made", colour);
     return;
   }
   World& w = pool->world();

@@ -6,6 +6,7 @@
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Animation.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -37,7 +38,7 @@ Routine PoolEffects::Effect::Reset(std::shared_ptr<Effect> entry) {
 void PoolEffects::Start() {
   const Object* source = effect.Get();
   if (!source) {
-    std::fprintf(stderr, "PoolEffects on \"%s\": no effect template set, nothing to play\n", object().name.c_str());
+    Warn("PoolEffects on \"%s\": no effect template set, nothing to play", object().name.c_str());
     return;
   }
   for (int32_t i = 0; i < amountPool; ++i) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -12,7 +13,7 @@ bool Alive(const Object* o) { return o && !o->IsDestroyed(); }
 
 void PoolObjects::Start() {
   if (!objectPool) {
-    std::fprintf(stderr, "PoolObjects on \"%s\": no template set, nothing to lend\n", object().name.c_str());
+    Warn("PoolObjects on \"%s\": no template set, nothing to lend", object().name.c_str());
     return;
   }
   for (int32_t i = 0; i < amount; ++i) MakeCopy();
@@ -28,8 +29,8 @@ Object* PoolObjects::MakeCopy() {
 
 Object* PoolObjects::GetObject(int32_t lifetime) {
   if (lifetime < 0) {
-    std::fprintf(stderr, "PoolObjects on \"%s\": lifetime %d is negative, lending for 0 s\n",
-                 object().name.c_str(), lifetime);
+    Warn("PoolObjects on \"%s\": lifetime %d is negative, lending for 0 s",
+         object().name.c_str(), lifetime);
     lifetime = 0;
   }
   Object* found = nullptr;
@@ -43,7 +44,7 @@ Object* PoolObjects::GetObject(int32_t lifetime) {
   }
   if (!found) found = MakeCopy();
   if (!found) {
-    std::fprintf(stderr, "PoolObjects on \"%s\": no template set, nothing to lend\n", object().name.c_str());
+    Warn("PoolObjects on \"%s\": no template set, nothing to lend", object().name.c_str());
     return nullptr;
   }
   found->SetActive(true);

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -22,15 +23,15 @@ void Scream::Start() {
 
 void Scream::SetClip(int32_t i, Object* parent) {
   if (IsDestroyed()) {
-    std::fprintf(stderr, "Scream: a destroyed scream was asked to play\n");
+    Warn("Scream: a destroyed scream was asked to play");
     return;
   }
   if (!parent || parent->IsDestroyed()) {
-    std::fprintf(stderr, "Scream: no live object to attach the scream to\n");
+    Warn("Scream: no live object to attach the scream to");
     return;
   }
   if (i < 0 || static_cast<size_t>(i) >= screamClips.size()) {
-    std::fprintf(stderr, "Scream: clip %d asked for, %zu clips set\n", static_cast<int>(i), screamClips.size());
+    Warn("Scream: clip %d asked for, %zu clips set", static_cast<int>(i), screamClips.size());
     return;
   }
   Object& self = object();

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -28,7 +29,7 @@ Routine SoundSlice::PlaySlice() {
   if (!source) TakeSource();
   AudioSource* s = source.Get();
   if (!s || swings.empty()) {
-    std::fprintf(stderr, "SoundSlice: %s, nothing to play\n", s ? "no clips set" : "no audio source");
+    Warn("SoundSlice: %s, nothing to play", s ? "no clips set" : "no audio source");
     co_return;
   }
   const int k = world().random.Range(0, static_cast<int>(swings.size()));

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
 #include "progression/Game.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -33,8 +34,8 @@ void Spray::OnSceneLoaded(int) { sprays.clear(); }
 void Spray::SetColor() {
   const int32_t colour = Game::colorBlood;
   if (colour < 0 || colour >= static_cast<int32_t>(color.size())) {
-    std::fprintf(stderr, "Spray on \"%s\": blood colour %d has no colour, keeping the old one\n",
-                 object().name.c_str(), colour);
+    Warn("Spray on \"%s\": blood colour %d has no colour, keeping the old one",
+         object().name.c_str(), colour);
     return;
   }
   if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = color[static_cast<size_t>(colour)];

@@ -12,6 +12,7 @@
 #include "progression/MissionCounters.h"
 #include "progression/SaveMoment.h"
 #include "progression/SawButton.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -40,7 +41,7 @@ template <size_t N>
 void KeepSelectionValid(const std::array<bool, N>& owned, int32_t& used, const char* what) {
   if (used == 0) return;
   if (used > 0 && static_cast<size_t>(used) < N && owned[static_cast<size_t>(used)]) return;
-  std::fprintf(stderr, "Saves: selected %s %d is not an owned item; using item 0\n", what, used);
+  Warn("Saves: selected %s %d is not an owned item; using item 0", what, used);
   used = 0;
 }
 
@@ -131,7 +132,7 @@ void Saves::LoadUseSaw() {
   PrefStore& store = Prefs();
   if (!store.HasKey("hideSaw")) return;
   if (!ParseBool(store.GetString("hideSaw"), SawButton::hideSaw))
-    std::fprintf(stderr, "Saves: \"hideSaw\" is not a boolean text; kept %s\n", BoolText(SawButton::hideSaw));
+    Warn("Saves: \"hideSaw\" is not a boolean text; kept %s", BoolText(SawButton::hideSaw));
 }
 
 void Saves::SaveUseSaw() {
@@ -143,7 +144,7 @@ void Saves::LoadColorBlood() {
   LoadInt("colorBlood", Game::colorBlood);
   // Every blood template and colour array has two entries.
   if (Game::colorBlood == 0 || Game::colorBlood == 1) return;
-  std::fprintf(stderr, "Saves: blood colour %d is not 0 or 1; using 0\n", Game::colorBlood);
+  Warn("Saves: blood colour %d is not 0 or 1; using 0", Game::colorBlood);
   Game::colorBlood = 0;
 }
 
@@ -290,12 +291,12 @@ size_t Saves::ApplyFlagsText(const std::string& text, bool* flags, size_t count)
     start = end + 1;
     if (piece.empty()) continue;
     if (index >= count) {
-      std::fprintf(stderr, "Saves: owned-flags list \"%s\" has more than %zu entries; extra ignored\n",
-                   text.c_str(), count);
+      Warn("Saves: owned-flags list \"%s\" has more than %zu entries; extra ignored",
+           text.c_str(), count);
       break;
     }
     if (!ParseBool(piece, flags[index]))
-      std::fprintf(stderr, "Saves: owned flag %zu \"%s\" is not a boolean text; kept\n", index, piece.c_str());
+      Warn("Saves: owned flag %zu \"%s\" is not a boolean text; kept", index, piece.c_str());
     ++index;
   }
   return index;

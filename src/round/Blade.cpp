@@ -17,6 +17,7 @@
 #include "round/StickPart.h"
 #include "round/Tags.h"
 #include "round/TouchDetect.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -43,7 +44,7 @@ void Blade::Update() {
   if (in.GetMouseButton(0)) {
     Camera* cam = Camera::Main(w);
     if (!cam) {
-      if (!warnedNoCamera) std::fprintf(stderr, "Blade: no main camera, the pointer cannot be followed\n");
+      if (!warnedNoCamera) Warn("Blade: no main camera, the pointer cannot be followed");
       warnedNoCamera = true;
     } else {
       const Vec2 screen = in.MousePosition();
@@ -64,7 +65,7 @@ void Blade::Track(Vec3 pointer) {
   World& w = world();
   const Object* markerTemplate = circle.Get();
   if (!markerTemplate) {
-    if (!warnedNoMarker) std::fprintf(stderr, "Blade: no trail marker template set, nothing is cut\n");
+    if (!warnedNoMarker) Warn("Blade: no trail marker template set, nothing is cut");
     warnedNoMarker = true;
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -27,7 +28,7 @@ bool CuttingBoard::DressBackdrop(SpriteDrawMode mode) {
   Object* backdrop = world().FindWithTag(kBackdropTag);
   SpriteRenderer* sprite = backdrop ? backdrop->GetComponent<SpriteRenderer>() : nullptr;
   if (!sprite) {
-    std::fprintf(stderr, "board: no backdrop tagged \"%s\" with a sprite; the board is not shown\n", kBackdropTag);
+    Warn("board: no backdrop tagged \"%s\" with a sprite; the board is not shown", kBackdropTag);
     return false;
   }
   sprite->sprite = board;

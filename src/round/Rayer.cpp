@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/services/Application.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -36,7 +37,7 @@ void Rayer::Start() {
   const Vec2 from = object().Position().xy();
   for (const RaycastHit& hit : PhysicsWorld::Of(w).RaycastAll(from, {0, -1}, kReach)) {
     if (!hit.object || hit.object->IsDestroyed()) continue;
-    std::fprintf(stderr, "Rayer: %s\n", hit.object->name.c_str());
+    Warn("Rayer: %s", hit.object->name.c_str());
     Object* line = w.CreateObject("RayerLine");
     auto* ribbon = line->AddComponent<LineRibbon>();
     ribbon->AddPoint(from);

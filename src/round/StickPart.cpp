@@ -22,6 +22,7 @@
 #include "progression/Game.h"
 #include "round/ScriptManager.h"
 #include "round/TouchDetect.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -134,7 +135,7 @@ void StickPart::Slice() {
 
 void StickPart::BloodOnOtherStick(int32_t sign) {
   if (sign != 1 && sign != -1) {
-    std::fprintf(stderr, "StickPart: blood sign %d is neither -1 nor 1\n", sign);
+    Warn("StickPart: blood sign %d is neither -1 nor 1", sign);
     return;
   }
   float h = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Config.h"
 #include "texts/Language.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -40,10 +41,10 @@ void Advertising::Awake() {
   sdkInit = true;
   const std::string& key = Config::Active().adAppKey;
   if (!AdKey::IsWellFormed(key)) {
-    if (key.empty()) std::fprintf(stderr, "Advertising: no ad key configured (\"adAppKey\"); ads stay off\n");
+    if (key.empty()) Note("ads: no ad key configured (\"adAppKey\"); ads stay off");
     else
-      std::fprintf(stderr, "Advertising: the configured ad key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
-                   AdKey::Masked(key).c_str(), AdKey::kLength);
+      Warn("Advertising: the configured ad key (%s) is not %zu lowercase hexadecimal characters; ads stay off",
+           AdKey::Masked(key).c_str(), AdKey::kLength);
     StartOwnVideo();
     return;
   }

@@ -21,6 +21,7 @@
 #include "screens/Advertising.h"
 #include "screens/SoundSetting.h"
 #include "screens/UI.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -227,7 +228,7 @@ std::string Menu::BundleAddress() {
 
 void Menu::BundleFailed(const std::string& error) {
   bundleError = error;
-  std::fprintf(stderr, "menu: promotion bundle: %s\n", error.c_str());
+  Warn("menu: promotion bundle: %s", error.c_str());
 }
 
 Routine Menu::LoadBundle() {
@@ -268,8 +269,8 @@ Routine Menu::LoadBundle() {
     co_return;
   }
   if (skipped > 0)
-    std::fprintf(stderr, "menu: promotion bundle: %s: skipped %zu of %zu entries (first: %s)\n", where.c_str(),
-                 skipped, names.size(), firstSkipped.c_str());
+    Warn("menu: promotion bundle: %s: skipped %zu of %zu entries (first: %s)", where.c_str(),
+         skipped, names.size(), firstSkipped.c_str());
   SetActive(loading, false);
   bundleError.reset();
   StartRoutine(SpriteSwitch());

@@ -15,6 +15,7 @@
 #include "texts/Language.h"
 #include "screens/Menu.h"
 #include "screens/WidgetShake.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -81,7 +82,7 @@ void ShopPanel::ShowBadge(Object& item, const Career& career, size_t i) {
 void ShopPanel::Buy(int32_t index) {
   const Career career = Items();
   if (index < 0 || static_cast<size_t>(index) >= career.count) {
-    std::fprintf(stderr, "shop: no item %d to buy\n", index);
+    Warn("shop: no item %d to buy", index);
     return;
   }
   const auto i = static_cast<size_t>(index);

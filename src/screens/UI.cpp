@@ -31,6 +31,7 @@
 #include "screens/PopFade.h"
 #include "screens/SoundSetting.h"
 #include "round/Blade.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -93,12 +94,12 @@ void UI::PlaceTemplates() {
     Object* blade = at(blades, Game::usedBlade);
     // A blade the shop sells before its behaviour exists must not leave the player empty-handed.
     if (!blade && (blade = at(blades, 0)))
-      std::fprintf(stderr, "hud: blade %d has no template yet; playing with blade 0\n", Game::usedBlade);
+      Warn("hud: blade %d has no template yet; playing with blade 0", Game::usedBlade);
     if (blade) w.Instantiate(*blade, Vec3{0, 0, 0}, 0);
-    else std::fprintf(stderr, "hud: no blade template at all\n");
+    else Warn("hud: no blade template at all");
   }
   if (Object* board = at(boards, Game::usedBoard)) w.Instantiate(*board, Vec3{0, 0, 0}, 0);
-  else std::fprintf(stderr, "hud: no board template at index %d\n", Game::usedBoard);
+  else Warn("hud: no board template at index %d", Game::usedBoard);
 }
 
 void UI::TintDropIcon() {

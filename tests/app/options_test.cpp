@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,10 @@ TEST(OptionsTest, GoodCommandLinesSetTheirFields) {
         {{"--help", "--frames", "5"}, [](Options& o) { o.help = true, o.frames = 5; }},
         // The last one given wins.
         {{"--frames", "5", "--frames", "7"}, [](Options& o) { o.frames = 7; }},
+        {{"--verbose"}, [](Options& o) { o.verbose = true; }},
+        // "--" ends the options, as everywhere.
+        {{"--headless", "--"}, [](Options& o) { o.headless = true; }},
+        {{"--"}, [](Options&) {}},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -122,6 +130,13 @@ TEST(OptionsTest, BadCommandLinesNameTheArgumentAndTheProblem) {
         {{"--headless=yes"}, "--headless", "takes no value"},
         {{"--prefs"}, "--prefs", "missing value"},
         {{"--state-out", ""}, "--state-out", "missing value"},
+        // After "--" nothing is an option, and the game takes no other argument.
+        {{"--", "--headless"}, "\"--headless\"", "unexpected argument"},
+        {{"--", "--"}, "\"--\"", "unexpected argument"},
+        {{"--", "x"}, "\"x\"", "unexpected argument"},
+        // A value is shown as it is, its newlines as \n, so the error stays on one line.
+        {{"--lang", "e\nn"}, "--lang", "got \"e\\nn\""},
+        {{"--frames", "1\t2"}, "--frames", "got \"1\\t2\""},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -138,6 +153,15 @@ TEST(OptionsTest, ErrorTextIsOneReadableLine) {
     std::string error;
     ASSERT_FALSE(Parse({"--frames", "abc"}, got, error));
     EXPECT_EQ(error, "--frames: expected a non-negative whole number, got \"abc\"");
+}
+
+TEST(OptionsTest, AHugeValueIsShownCut) {
+    Options got;
+    std::string error;
+    ASSERT_FALSE(Parse({"--lang", std::string(900 * 1024, 'x')}, got, error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 500);
+    EXPECT_THAT(error, HasSubstr("--lang: expected en or ru, got \"xxxx"));
+    EXPECT_THAT(error, HasSubstr("(921600 bytes)"));
 }
 
 TEST(OptionsTest, FailureLeavesOptionsUntouched) {
@@ -171,14 +195,51 @@ TEST(OptionsTest, ResolvedSizeDependsOnHeadlessOnlyWhenNoSizeGiven) {
     }
 }
 
-TEST(OptionsTest, UsageMentionsEveryOption) {
-    const std::string usage = UsageText();
-    for (const char* option : {"--headless", "--frames", "--size", "--fullscreen", "--seed", "--prefs", "--scene",
-                               "--lang", "--debug-keys", "--config", "--script", "--screenshot", "--state-out",
-                               "--blade", "--autoplay", "--record", "--replay", "--version", "--help"}) {
-        EXPECT_THAT(usage, HasSubstr(option));
+/// The options a text names, as typed: "--frames" from "--frames N" or "--frames=N". In the
+/// manual page's roff a dash is written "\\-", which is read as one.
+std::set<std::string> OptionsNamedIn(std::string text) {
+    for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) text.erase(at, 1);
+    std::set<std::string> names;
+    static const std::regex option(R"((^|[^-\w])(--?[a-z][a-z-]*))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[2]);
     }
+    return names;
+}
+
+std::set<std::string> ParserOptions() {
+    std::set<std::string> names;
+    for (std::string_view name : OptionNames()) names.insert(std::string(name));
+    return names;
+}
+
+TEST(OptionsTest, UsageListsExactlyTheOptionsTheParserKnows) {
+    const std::string usage = UsageText();
+    std::set<std::string> named = OptionsNamedIn(usage);
+    named.erase("--option");  // "--option=value", the form every option takes
+    EXPECT_EQ(named, ParserOptions());
     EXPECT_THAT(usage, HasSubstr("--blade N             equip blade N, 0..5"));
+    EXPECT_THAT(usage, HasSubstr("-- ends the options"));
+}
+
+// The manual page is written by hand; this keeps it from drifting from --help.
+TEST(OptionsTest, ManualPageListsEveryOptionAndTheSectionsAPlayerLooksFor) {
+    std::ifstream in(std::string(HACKMIRE_SOURCE_DIR) + "/data/hackmire.6.in");
+    ASSERT_TRUE(in) << "no manual page";
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t options = page.find("\n.SH OPTIONS\n");
+    const size_t next = page.find("\n.SH ", options + 1);
+    ASSERT_NE(options, std::string::npos);
+    std::set<std::string> listed = OptionsNamedIn(page.substr(options, next - options));
+    listed.erase("--option");
+    EXPECT_EQ(listed, ParserOptions());
+    EXPECT_THAT(page, HasSubstr(".B \\-\\-\nends the options"));
+    for (const char* section : {".SH SYNOPSIS", ".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH FILES", "XDG_DATA_HOME",
+                                "prefs.sqlite", "/usr/share/hackmire/"}) {
+        EXPECT_THAT(page, HasSubstr(section));
+    }
+    // Each exit code --help names is explained there.
+    for (const char* code : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"}) EXPECT_THAT(page, HasSubstr(code));
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(AdvertisingTest, BadKeyIsReportedOnceMaskedAndAdsStayOff) {
     Build();  // a later scene's Advertising
     const std::string log = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    // No key at all is the usual case, told only with --verbose; a wrong one is worth a line.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), key.empty() ? 0 : 1) << log;
     if (key.size() > 8) {
       EXPECT_EQ(log.find(key.substr(0, 8)), std::string::npos) << "key shown: " << log;
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetDef.h"
 #include "platform/ui/UiImage.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -41,7 +42,7 @@ int BuiltInAdService::KindOf(int32_t adType) {
     case AdType::kBanner:
     case AdType::kBannerTop: return kBanner;
     default:
-      std::fprintf(stderr, "ads: unknown ad type %d\n", static_cast<int>(adType));
+      Warn("ads: unknown ad type %d", static_cast<int>(adType));
       return kKinds;
   }
 }
@@ -54,12 +55,12 @@ float BuiltInAdService::LoadTimeOf(int kind) const {
 
 void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
   if (initialised) {
-    std::fprintf(stderr, "ads: the built-in service is already initialised; the second call is ignored\n");
+    Warn("ads: the built-in service is already initialised; the second call is ignored");
     return;
   }
   if (!AdKey::IsWellFormed(appKey)) {
-    std::fprintf(stderr, "ads: the application key (%s) is not %zu lowercase hexadecimal characters; ads stay off\n",
-                 AdKey::Masked(appKey).c_str(), AdKey::kLength);
+    Warn("ads: the application key (%s) is not %zu lowercase hexadecimal characters; ads stay off",
+         AdKey::Masked(appKey).c_str(), AdKey::kLength);
     return;
   }
   Begin(adTypes);
@@ -67,7 +68,7 @@ void BuiltInAdService::Initialise(const std::string& appKey, int32_t adTypes) {
 
 bool BuiltInAdService::InitialiseOwnCards(int32_t adTypes, const OwnCard& card) {
   if (initialised) {
-    std::fprintf(stderr, "ads: the built-in service is already initialised; its own cards are not asked again\n");
+    Warn("ads: the built-in service is already initialised; its own cards are not asked again");
     return false;
   }
   if (!card.title.empty()) title = card.title;
@@ -92,7 +93,7 @@ World* BuiltInAdService::EnsureHost() {
   if (Object* h = host.Get()) return h->world();
   World* world = World::CurrentOrNull();
   if (!world) {
-    std::fprintf(stderr, "ads: no world to show ads in\n");
+    Warn("ads: no world to show ads in");
     return nullptr;
   }
   Object* h = world->CreateObject("AdService");

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 
@@ -34,7 +35,7 @@ public:
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 };
 
-constexpr const char* kSilentLine = "audio: no audio device; running silent\n";
+constexpr const char* kSilentLine = "audio: no audio device; running silent";
 
 constexpr int kDeviceChannels = 2;
 // About 12 ms at 44.1 kHz: short enough that a slice sounds with the hit.
@@ -52,12 +53,12 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(Mixer& mixer) {
     if (IsOpen()) {
-        std::fprintf(stderr, "audio: Open: device already open\n");
+        Warn("audio: Open: device already open");
         return false;
     }
     [[maybe_unused]] const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fputs(kSilentLine, stderr);
+        Warn("%s", kSilentLine);
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -72,7 +73,7 @@ bool AudioDevice::Open(Mixer& mixer) {
     SDL_AudioSpec obtained{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (id == 0) {
-        std::fputs(kSilentLine, stderr);
+        Warn("%s", kSilentLine);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,7 +27,7 @@ float SoftLimit(float x) {
 
 bool CheckLevels(const char* operation, float volume, float pitch) {
     if (std::isfinite(volume) && volume >= 0.0f && std::isfinite(pitch)) return true;
-    std::fprintf(stderr, "mixer: %s: volume must be finite and >= 0, pitch finite\n", operation);
+    Warn("mixer: %s: volume must be finite and >= 0, pitch finite", operation);
     return false;
 }
 
@@ -34,7 +35,7 @@ bool CheckLevels(const char* operation, float volume, float pitch) {
 
 int Mixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
     if (!clip || clip->FrameCount() == 0) {
-        std::fprintf(stderr, "mixer: Play: clip is null or empty\n");
+        Warn("mixer: Play: clip is null or empty");
         return 0;
     }
     if (!CheckLevels("Play", volume, pitch)) return 0;
@@ -84,7 +85,7 @@ int Mixer::VoiceCount() const {
 
 void Mixer::Mix(float* out, int frames, int channels) {
     if (out == nullptr || frames < 0 || channels <= 0) {
-        std::fprintf(stderr, "mixer: Mix: needs a buffer, frames >= 0 and channels > 0\n");
+        Warn("mixer: Mix: needs a buffer, frames >= 0 and channels > 0");
         return;
     }
     const float master = masterVolume.load();

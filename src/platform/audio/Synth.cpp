@@ -1,4 +1,5 @@
 #include "platform/audio/Synth.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ constexpr float kMaxCutoffHz = kNyquist * 0.98f;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 void LogInvalid(const char* operation, const char* reason) {
-    std::fprintf(stderr, "synth: %s: %s\n", operation, reason);
+    Warn("synth: %s: %s", operation, reason);
 }
 
 bool IsFrequency(float hz) { return std::isfinite(hz) && hz > 0.0f && hz < kNyquist; }

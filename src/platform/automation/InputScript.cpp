@@ -1,5 +1,7 @@
 #include "platform/automation/InputScript.h"
 
+#include "platform/core/Log.h"
+
 #include "platform/core/ParseNumber.h"
 
 #include <algorithm>
@@ -34,7 +36,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::optional<int64_t> ParseWhole(std::string_view text) {
     int64_t value = 0;
@@ -125,7 +126,7 @@ public:
             auto whole = ParseWhole(fields[0]);
             error = (whole && *whole > INT_MAX)
                         ? "frame " + std::string(fields[0]) + " is too large (at most " + std::to_string(INT_MAX) + ")"
-                        : "frame must be a non-negative whole number, got " + Quoted(fields[0]);
+                        : "frame must be a non-negative whole number, got " + Quote(fields[0]);
             return false;
         }
         if (fields.size() < 2) {
@@ -159,14 +160,14 @@ private:
                                            std::to_string(args.size());
             return false;
         }
-        error = "unknown verb " + Quoted(verb);
+        error = "unknown verb " + Quote(verb);
         return false;
     }
 
     bool Coordinate(size_t index, std::string_view field, float& value, std::string& error) const {
         auto parsed = ParseCoordinate(args[index]);
         if (!parsed) {
-            error = std::string(verb) + " " + std::string(field) + " must be a number, got " + Quoted(args[index]);
+            error = std::string(verb) + " " + std::string(field) + " must be a number, got " + Quote(args[index]);
             return false;
         }
         value = *parsed;
@@ -176,7 +177,7 @@ private:
     bool TouchId(std::string& error, int& id) const {
         auto parsed = ParseNonNegativeInt(args[0]);
         if (!parsed) {
-            error = std::string(verb) + " ID must be a non-negative whole number, got " + Quoted(args[0]);
+            error = std::string(verb) + " ID must be a non-negative whole number, got " + Quote(args[0]);
             return false;
         }
         id = *parsed;
@@ -239,12 +240,12 @@ private:
         }
         auto steps = ParseNonNegativeInt(args[4]);
         if (!steps || *steps < 1) {
-            error = "swipe N must be a whole number of at least 1, got " + Quoted(args[4]);
+            error = "swipe N must be a whole number of at least 1, got " + Quote(args[4]);
             return false;
         }
         if (*steps > InputScript::kMaxSwipeSteps) {
             error = "swipe N must be at most " + std::to_string(InputScript::kMaxSwipeSteps) + ", got " +
-                    Quoted(args[4]);
+                    Quote(args[4]);
             return false;
         }
         end = int64_t{frame} + *steps + 1;
@@ -269,7 +270,7 @@ private:
         }
         auto canonical = CanonicalKeyName(joined);
         if (!canonical) {
-            error = "unknown key " + Quoted(joined);
+            error = "unknown key " + Quote(joined);
             return false;
         }
         Add(Kind::Key, frame);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/services/TextFile.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -210,7 +211,7 @@ bool RecordingWriter::Open(const std::string& path, const nlohmann::json& start,
 }
 
 bool RecordingWriter::Failed(const char* what) {
-  if (!failed_) std::fprintf(stderr, "app: %s the recording %s failed; it stops here\n", what, path_.c_str());
+  if (!failed_) Warn("%s the recording %s failed; it stops here", what, path_.c_str());
   failed_ = true;
   return false;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Application.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -54,7 +55,7 @@ bool StateReport::Write(World& world, const std::string& path) {
   // fails at once instead. Once open, the writes may wait on a reader.
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    std::fprintf(stderr, "app: cannot write the state account to %s: %s\n", path.c_str(), std::strerror(errno));
+    Warn("cannot write the state account to %s: %s", path.c_str(), std::strerror(errno));
     if (fd >= 0) close(fd);
     return false;
   }
@@ -68,8 +69,8 @@ bool StateReport::Write(World& world, const std::string& path) {
   }
   const int writeErrno = errno;
   if (close(fd) != 0 || done < text.size()) {
-    std::fprintf(stderr, "app: writing the state account to %s failed: %s\n", path.c_str(),
-                 std::strerror(done < text.size() ? writeErrno : errno));
+    Warn("writing the state account to %s failed: %s", path.c_str(),
+         std::strerror(done < text.size() ? writeErrno : errno));
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -22,8 +23,8 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineId Component::StartRoutine(Routine routine) {
   if (!object_ || !object_->world() || !IsActiveAndEnabled()) {
-    std::fprintf(stderr, "engine: routine not started: \"%s\" is not active\n",
-                 object_ ? object_->name.c_str() : "?");
+    Warn("engine: routine not started: \"%s\" is not active",
+         object_ ? object_->name.c_str() : "?");
     return 0;
   }
   return object_->world()->StartRoutine(*this, std::move(routine));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -60,11 +61,11 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   if (parent == parent_) return;
   for (Object* p = parent; p; p = p->parent_)
     if (p == this) {
-      std::fprintf(stderr, "engine: cannot make \"%s\" a child of its own descendant\n", name.c_str());
+      Warn("engine: cannot make \"%s\" a child of its own descendant", name.c_str());
       return;
     }
   if (parent && parent->template_ != template_) {
-    std::fprintf(stderr, "engine: cannot mix template and scene objects (\"%s\")\n", name.c_str());
+    Warn("engine: cannot mix template and scene objects (\"%s\")", name.c_str());
     return;
   }
   Vec3 pos = Position();

@@ -5,6 +5,7 @@
 
 #include "platform/core/RoutineEntry.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 namespace detail {
@@ -48,8 +49,8 @@ void Routine::promise_type::unhandled_exception() {
   if (continuation) return;  // the awaiting routine rethrows it and ends the same way
   const detail::RoutineEntry* e = detail::Running();
   const std::string owner = e && e->ownerRaw ? e->ownerRaw->object().name : "?";
-  std::fprintf(stderr, "routine on \"%s\": ended by an exception: %s\n", owner.c_str(),
-               detail::Describe(exception).c_str());
+  Warn("routine on \"%s\": ended by an exception: %s", owner.c_str(),
+       detail::Describe(exception).c_str());
 }
 
 void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/RoutineEntry.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -22,7 +23,7 @@ int Layers::NameToLayer(const std::string& name) {
   int found = Find(name);
   if (found >= 0) return found;
   if (names_.size() >= 32) {
-    std::fprintf(stderr, "engine: no room for layer \"%s\"\n", name.c_str());
+    Warn("engine: no room for layer \"%s\"", name.c_str());
     return -1;
   }
   names_.push_back(name);
@@ -207,7 +208,7 @@ void World::AdoptClone(Object& o) {
 
 Object* World::Instantiate(const Object& source, Object* parent) {
   if (parent && parent->template_) {
-    std::fprintf(stderr, "engine: cannot instantiate \"%s\" into a template\n", source.name.c_str());
+    Warn("engine: cannot instantiate \"%s\" into a template", source.name.c_str());
     return nullptr;
   }
   // A copy made while another is being made (from a copy constructor) gets its own lists.
@@ -292,7 +293,7 @@ void World::RefreshComponent(Component& c, bool objectActive) {
 void World::Destroy(Object* object) {
   if (!object || object->destroyed_) return;
   if (object->template_) {
-    std::fprintf(stderr, "engine: templates are not destroyed (\"%s\")\n", object->name.c_str());
+    Warn("engine: templates are not destroyed (\"%s\")", object->name.c_str());
     return;
   }
   MarkDestroyed(*object);
@@ -448,7 +449,7 @@ std::vector<Object*> World::AllObjects() const {
 
 void World::SetTimeSettings(float timeScale, float fixedStep) {
   if (!(timeScale >= 0) || !(fixedStep >= 0)) {
-    std::fprintf(stderr, "engine: time settings %g/%g refused\n", timeScale, fixedStep);
+    Warn("engine: time settings %g/%g refused", timeScale, fixedStep);
     return;
   }
   // What waits in the accumulator is the part of a step not yet simulated; it stays the same

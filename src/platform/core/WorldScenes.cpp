@@ -1,6 +1,7 @@
 // The world's scenes: registration by index and name, and the load that replaces every object
 // but those kept through loads, at the start of the frame after it was asked for.
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 
@@ -12,7 +13,7 @@ void World::RegisterScene(int index, const std::string& name, SceneBuilder build
 
 bool World::LoadScene(int index) {
   if (!scenes_.count(index)) {
-    std::fprintf(stderr, "engine: no scene with index %d\n", index);
+    Warn("engine: no scene with index %d", index);
     return false;
   }
   pendingScene_ = index;
@@ -22,7 +23,7 @@ bool World::LoadScene(int index) {
 bool World::LoadScene(const std::string& name) {
   int index = SceneIndexOf(name);
   if (index < 0) {
-    std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
+    Warn("engine: no scene named \"%s\"", name.c_str());
     return false;
   }
   pendingScene_ = index;

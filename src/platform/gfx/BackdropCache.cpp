@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/gfx/SoftwareStretch.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -93,7 +94,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
     boardUnder = key.under;
   }
   if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-    std::fprintf(stderr, "gfx: locking the frame failed: %s\n", SDL_GetError());
+    Warn("gfx: locking the frame failed: %s", SDL_GetError());
     return false;
   }
   const int bw = board.width, bh = board.height;
@@ -152,7 +153,7 @@ bool BackdropCache::Keep(SDL_Renderer* renderer, SDL_Surface* frame, const Backd
   ++version;
   if (!Target(renderer, key)) return false;
   if (SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch) != 0) {
-    std::fprintf(stderr, "gfx: keeping the backdrop failed: %s\n", SDL_GetError());
+    Warn("gfx: keeping the backdrop failed: %s", SDL_GetError());
     return false;
   }
   if (frame->w == key.width && frame->h == key.height && frame->format->BytesPerPixel == 4) {
@@ -180,7 +181,7 @@ bool BackdropCache::Target(SDL_Renderer* renderer, const BackdropKey& key) {
   // The frame's own opaque format, so that putting it down is a plain row copy.
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
   if (!texture || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
-    std::fprintf(stderr, "gfx: making the backdrop failed: %s\n", SDL_GetError());
+    Warn("gfx: making the backdrop failed: %s", SDL_GetError());
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
     return false;
@@ -195,17 +196,17 @@ bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const s
   if (!Target(renderer, key)) return false;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   if (SDL_SetRenderTarget(renderer, texture) != 0) {
-    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_SetRenderTarget failed: %s", SDL_GetError());
     return false;
   }
   const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   if (SDL_SetRenderDrawColor(renderer, byte(key.under.r), byte(key.under.g), byte(key.under.b), byte(key.under.a)) != 0 ||
       SDL_RenderClear(renderer) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderClear failed: %s", SDL_GetError());
   }
   const bool drawn = draw();
   if (SDL_SetRenderTarget(renderer, previous) != 0) {
-    std::fprintf(stderr, "gfx: SDL_SetRenderTarget failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_SetRenderTarget failed: %s", SDL_GetError());
     return false;
   }
   if (drawn) made = key;
@@ -214,7 +215,7 @@ bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const s
 
 bool BackdropCache::Put(SDL_Renderer* renderer) const {
   if (SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderCopy failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderCopy failed: %s", SDL_GetError());
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/FontFiles.h"
 #include "platform/gfx/SurfaceImage.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -30,7 +31,7 @@ bool RenderLine(TTF_Font* face, const std::string& text, Color color, Image& out
                             255};
   SDL_Surface* surface = TTF_RenderUTF8_Blended(face, text.c_str(), opaque);
   if (!surface) {
-    std::fprintf(stderr, "gfx: TTF_RenderUTF8_Blended failed: %s\n", TTF_GetError());
+    Warn("gfx: TTF_RenderUTF8_Blended failed: %s", TTF_GetError());
     return false;
   }
   const bool ok = ImageFromSurface(surface, out);
@@ -54,7 +55,7 @@ bool Font::Open(const std::string& regular, const std::string& bold) {
   warnedClosed = false;
   // SDL_ttf counts its initialisations; it is never shut down because faces may outlive us.
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    std::fprintf(stderr, "gfx: TTF_Init failed: %s\n", TTF_GetError());
+    Warn("gfx: TTF_Init failed: %s", TTF_GetError());
     warnedClosed = true;
     return false;
   }
@@ -77,8 +78,8 @@ _TTF_Font* Font::Face(int size, bool bold, int outline) {
   const std::string& path = bold ? boldPath : regularPath;
   TTF_Font* face = TTF_OpenFont(path.c_str(), size);
   if (!face) {
-    std::fprintf(stderr, "gfx: TTF_OpenFont %s at %d px failed: %s\n", path.c_str(), size,
-                 TTF_GetError());
+    Warn("gfx: TTF_OpenFont %s at %d px failed: %s", path.c_str(), size,
+         TTF_GetError());
     if (!bold) return nullptr;
     boldMissing = true;
     return Face(size, false, outline);
@@ -90,12 +91,12 @@ _TTF_Font* Font::Face(int size, bool bold, int outline) {
 
 _TTF_Font* Font::FillFace(const TextStyle& style) {
   if (!opened) {
-    if (!warnedClosed) std::fprintf(stderr, "gfx: font not open, text is not drawn\n");
+    if (!warnedClosed) Warn("gfx: font not open, text is not drawn");
     warnedClosed = true;
     return nullptr;
   }
   if (style.size < 1 || style.size > kMaxSize) {
-    std::fprintf(stderr, "gfx: font size %d is outside 1..%d\n", style.size, kMaxSize);
+    Warn("gfx: font size %d is outside 1..%d", style.size, kMaxSize);
     return nullptr;
   }
   return Face(style.size, style.bold, 0);

@@ -1,4 +1,5 @@
 #include "platform/gfx/Image.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +126,8 @@ float PolygonDistance(float px, float py, const std::vector<Vec2>& v) {
 
 Image::Image(int width, int height, Color fill) {
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "gfx: image size %dx%d is not positive, image left empty\n", width,
-                 height);
+    Warn("gfx: image size %dx%d is not positive, image left empty", width,
+         height);
     return;
   }
   this->width = width;
@@ -138,7 +139,7 @@ Image::Image(int width, int height, Color fill) {
 Image Image::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   Image image;
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    std::fprintf(stderr, "gfx: %zu bytes are no %dx%d picture, image left empty\n", rgba.size(), width, height);
+    Warn("gfx: %zu bytes are no %dx%d picture, image left empty", rgba.size(), width, height);
     return image;
   }
   image.width = width;
@@ -273,7 +274,7 @@ void Image::StrokeRoundedRect(float x, float y, float w, float h, float radius, 
 
 void Image::FillPolygon(const std::vector<Vec2>& points, const Paint& paint, float soft) {
   if (points.size() < 3) {
-    std::fprintf(stderr, "gfx: polygon needs at least 3 points, got %zu\n", points.size());
+    Warn("gfx: polygon needs at least 3 points, got %zu", points.size());
     return;
   }
   float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
@@ -290,7 +291,7 @@ void Image::FillPolygon(const std::vector<Vec2>& points, const Paint& paint, flo
 void Image::FillBlob(float cx, float cy, const std::vector<float>& radii, float rotationDeg,
                      const Paint& paint, float soft) {
   if (radii.empty()) {
-    std::fprintf(stderr, "gfx: blob needs at least one radius\n");
+    Warn("gfx: blob needs at least one radius");
     return;
   }
   std::vector<float> r(radii.size());

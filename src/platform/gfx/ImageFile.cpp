@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gfx/SurfaceImage.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -77,14 +78,14 @@ bool SavePng(const Image& image, const std::string& path, std::string& error) {
 bool SavePng(const Image& image, const std::string& path) {
   std::string error;
   if (SavePng(image, path, error)) return true;
-  std::fprintf(stderr, "gfx: writing %s failed: %s\n", path.c_str(), error.c_str());
+  Warn("gfx: writing %s failed: %s", path.c_str(), error.c_str());
   return false;
 }
 
 bool LoadImage(const std::string& path, Image& out) {
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) {
-    std::fprintf(stderr, "gfx: IMG_Load %s failed: %s\n", path.c_str(), IMG_GetError());
+    Warn("gfx: IMG_Load %s failed: %s", path.c_str(), IMG_GetError());
     return false;
   }
   const bool ok = ImageFromSurface(surface, out);
@@ -94,17 +95,17 @@ bool LoadImage(const std::string& path, Image& out) {
 
 bool LoadImage(const void* data, std::size_t size, Image& out) {
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-    std::fprintf(stderr, "gfx: LoadImage: %zu bytes is no picture\n", size);
+    Warn("gfx: LoadImage: %zu bytes is no picture", size);
     return false;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!stream) {
-    std::fprintf(stderr, "gfx: SDL_RWFromConstMem failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RWFromConstMem failed: %s", SDL_GetError());
     return false;
   }
   SDL_Surface* surface = IMG_Load_RW(stream, 1);
   if (!surface) {
-    std::fprintf(stderr, "gfx: IMG_Load_RW failed: %s\n", IMG_GetError());
+    Warn("gfx: IMG_Load_RW failed: %s", IMG_GetError());
     return false;
   }
   const bool ok = ImageFromSurface(surface, out);

@@ -1,11 +1,12 @@
 #include "platform/gfx/Painting.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 
 namespace hm {
 
 void Painting::promise_type::unhandled_exception() noexcept {
-  std::fprintf(stderr, "gfx: a picture could not be painted\n");
+  Warn("gfx: a picture could not be painted");
   picture = Image();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareStretch.h"
 #include "platform/gfx/SoftwareTriangles.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -61,15 +62,15 @@ Renderer::~Renderer() { Destroy(); }
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
                             bool vsync) {
   if (renderer) {
-    std::fprintf(stderr, "gfx: CreateWindow: renderer already created\n");
+    Warn("gfx: CreateWindow: renderer already created");
     return false;
   }
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "gfx: CreateWindow: size %dx%d is not positive\n", width, height);
+    Warn("gfx: CreateWindow: size %dx%d is not positive", width, height);
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "gfx: SDL_InitSubSystem(video) failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_InitSubSystem(video) failed: %s", SDL_GetError());
     return false;
   }
   videoInitialised = true;
@@ -79,7 +80,7 @@ bool Renderer::CreateWindow(const std::string& title, int width, int height, boo
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                             height, flags);
   if (!window) {
-    std::fprintf(stderr, "gfx: SDL_CreateWindow failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_CreateWindow failed: %s", SDL_GetError());
     Destroy();
     return false;
   }
@@ -90,12 +91,12 @@ bool Renderer::CreateWindow(const std::string& title, int width, int height, boo
   } else {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
     if (!renderer) {
-      std::fprintf(stderr, "gfx: no GPU renderer (%s), using software\n", SDL_GetError());
+      Warn("gfx: no GPU renderer (%s), using software", SDL_GetError());
       renderer = CreateSoftwareRenderer();
     }
   }
   if (!renderer) {
-    std::fprintf(stderr, "gfx: SDL_CreateRenderer failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_CreateRenderer failed: %s", SDL_GetError());
     Destroy();
     return false;
   }
@@ -116,22 +117,22 @@ SDL_Renderer* Renderer::CreateSoftwareRenderer() {
 
 bool Renderer::CreateHeadless(int width, int height) {
   if (renderer) {
-    std::fprintf(stderr, "gfx: CreateHeadless: renderer already created\n");
+    Warn("gfx: CreateHeadless: renderer already created");
     return false;
   }
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "gfx: CreateHeadless: size %dx%d is not positive\n", width, height);
+    Warn("gfx: CreateHeadless: size %dx%d is not positive", width, height);
     return false;
   }
   // The same opaque format a window surface has, so frames read back alike in both modes.
   target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!target) {
-    std::fprintf(stderr, "gfx: SDL_CreateRGBSurfaceWithFormat failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_CreateRGBSurfaceWithFormat failed: %s", SDL_GetError());
     return false;
   }
   renderer = SDL_CreateSoftwareRenderer(target);
   if (!renderer) {
-    std::fprintf(stderr, "gfx: SDL_CreateSoftwareRenderer failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_CreateSoftwareRenderer failed: %s", SDL_GetError());
     Destroy();
     return false;
   }
@@ -143,7 +144,7 @@ void Renderer::Configure() {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0) {
-    std::fprintf(stderr, "gfx: SDL_GetRendererInfo failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_GetRendererInfo failed: %s", SDL_GetError());
     info.flags = SDL_RENDERER_SOFTWARE;
   }
   software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -152,8 +153,8 @@ void Renderer::Configure() {
   if (!told) {
     told = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    std::fprintf(stderr, "gfx: renderer %s%s, video driver %s\n", info.name ? info.name : "unknown",
-                 target ? " (into memory)" : "", driver ? driver : "none");
+    Note("renderer %s%s, video driver %s", info.name ? info.name : "unknown",
+         target ? " (into memory)" : "", driver ? driver : "none");
   }
 }
 
@@ -161,7 +162,7 @@ TextureSize Renderer::LargestTexture() const {
   if (!renderer) return {};
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0) {
-    std::fprintf(stderr, "gfx: SDL_GetRendererInfo failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_GetRendererInfo failed: %s", SDL_GetError());
     info.max_texture_width = info.max_texture_height = 0;
   }
   return {info.max_texture_width > 0 ? info.max_texture_width : kSoftwareLargestSide,
@@ -187,7 +188,7 @@ void Renderer::Destroy() {
 
 bool Renderer::Ready(const char* operation) const {
   if (renderer) return true;
-  std::fprintf(stderr, "gfx: %s: renderer not created\n", operation);
+  Warn("gfx: %s: renderer not created", operation);
   return false;
 }
 
@@ -225,7 +226,7 @@ void Renderer::Clear(Color color) {
 void Renderer::ClearNow(Color color) {
   const SDL_Color c = ToSdl(color);
   if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderClear failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderClear failed: %s", SDL_GetError());
   }
 }
 
@@ -282,18 +283,18 @@ TextureId Renderer::CreateTexture(const Image& image, bool smooth) {
 TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
   if (!Ready("CreateTexture")) return 0;
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "gfx: CreateTexture: image is empty\n");
+    Warn("gfx: CreateTexture: image is empty");
     return 0;
   }
   SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
-    std::fprintf(stderr, "gfx: SDL_CreateTexture failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_CreateTexture failed: %s", SDL_GetError());
     return 0;
   }
   // Pictures are straight alpha, which is exactly what SDL's BLEND mode expects.
   if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
       SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0) {
-    std::fprintf(stderr, "gfx: setting up a texture failed: %s\n", SDL_GetError());
+    Warn("gfx: setting up a texture failed: %s", SDL_GetError());
     SDL_DestroyTexture(texture);
     return 0;
   }
@@ -311,17 +312,17 @@ bool Renderer::UpdateTextureRows(TextureId id, const Image& image, int firstRow,
   if (!Find(id, "UpdateTexture")) return false;
   TextureSlot* slot = &textures[id];
   if (slot->width != image.Width() || slot->height != image.Height()) {
-    std::fprintf(stderr, "gfx: UpdateTexture: image %dx%d does not match texture %dx%d\n",
-                 image.Width(), image.Height(), slot->width, slot->height);
+    Warn("gfx: UpdateTexture: image %dx%d does not match texture %dx%d",
+         image.Width(), image.Height(), slot->width, slot->height);
     return false;
   }
   if (firstRow < 0 || rows < 0 || rows > image.Height() - firstRow) {
-    std::fprintf(stderr, "gfx: UpdateTexture: rows %d..%d are outside the picture's %d\n", firstRow,
-                 firstRow + rows, image.Height());
+    Warn("gfx: UpdateTexture: rows %d..%d are outside the picture's %d", firstRow,
+         firstRow + rows, image.Height());
     return false;
   }
   if (rows > 0 && !Upload(*slot, image, firstRow, rows)) {
-    std::fprintf(stderr, "gfx: SDL_UpdateTexture failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_UpdateTexture failed: %s", SDL_GetError());
     return false;
   }
   // The tables and copies describe the whole picture: made again once its last rows are in.
@@ -346,7 +347,7 @@ TextureSize Renderer::Size(TextureId id) const {
 void Renderer::DestroyTexture(TextureId id) {
   const auto it = textures.find(id);
   if (it == textures.end()) {
-    if (id != 0) std::fprintf(stderr, "gfx: DestroyTexture: unknown texture %u\n", id);
+    if (id != 0) Warn("gfx: DestroyTexture: unknown texture %u", id);
     return;
   }
   DropSizedCopies(it->second.texture);
@@ -358,7 +359,7 @@ const Renderer::TextureSlot* Renderer::Find(TextureId id, const char* operation)
   if (id == 0) return nullptr;
   const auto it = textures.find(id);
   if (it != textures.end()) return &it->second;
-  std::fprintf(stderr, "gfx: %s: unknown texture %u\n", operation, id);
+  Warn("gfx: %s: unknown texture %u", operation, id);
   return nullptr;
 }
 
@@ -387,14 +388,14 @@ bool Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vert
     }
     for (size_t i = 0; i + 2 < softwareTriangles.size(); i += 3) {
       if (SDL_RenderGeometry(renderer, texture, softwareTriangles.data() + i, 3, nullptr, 0) != 0) {
-        std::fprintf(stderr, "gfx: SDL_RenderGeometry failed: %s\n", SDL_GetError());
+        Warn("gfx: SDL_RenderGeometry failed: %s", SDL_GetError());
         return false;
       }
     }
     return true;
   }
   if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderGeometry failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderGeometry failed: %s", SDL_GetError());
     return false;
   }
   return true;
@@ -404,7 +405,7 @@ bool Renderer::Tint(SDL_Texture* texture, Color color) {
   const SDL_Color c = ToSdl(color);
   if (SDL_SetTextureColorMod(texture, c.r, c.g, c.b) != 0 ||
       SDL_SetTextureAlphaMod(texture, c.a) != 0) {
-    std::fprintf(stderr, "gfx: setting a texture's tint failed: %s\n", SDL_GetError());
+    Warn("gfx: setting a texture's tint failed: %s", SDL_GetError());
     return false;
   }
   return true;
@@ -429,14 +430,14 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   // SDL's turned copy renders into a scratch surface first, even for no turn at all.
   if (rotationDeg == 0.0 && !flipX) {
     if (SDL_RenderCopyF(renderer, slot.texture, &src, &to) != 0) {
-      std::fprintf(stderr, "gfx: SDL_RenderCopyF failed: %s\n", SDL_GetError());
+      Warn("gfx: SDL_RenderCopyF failed: %s", SDL_GetError());
       return false;
     }
     return true;
   }
   const SDL_RendererFlip flip = flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (SDL_RenderCopyExF(renderer, slot.texture, &src, &to, rotationDeg, nullptr, flip) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderCopyExF failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderCopyExF failed: %s", SDL_GetError());
     return false;
   }
   return true;
@@ -460,11 +461,11 @@ bool Renderer::CopyTexels(SDL_Surface* frame, const TextureSlot& slot, const SDL
   if (!texels) return false;
   // Everything queued so far must land first.
   if (SDL_RenderFlush(renderer) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderFlush failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderFlush failed: %s", SDL_GetError());
     return false;
   }
   if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-    std::fprintf(stderr, "gfx: locking the frame failed: %s\n", SDL_GetError());
+    Warn("gfx: locking the frame failed: %s", SDL_GetError());
     return false;
   }
   BlendTexels(frame, *texels, {dst, rotationDeg, flipX, mode != SDL_ScaleModeNearest, tint.a, modulated});
@@ -513,7 +514,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
   }
   SDL_Texture* sized = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   if (!sized) {
-    std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
+    Warn("gfx: making a sized copy failed: %s", SDL_GetError());
     return false;
   }
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
@@ -537,7 +538,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
   SDL_SetTextureAlphaMod(slot.texture, tint.a);
   SDL_DestroyTexture(sized);
   if (!ok) {
-    std::fprintf(stderr, "gfx: making a sized copy failed: %s\n", SDL_GetError());
+    Warn("gfx: making a sized copy failed: %s", SDL_GetError());
     return false;
   }
   TintTexels(out, tint);
@@ -804,12 +805,12 @@ SDL_Surface* Renderer::SoftwareFrame() {
 bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
   // Everything queued so far must land first.
   if (SDL_RenderFlush(renderer) != 0) {
-    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    Warn("gfx: blending a fill failed: %s", SDL_GetError());
     return false;
   }
   if (!deferred->Active()) return hm::BlendFill(frame, rect, c);
   if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    Warn("gfx: blending a fill failed: %s", SDL_GetError());
     return false;
   }
   deferred->Fill(frame, FillArea(rect, frame->w, frame->h), c);
@@ -928,7 +929,7 @@ bool Renderer::ReadPixels(Image& out) {
   if (frame.Empty()) return false;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),
                            frame.Width() * 4) != 0) {
-    std::fprintf(stderr, "gfx: SDL_RenderReadPixels failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_RenderReadPixels failed: %s", SDL_GetError());
     return false;
   }
   // The screen has no meaningful alpha; make every reader see an opaque frame.

@@ -1,4 +1,5 @@
 #include "platform/gfx/SoftwareBlend.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,7 +302,7 @@ bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
   const PixelRect area = FillArea(rect, frame->w, frame->h);
   if (area.Empty()) return true;
   if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-    std::fprintf(stderr, "gfx: blending a fill failed: %s\n", SDL_GetError());
+    Warn("gfx: blending a fill failed: %s", SDL_GetError());
     return false;
   }
   BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, area, c);

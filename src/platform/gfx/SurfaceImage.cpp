@@ -1,4 +1,5 @@
 #include "platform/gfx/SurfaceImage.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 
@@ -11,7 +12,7 @@ bool ImageFromSurface(SDL_Surface* surface, Image& out) {
   if (!surface) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
-    std::fprintf(stderr, "gfx: SDL_ConvertSurfaceFormat failed: %s\n", SDL_GetError());
+    Warn("gfx: SDL_ConvertSurfaceFormat failed: %s", SDL_GetError());
     return false;
   }
   Image image(rgba->w, rgba->h);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/core/Object.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -13,8 +14,8 @@ b2Fixture* BoxCollider::CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 scal
   float hx = std::fabs(size.x * scale.x) / 2, hy = std::fabs(size.y * scale.y) / 2;
   // Box2D cannot hold a box thinner than its welding tolerance.
   if (!(hx >= b2_linearSlop / 2 && hy >= b2_linearSlop / 2) || !std::isfinite(hx * hy)) {
-    std::fprintf(stderr, "physics: box collider on \"%s\" is too small (%g x %g m); no shape\n",
-                 object().name.c_str(), 2 * hx, 2 * hy);
+    Warn("physics: box collider on \"%s\" is too small (%g x %g m); no shape",
+         object().name.c_str(), 2 * hx, 2 * hy);
     return nullptr;
   }
   b2PolygonShape shape;

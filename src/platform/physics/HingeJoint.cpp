@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -30,7 +31,7 @@ void HingeJoint::Connect() {
   if (!a || !b) return;  // tried again at the next step
   if (a == b) {
     if (!rt_->warned)
-      std::fprintf(stderr, "physics: hinge on \"%s\" is connected to its own body\n", object().name.c_str());
+      Warn("physics: hinge on \"%s\" is connected to its own body", object().name.c_str());
     rt_->warned = true;
     return;
   }
@@ -61,8 +62,8 @@ void HingeJoint::ApplyLimits() {
   rt_->lower = lowerAngle;
   rt_->upper = upperAngle;
   if (useLimits && !(lowerAngle <= upperAngle)) {
-    std::fprintf(stderr, "physics: hinge limits on \"%s\" refused (lower %g > upper %g)\n", object().name.c_str(),
-                 lowerAngle, upperAngle);
+    Warn("physics: hinge limits on \"%s\" refused (lower %g > upper %g)", object().name.c_str(),
+         lowerAngle, upperAngle);
     return;
   }
   if (useLimits) joint->SetLimits(lowerAngle * kDeg2Rad, upperAngle * kDeg2Rad);

@@ -10,6 +10,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PushField.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -112,7 +113,7 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
   if (!Finite(gravity)) {
-    std::fprintf(stderr, "physics: gravity must be finite\n");
+    Warn("physics: gravity must be finite");
     return;
   }
   b2_->SetGravity(ToB2(gravity));
@@ -122,7 +123,7 @@ Vec2 PhysicsWorld::Gravity() const { return FromB2(b2_->GetGravity()); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!ValidLayer(a) || !ValidLayer(b)) {
-    std::fprintf(stderr, "physics: layers %d and %d are not both in 0..31\n", a, b);
+    Warn("physics: layers %d and %d are not both in 0..31", a, b);
     return;
   }
   uint32_t bitA = 1u << a, bitB = 1u << b;
@@ -142,7 +143,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   if (!ValidLayer(a) || !ValidLayer(b)) {
-    std::fprintf(stderr, "physics: layers %d and %d are not both in 0..31\n", a, b);
+    Warn("physics: layers %d and %d are not both in 0..31", a, b);
     return false;
   }
   return (layerMask_[a] & (1u << b)) == 0;
@@ -219,8 +220,8 @@ void PhysicsWorld::AttachRigidBody(RigidBody& rb) {
   }
   PhysicsBody& pb = BodyFor(rb.object(), ToB2(rb.bodyType));
   if (pb.rigidBody && pb.rigidBody != &rb) {
-    std::fprintf(stderr, "physics: \"%s\" already has a RigidBody; the second one is ignored\n",
-                 rb.object().name.c_str());
+    Warn("physics: \"%s\" already has a RigidBody; the second one is ignored",
+         rb.object().name.c_str());
     return;
   }
   pb.rigidBody = &rb;
@@ -406,15 +407,15 @@ bool PhysicsWorld::ApplySettings(PhysicsBody& pb) {
   }
   if (fresh || a.linearDrag != rb.linearDrag) {
     if (rb.linearDrag >= 0 && std::isfinite(rb.linearDrag)) b.SetLinearDamping(rb.linearDrag);
-    else std::fprintf(stderr, "physics: linearDrag %g on \"%s\" refused (must be >= 0)\n", rb.linearDrag, name);
+    else Warn("physics: linearDrag %g on \"%s\" refused (must be >= 0)", rb.linearDrag, name);
   }
   if (fresh || a.angularDrag != rb.angularDrag) {
     if (rb.angularDrag >= 0 && std::isfinite(rb.angularDrag)) b.SetAngularDamping(rb.angularDrag);
-    else std::fprintf(stderr, "physics: angularDrag %g on \"%s\" refused (must be >= 0)\n", rb.angularDrag, name);
+    else Warn("physics: angularDrag %g on \"%s\" refused (must be >= 0)", rb.angularDrag, name);
   }
   if (fresh || a.gravityScale != rb.gravityScale) {
     if (std::isfinite(rb.gravityScale)) b.SetGravityScale(rb.gravityScale);
-    else std::fprintf(stderr, "physics: gravityScale on \"%s\" refused (not finite)\n", name);
+    else Warn("physics: gravityScale on \"%s\" refused (not finite)", name);
   }
   if (fresh || a.fixedRotation != rb.fixedRotation) {
     b.SetFixedRotation(rb.fixedRotation);
@@ -422,8 +423,8 @@ bool PhysicsWorld::ApplySettings(PhysicsBody& pb) {
   }
   if (fresh || a.useAutoMass != rb.useAutoMass || a.mass != rb.mass) {
     if (!rb.useAutoMass && !(rb.mass > 0 && std::isfinite(rb.mass)))
-      std::fprintf(stderr, "physics: mass %g on \"%s\" refused (must be > 0); using automatic mass\n", rb.mass,
-                   name);
+      Warn("physics: mass %g on \"%s\" refused (must be > 0); using automatic mass", rb.mass,
+           name);
     massDirty = true;
   }
   bool enabled = rb.simulated && pb.rigidActive;
@@ -472,7 +473,7 @@ void PhysicsWorld::BuildFixture(PhysicsBody& pb, Collider& c) {
   const char* name = pb.object->name.c_str();
   def.density = c.density;
   if (!(c.density >= 0 && std::isfinite(c.density))) {
-    std::fprintf(stderr, "physics: density %g on \"%s\" refused (must be >= 0); using 0\n", c.density, name);
+    Warn("physics: density %g on \"%s\" refused (must be >= 0); using 0", c.density, name);
     def.density = 0;
   }
   def.friction = c.friction;
@@ -692,7 +693,7 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::
                               int layerMask) {
   hits.clear();
   if (!Finite(origin) || !Finite(direction) || !std::isfinite(distance)) {
-    std::fprintf(stderr, "physics: ray cast with a value that is not finite\n");
+    Warn("physics: ray cast with a value that is not finite");
     return;
   }
   SyncPlaced();
@@ -725,7 +726,7 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
   if (!Finite(point)) {
-    std::fprintf(stderr, "physics: overlap test at a point that is not finite\n");
+    Warn("physics: overlap test at a point that is not finite");
     return nullptr;
   }
   SyncPlaced();
@@ -744,7 +745,7 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, int layerMask) {
   std::vector<Collider*> found;
   if (!Finite(centre) || !(radius > 0) || !std::isfinite(radius)) {
-    std::fprintf(stderr, "physics: overlap circle needs a finite centre and a radius > 0 (got %g)\n", radius);
+    Warn("physics: overlap circle needs a finite centre and a radius > 0 (got %g)", radius);
     return found;
   }
   SyncPlaced();

@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -38,8 +39,8 @@ Vec2 RigidBody::Velocity() const {
 void RigidBody::SetVelocity(Vec2 velocity) {
   b2Body* b = Box2DBody();
   if (!b || !Finite(velocity)) {
-    std::fprintf(stderr, "physics: SetVelocity on \"%s\" refused (%s)\n", object().name.c_str(),
-                 b ? "not finite" : "no body while inactive");
+    Warn("physics: SetVelocity on \"%s\" refused (%s)", object().name.c_str(),
+         b ? "not finite" : "no body while inactive");
     return;
   }
   b->SetLinearVelocity({velocity.x, velocity.y});
@@ -53,8 +54,8 @@ float RigidBody::AngularVelocity() const {
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
   b2Body* b = Box2DBody();
   if (!b || !std::isfinite(degreesPerSecond)) {
-    std::fprintf(stderr, "physics: SetAngularVelocity on \"%s\" refused (%s)\n", object().name.c_str(),
-                 b ? "not finite" : "no body while inactive");
+    Warn("physics: SetAngularVelocity on \"%s\" refused (%s)", object().name.c_str(),
+         b ? "not finite" : "no body while inactive");
     return;
   }
   b->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
@@ -68,8 +69,8 @@ void RigidBody::SetSimulated(bool on) {
 void RigidBody::AddForce(Vec2 force, ForceMode mode) {
   b2Body* b = Box2DBody();
   if (!b || !Finite(force)) {
-    std::fprintf(stderr, "physics: AddForce on \"%s\" refused (%s)\n", object().name.c_str(),
-                 b ? "not finite" : "no body while inactive");
+    Warn("physics: AddForce on \"%s\" refused (%s)", object().name.c_str(),
+         b ? "not finite" : "no body while inactive");
     return;
   }
   Refresh();
@@ -80,8 +81,8 @@ void RigidBody::AddForce(Vec2 force, ForceMode mode) {
 void RigidBody::AddForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
   b2Body* b = Box2DBody();
   if (!b || !Finite(force) || !Finite(point)) {
-    std::fprintf(stderr, "physics: AddForceAtPosition on \"%s\" refused (%s)\n", object().name.c_str(),
-                 b ? "not finite" : "no body while inactive");
+    Warn("physics: AddForceAtPosition on \"%s\" refused (%s)", object().name.c_str(),
+         b ? "not finite" : "no body while inactive");
     return;
   }
   Refresh();
@@ -98,8 +99,8 @@ float RigidBody::Mass() const {
 void RigidBody::MovePosition(Vec2 position) {
   b2Body* b = Box2DBody();
   if (!b || !Finite(position)) {
-    std::fprintf(stderr, "physics: MovePosition on \"%s\" refused (%s)\n", object().name.c_str(),
-                 b ? "not finite" : "no body while inactive");
+    Warn("physics: MovePosition on \"%s\" refused (%s)", object().name.c_str(),
+         b ? "not finite" : "no body while inactive");
     return;
   }
   if (bodyType != BodyType::Kinematic) {

@@ -1,5 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
+#include "platform/core/Log.h"
+
 #include "platform/services/BrowserStorage.h"
 #include "platform/services/FileKind.h"
 
@@ -42,13 +44,8 @@ constexpr const char* kTableSql =
     "ivalue INTEGER, tvalue TEXT)";
 constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";
 
-// SQLite's own reports (the integrity check's) can span lines; ours never do.
-void Log(const std::string& line) {
-  std::string out = "[prefs] " + line;
-  std::replace(out.begin(), out.end(), '\n', ' ');
-  out += '\n';
-  std::fputs(out.c_str(), stderr);
-}
+// SQLite's own reports (the integrity check's) can span lines; Warn keeps them on one.
+void Log(const std::string& line) { Warn("prefs: %s", line.c_str()); }
 
 bool IsDamage(int rc) {
   int primary = rc & 0xff;

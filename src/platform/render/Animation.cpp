@@ -4,12 +4,13 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
 bool Animation::Play() {
   if (!clip) {
-    std::fprintf(stderr, "render: animation on \"%s\" has no default clip\n", object().name.c_str());
+    Warn("render: animation on \"%s\" has no default clip", object().name.c_str());
     return false;
   }
   autoPlayDue_ = false;
@@ -22,8 +23,8 @@ bool Animation::Play(const std::string& name) {
   for (size_t i = 0; !found && i < clips.size(); ++i)
     if (clips[i] && clips[i]->name == name) found = clips[i];
   if (!found) {
-    std::fprintf(stderr, "render: animation on \"%s\" has no clip \"%s\"\n", object().name.c_str(),
-                 name.c_str());
+    Warn("render: animation on \"%s\" has no clip \"%s\"", object().name.c_str(),
+         name.c_str());
     return false;
   }
   autoPlayDue_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -18,8 +19,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 bool Animator::Play(const std::string& stateName) {
   const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
   if (!s) {
-    std::fprintf(stderr, "render: animator on \"%s\" has no state \"%s\"\n", object().name.c_str(),
-                 stateName.c_str());
+    Warn("render: animator on \"%s\" has no state \"%s\"", object().name.c_str(),
+         stateName.c_str());
     return false;
   }
   Enter(*s);
@@ -30,8 +31,8 @@ bool Animator::SetTrigger(const std::string& trigger) {
   if (controller_)
     for (const AnimatorTransition& t : controller_->transitions)
       if (t.trigger == trigger) return Play(t.state);
-  std::fprintf(stderr, "render: animator on \"%s\" has no trigger \"%s\"\n", object().name.c_str(),
-               trigger.c_str());
+  Warn("render: animator on \"%s\" has no trigger \"%s\"", object().name.c_str(),
+       trigger.c_str());
   return false;
 }
 

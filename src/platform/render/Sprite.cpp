@@ -1,4 +1,5 @@
 #include "platform/render/Sprite.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 
@@ -37,15 +38,15 @@ void Sprite::FinishPainting() const {
   image = painting.Finish();
   if (image.Width() != width || image.Height() != height) {
     // Drawing a picture of another size would misplace its borders and aspect: none is drawn.
-    std::fprintf(stderr, "render: sprite \"%s\" was painted %dx%d, not its %dx%d\n", name.c_str(), image.Width(),
-                 image.Height(), width, height);
+    Warn("render: sprite \"%s\" was painted %dx%d, not its %dx%d", name.c_str(), image.Width(),
+         image.Height(), width, height);
     image = Image();
     return;
   }
   Renderer* renderer = left->uploadTo;
   if (!renderer || !renderer->IsCreated()) return;
   texture = renderer->CreateTexture(image, smooth);
-  if (texture == 0) std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", name.c_str());
+  if (texture == 0) Warn("render: sprite \"%s\" could not be uploaded", name.c_str());
 }
 
 }  // namespace hm

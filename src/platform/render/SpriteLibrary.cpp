@@ -1,4 +1,5 @@
 #include "platform/render/SpriteLibrary.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ std::shared_ptr<const Sprite> SpriteLibrary::CreateInBands(const std::string& na
   if (sprite && renderer_ && renderer_->IsCreated()) {
     sprite->texture = renderer_->CreateBlankTexture(sprite->width, sprite->height, sprite->smooth);
     if (sprite->texture == 0)
-      std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", sprite->name.c_str());
+      Warn("render: sprite \"%s\" could not be uploaded", sprite->name.c_str());
   }
   return sprite;
 }
@@ -50,12 +51,12 @@ std::shared_ptr<const Sprite> SpriteLibrary::CreateLazy(const std::string& name,
 std::shared_ptr<Sprite> SpriteLibrary::Make(const std::string& name, int width, int height,
                                             const SpriteOptions& options) {
   if (name.empty() || sprites_.count(name)) {
-    std::fprintf(stderr, "render: sprite name \"%s\" is empty or taken\n", name.c_str());
+    Warn("render: sprite name \"%s\" is empty or taken", name.c_str());
     return nullptr;
   }
   if (width <= 0 || height <= 0 || !(options.pixelsPerUnit > 0)) {
-    std::fprintf(stderr, "render: sprite \"%s\" has no picture or no pixels per unit\n",
-                 name.c_str());
+    Warn("render: sprite \"%s\" has no picture or no pixels per unit",
+         name.c_str());
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>();
@@ -95,7 +96,7 @@ void SpriteLibrary::Upload(Sprite& sprite) {
   if (!attached || sprite.lazy) return;
   sprite.texture = renderer_->CreateTexture(sprite.image, sprite.smooth);
   if (sprite.texture == 0)
-    std::fprintf(stderr, "render: sprite \"%s\" could not be uploaded\n", sprite.name.c_str());
+    Warn("render: sprite \"%s\" could not be uploaded", sprite.name.c_str());
 }
 
 void SpriteLibrary::Release(Sprite& sprite) {

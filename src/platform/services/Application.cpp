@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/core/World.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -56,13 +57,13 @@ void Application::DetectLanguage() {
 bool Application::OpenURL(const std::string& address) {
   bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
   if (!web) {
-    std::fprintf(stderr, "app: refused to open \"%s\": only http and https addresses\n", address.c_str());
+    Warn("refused to open \"%s\": only http and https addresses", address.c_str());
     return false;
   }
   lastURL_ = address;
   if (!openForReal) return true;
   if (SDL_OpenURL(address.c_str()) != 0) {
-    std::fprintf(stderr, "app: could not open %s: %s\n", address.c_str(), SDL_GetError());
+    Warn("could not open %s: %s", address.c_str(), SDL_GetError());
     return false;
   }
   return true;

@@ -4,12 +4,13 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/UiImage.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
 void Button::AddListener(std::function<void()> handler) {
   if (!handler) {
-    std::fprintf(stderr, "ui: Button::AddListener: empty handler ignored\n");
+    Warn("ui: Button::AddListener: empty handler ignored");
     return;
   }
   onClick.push_back(std::move(handler));

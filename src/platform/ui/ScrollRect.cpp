@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -39,7 +40,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
   RectTransform* c = content.Get();
   if (!vp || !c) return;
   if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
-    std::fprintf(stderr, "ui: ScrollRect::SetNormalizedPosition: not a number, ignored\n");
+    Warn("ui: ScrollRect::SetNormalizedPosition: not a number, ignored");
     return;
   }
   Rect v = vp->ScreenRect(), r = c->ScreenRect();

@@ -5,12 +5,13 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/Log.h"
 
 namespace hm {
 
 void Scrollbar::SetValue(float v) {
   if (!std::isfinite(v)) {
-    std::fprintf(stderr, "ui: Scrollbar::SetValue: %f is not a number, ignored\n", v);
+    Warn("ui: Scrollbar::SetValue: %f is not a number, ignored", v);
     return;
   }
   v = Clamp01(v);
