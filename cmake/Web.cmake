@@ -54,25 +54,42 @@ if(HACKMIRE_WEB_OPT)
   add_link_options(${HACKMIRE_WEB_OPT})
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/FontTools.cmake)
+
 # The game's script, wasm and data: the files the game reads at start and the runtime settings
 # the host in src/app/main.cpp relies on. The page around them is made by hackmire_web_site.
 function(hackmire_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
-  # The fonts carry only what the game writes: Latin with its Western European letters,
-  # Cyrillic for the Russian texts, the punctuation and signs the labels use (dashes, quotes,
-  # ellipsis, x for the multipliers, arrows). A fifteenth of the full files' size.
-  find_program(HACKMIRE_PYFTSUBSET pyftsubset REQUIRED)
+  # The fonts carry only what the game draws: every character of the texts written in its
+  # sources (scripts/font-glyphs.py lists them), so a new text or symbol is cut in by itself.
+  # Each cut font is then read back, and one that lacks a drawable character fails the build
+  # instead of drawing an empty box.
+  hackmire_fonttools_python(font_python)
+  if(NOT font_python)
+    message(FATAL_ERROR "The page's fonts are cut by pyftsubset: install fonttools")
+  endif()
   set(font_dir /usr/share/fonts/truetype/dejavu)
-  set(glyphs "U+0020-007E,U+00A0-00FF,U+0400-045F,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+FFFD")
+  set(drawn ${CMAKE_CURRENT_BINARY_DIR}/fonts/drawn.txt)
+  set(glyph_tool ${CMAKE_SOURCE_DIR}/scripts/font-glyphs.py)
+  file(GLOB_RECURSE drawn_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+  add_custom_command(OUTPUT ${drawn}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts
+    COMMAND ${font_python} ${glyph_tool} drawn --out ${drawn} ${CMAKE_SOURCE_DIR}/src
+    DEPENDS ${glyph_tool} ${drawn_sources}
+    COMMENT "Listing the characters the game draws"
+    VERBATIM)
   set(subsets)
   foreach(font DejaVuSans DejaVuSans-Bold)
     set(subset ${CMAKE_CURRENT_BINARY_DIR}/fonts/${font}.ttf)
-    # Hinting and kerning stay: the labels then look exactly as on the desktop.
+    # Hinting and kerning stay: the labels then look exactly as on the desktop. The cut is
+    # checked under a name of its own and only then takes the font's name, so a failed check
+    # leaves no font behind for the next build to take as done.
     add_custom_command(OUTPUT ${subset}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts
-      COMMAND ${HACKMIRE_PYFTSUBSET} ${font_dir}/${font}.ttf --unicodes=${glyphs} "--layout-features=*"
-              --notdef-outline --output-file=${subset}
-      DEPENDS ${font_dir}/${font}.ttf
+      COMMAND ${HACKMIRE_PYFTSUBSET} ${font_dir}/${font}.ttf --text-file=${drawn} "--layout-features=*"
+              --notdef-outline --output-file=${subset}.cut
+      COMMAND ${font_python} ${glyph_tool} check --text ${drawn} ${subset}.cut
+      COMMAND ${CMAKE_COMMAND} -E rename ${subset}.cut ${subset}
+      DEPENDS ${font_dir}/${font}.ttf ${drawn} ${glyph_tool}
       COMMENT "Keeping the glyphs the game draws of ${font}"
       VERBATIM)
     list(APPEND subsets ${subset})

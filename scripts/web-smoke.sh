@@ -84,6 +84,6 @@ done
 
 json() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
 WEB_SMOKE_OUT=$out WEB_SMOKE_ARGS=$(json "${args[@]}") WEB_SMOKE_SCRIPT=tests/web/swipe.txt \
-WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
+WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_DESKTOP=$desktop WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
 WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt WEB_SMOKE_SERVER_PID=$server \
   timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire.html" "$out/desktop.png" "$out/desktop.json"

@@ -7,6 +7,7 @@
 // exits 1 on a failure.
 //
 // usage: node smoke.mjs URL DESKTOP_SHOT.png DESKTOP_STATE.json
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -72,7 +73,7 @@ function comparePngs(a, b) {
     total += d;
     if (d > 16) off++;
   }
-  return { mean: total / n, offShare: off / n };
+  return { mean: total / n, offShare: off / n, off };
 }
 
 function address(args, script, config) {
@@ -155,6 +156,49 @@ try {
   check('the scripted swipe scores', state && state.score > 0, state ? `score ${state.score}` : 'no state');
   check('score and frame match the desktop run', state && state.score === desktop.score && state.frame === desktop.frame,
         state ? `web ${state.score}@${state.frame}, desktop ${desktop.score}@${desktop.frame}` : 'no state');
+
+  // Every panel with symbols and texts of its own, in both languages, at a phone's size: the
+  // page's frame must be the desktop's, which draws from the full fonts, so a glyph the page's
+  // cut fonts lack (an empty box where a symbol belongs) fails here. The promotion bundle is
+  // left missing in both, so its loading sign, not a download's timing, fills its corner.
+  const missingBundle = base.replace(/[^/]*$/, '') + 'smoke-files/missing.zip';
+  const panelConfig = { promoBundleUrl: missingBundle };
+  fs.writeFileSync(process.env.WEB_SMOKE_OUT + '/panels.json', JSON.stringify(panelConfig));
+  // A page of their own: the missing bundle's 404 is expected, so its console is not watched.
+  const panelPage = await browser.newPage();
+  panelPage.on('pageerror', (e) => pageErrors.push(String(e)));
+  const panelRuns = [
+    { scene: 'Menu', frames: 100, script: 'tests/web/panels-menu.txt', shots: [['menu', 25], ['mode-1 panel', 55], ['quit dialog', 90]] },
+    { scene: 'Blades', frames: 50, shots: [['blade shop', 40]] },
+    { scene: 'Boards', frames: 50, shots: [['board shop', 40]] },
+    { scene: 'Mode 1', frames: 620, script: 'tests/web/panels-play.txt', shots: [['pause panel', 60], ['game-over panel', 600]] },
+  ];
+  for (const lang of ['en', 'ru']) {
+    for (const run of panelRuns) {
+      const runArgs = ['--headless', '--size', '844x390', '--seed', '7', '--lang', lang, '--scene', run.scene, '--frames', String(run.frames)];
+      const shotArgs = (folder) => run.shots.flatMap(([name, frame]) => ['--screenshot', `${folder}/${lang}-${name.replace(/ /g, '-')}.png@${frame}`]);
+      const desktopRun = spawnSync(process.env.WEB_SMOKE_DESKTOP, [...runArgs, ...shotArgs(process.env.WEB_SMOKE_OUT),
+        '--config', process.env.WEB_SMOKE_OUT + '/panels.json', ...(run.script ? ['--script', run.script] : [])],
+        { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8', timeout: 120000 });
+      const webCode = await runToExit(panelPage, address([...runArgs, ...shotArgs('/tmp')],
+        run.script ? fs.readFileSync(run.script, 'utf8') : undefined, panelConfig));
+      for (const [name] of run.shots) {
+        const file = `${lang}-${name.replace(/ /g, '-')}.png`;
+        const web = await readFile(panelPage, '/tmp/' + file, true);
+        const label = `${name} (${lang}) matches the desktop`;
+        if (desktopRun.status !== 0 || webCode !== 0 || !web || !fs.existsSync(process.env.WEB_SMOKE_OUT + '/' + file)) {
+          check(label, false, `desktop exit ${desktopRun.status} ${(desktopRun.stderr || '').trim().split('\n').pop()}, page exit ${webCode}`);
+          continue;
+        }
+        fs.writeFileSync(process.env.WEB_SMOKE_OUT + '/web-' + file, web);
+        const r = comparePngs(decodePng(web), decodePng(fs.readFileSync(process.env.WEB_SMOKE_OUT + '/' + file)));
+        // The frames agree to the pixel but for rounding; a lost glyph's box differs in hundreds.
+        const close = r.mean !== undefined && r.mean < 0.5 && r.off <= 40;
+        check(label, close, r.why || `mean difference ${r.mean.toFixed(3)}, ${r.off} pixels off by more than 16`);
+      }
+    }
+  }
+  await panelPage.close();
 
   // A game played to its end stores experience; a reload must still have it. Headless runs
   // name the page's store: without --prefs they play on a throwaway one.

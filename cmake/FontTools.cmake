@@ -1,0 +1,20 @@
+# The Python that runs pyftsubset (the one its first line names), which therefore has fontTools
+# to read a cut font back. Sets out to that command, or to nothing when there is no pyftsubset
+# or its Python lacks fontTools.
+function(hackmire_fonttools_python out)
+  set(${out} "" PARENT_SCOPE)
+  find_program(HACKMIRE_PYFTSUBSET pyftsubset)
+  if(NOT HACKMIRE_PYFTSUBSET)
+    return()
+  endif()
+  file(STRINGS ${HACKMIRE_PYFTSUBSET} first LIMIT_COUNT 1)
+  string(REGEX REPLACE "^#![ ]*" "" first "${first}")
+  separate_arguments(python UNIX_COMMAND "${first}")
+  if(NOT python)
+    return()
+  endif()
+  execute_process(COMMAND ${python} -c "import fontTools" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+  if(NOT failed)
+    set(${out} ${python} PARENT_SCOPE)
+  endif()
+endfunction()
