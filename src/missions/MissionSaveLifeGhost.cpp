@@ -5,6 +5,6 @@ namespace hm {
 
 void MissionSaveLifeGhost::FixedUpdate() { TestCompletion(countSaveLifeGhost >= requiredSaveLiveGhost); }
 
-Routine MissionSaveLifeGhost::TakeReward() { return ResetAndReward(countSaveLifeGhost); }
+Routine MissionSaveLifeGhost::TakeReward() { return StoreThenReset(countSaveLifeGhost); }
 
 }  // namespace hm

@@ -5,6 +5,6 @@ namespace hm {
 
 void MissionSaveLive::FixedUpdate() { TestCompletion(countSaveLive >= requiredSaveLive); }
 
-Routine MissionSaveLive::TakeReward() { return ResetAndReward(countSaveLive); }
+Routine MissionSaveLive::TakeReward() { return StoreThenReset(countSaveLive); }
 
 }  // namespace hm

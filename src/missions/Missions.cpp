@@ -101,12 +101,13 @@ void Missions::TestCompletion(bool condition) {
 
 Routine Missions::TakeReward() { return Reward(); }
 
-Routine Missions::Reward(const int32_t* counter) {
+Routine Missions::Reward(int32_t* counter, bool resetAfter) {
   SetDeltaSize();
   Game::AddCoins(reward);
   CountUp(Game::countCompleteMissions);
   Game::MarkMissionDone(listIndex);
   Saves::SaveMissionReward(counter ? MissionCounters::NameOf(counter) : nullptr, counter);
+  if (counter && resetAfter) *counter = 0;
   co_await WaitSeconds(kShowOnHud);
   world().Destroy(&object());
 }
@@ -115,5 +116,7 @@ Routine Missions::ResetAndReward(int32_t& counter) {
   counter = 0;
   return Reward(&counter);
 }
+
+Routine Missions::StoreThenReset(int32_t& counter) { return Reward(&counter, true); }
 
 }  // namespace hm

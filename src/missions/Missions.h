@@ -76,11 +76,15 @@ class Missions : public Component {
   /// judged, the card moves onto the HUD and its reward starts.
   void TestCompletion(bool condition);
   /// Shown at its menu place and paid; the completed missions, the coins and, when given,
-  /// counter (under its stored name) saved in one moment; gone 1.8 s later.
-  Routine Reward(const int32_t* counter = nullptr);
+  /// counter (under its stored name) saved in one moment; gone 1.8 s later. With resetAfter,
+  /// counter goes back to 0 once its value is stored.
+  Routine Reward(int32_t* counter = nullptr, bool resetAfter = false);
   /// The reward of a kind whose count starts again with each completion: counter back to 0
   /// and stored so at once, so a player who leaves before the game ends keeps no spent count.
   Routine ResetAndReward(int32_t& counter);
+  /// The reward of a kind whose count starts again in play but stays stored as it was until the
+  /// end of the game writes it: the store keeps the completed count, the next goal counts from 0.
+  Routine StoreThenReset(int32_t& counter);
 
  private:
   Routine ReAttach();

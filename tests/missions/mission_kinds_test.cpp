@@ -144,18 +144,36 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"MissionHeadSlice", EveryKindTest::Of<MissionHeadSlice>(),
                  [](int32_t v) { SetCounter(Missions::countSliceHead, v); }, "countSliceHead", 0,
                  &Missions::countSliceHead, 0},
-        // Stored as 0 at once, so a player who leaves before the game ends does not keep the spent count.
+        // The store keeps the completed count until the end of the game writes the counter again.
         KindCase{"MissionSaveLifeGhost", EveryKindTest::Of<MissionSaveLifeGhost>(),
-                 [](int32_t v) { SetCounter(Missions::countSaveLifeGhost, v); }, "countSaveLifeGhost", 0,
+                 [](int32_t v) { SetCounter(Missions::countSaveLifeGhost, v); }, "countSaveLifeGhost", 5,
                  &Missions::countSaveLifeGhost, 0},
         KindCase{"MissionSaveLive", EveryKindTest::Of<MissionSaveLive>(),
-                 [](int32_t v) { SetCounter(Missions::countSaveLive, v); }, "countSaveLive", 0,
+                 [](int32_t v) { SetCounter(Missions::countSaveLive, v); }, "countSaveLive", 5,
                  &Missions::countSaveLive, 0},
         KindCase{"MissionsCountScore", EveryKindTest::Of<MissionsCountScore>(), [](int32_t v) { Mode_1::score = v; },
                  nullptr, 0, nullptr, 0},
         KindCase{"MissionsSawUse", EveryKindTest::Of<MissionsSawUse>(),
                  [](int32_t v) { SetCounter(Missions::countSawUse, v); }, "countSawUse", 0, &Missions::countSawUse, 0}),
     CaseName());
+
+TEST_F(MissionKindTest, SavedLivesStayStoredUntilTheEndOfTheGameWritesTheCounters) {
+  Missions* live = Carry<MissionSaveLive>(5);
+  Missions* ghost = Carry<MissionSaveLifeGhost>(5);
+  Play();
+  Missions::countSaveLive = 5;
+  Missions::countSaveLifeGhost = 5;
+  Step();
+  ASSERT_TRUE(live->helper);
+  ASSERT_TRUE(ghost->helper);
+  Missions::countSaveLive += 2;  // lives saved after the reward count toward the next goal
+  Step();
+  EXPECT_EQ(Prefs().GetInt("countSaveLive", -1), 5);
+  EXPECT_EQ(Prefs().GetInt("countSaveLifeGhost", -1), 5);
+  UI::inst->SaveStats();
+  EXPECT_EQ(Prefs().GetInt("countSaveLive", -1), 2);
+  EXPECT_EQ(Prefs().GetInt("countSaveLifeGhost", -1), 0);
+}
 
 TEST_F(MissionKindTest, NothingIsJudgedOutsideTheGame) {
   Missions::countSliceArm = 99;
