@@ -32,6 +32,9 @@ constexpr Color kLitGhost{0.72f, 0.95f, 1.0f, 1};  ///< the pale blue of the gho
 constexpr float kShakeRadius = 18;
 constexpr Vec2 kGlowMargin{50, 35};  ///< how far the rise's glow reaches beyond the icons
 constexpr float kWarningSize = 84;
+/// The rise warning climbs by one shake radius over its whole fade: a lift the eye reads with
+/// the panel's shudder, small enough that the letters stay inside their lane until they are gone.
+constexpr float kWarningDrift = kShakeRadius / MngrGhosts::kWarningFadeFrames;
 /// Where the view is too narrow for the rain's own spread (portrait), it falls this far inside
 /// the side walls, so no one drops behind them.
 constexpr float kRainInset = 1.2f;
@@ -102,6 +105,7 @@ void BuildGhostPanel(World& world, Object& root) {
   ghosts->txt_Warning = warning->GetHandle();
   ghosts->rainSpread = RainSpread(world, ghosts->rainSpread);
   ghosts->shakeRadius = kShakeRadius;
+  ghosts->warningDrift = kWarningDrift;
   ghosts->glowMargin = kGlowMargin;
 }
 

@@ -188,7 +188,7 @@ Routine MngrGhosts::Warning() {
   co_await NextFrame();
   for (float f = 1; f > 0.01f; f -= 0.01f) {
     if (!keep) co_return;
-    if (auto* rt = keep->GetComponent<RectTransform>()) rt->anchoredPosition += Vec2{0, 3.5f};
+    if (auto* rt = keep->GetComponent<RectTransform>()) rt->anchoredPosition += Vec2{0, warningDrift};
     if (Text* t = text()) {
       t->color = {kWarningText.r, kWarningText.g, kWarningText.b, f};
       t->outlineColor = {kWarningOutline.r, kWarningOutline.g, kWarningOutline.b, f};

@@ -46,6 +46,11 @@ class MngrGhosts final : public ComponentOf<MngrGhosts> {
   bool shake = false;          ///< from the start of a rise until 5.6 s into it
   /// How far the shake takes the panel from anchPos, canvas units.
   float shakeRadius = 3;
+  /// Canvas units the rise warning climbs each frame of its fade. Its lane clips what leaves
+  /// it, so a scene with narrow lanes keeps the whole climb inside the room the lane has.
+  float warningDrift = 3.5f;
+  /// Frames the warning's fade lasts: its alpha goes from 1 down by 0.01 a frame.
+  static constexpr int kWarningFadeFrames = 99;
   /// How far the glow reaches beyond the panel on each side, canvas units; it is fitted to the
   /// icons shown whenever it lights.
   Vec2 glowMargin{50, 35};
