@@ -4,8 +4,11 @@
 #include <string>
 
 #include "content/PlayScene.h"
+#include "content/Sprites.h"
 #include "content/StickmanTemplates.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "round/SpawnerMenu.h"
 
 namespace hm::content {
@@ -17,6 +20,11 @@ namespace {
 /// beside and behind the buttons instead of hiding behind them.
 constexpr std::array<float, 3> kSpawnerX{-6.0f, 6.0f, 4.0f};
 constexpr float kSpawnerY = -6.6f;
+/// The clear colour, seen only where nothing is drawn.
+constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
+/// The board's tint: dark enough that titles and panels read over it.
+constexpr Color kDimmed{0.55f, 0.5f, 0.48f, 1};
+constexpr int kBoardOrder = -100;
 
 }  // namespace
 
@@ -29,6 +37,19 @@ void AddMenuBackdrop(World& world) {
     auto* spawner = o->AddComponent<SpawnerMenu>();
     if (stickman) spawner->stickman = stickman->GetHandle();
   }
+}
+
+void AddDimmedBoard(World& world) {
+  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, kBackground);
+  Object* board = world.CreateObject("Board");
+  board->SetPosition(Vec3{0, 0, 10});
+  auto* sprite = board->AddComponent<SpriteRenderer>();
+  sprite->sprite = GetSprite(world, "board");
+  sprite->color = kDimmed;
+  sprite->sortingOrder = kBoardOrder;
+  // Wider and taller than the view: nothing of the clear colour shows through, and no bare
+  // strips beside it on a wide phone.
+  sprite->backdrop = true;
 }
 
 }  // namespace hm::content

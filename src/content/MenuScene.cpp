@@ -12,8 +12,6 @@
 #include "content/WidgetPictures.h"
 #include "missions/MngrMissions.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -38,7 +36,6 @@ constexpr Vec2 kPromoSize{480, 240};
 constexpr Vec2 kRewardButton{340, 110};
 constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
 
-constexpr Color kBackground{0.1f, 0.07f, 0.05f, 1};
 constexpr Color kTitle{0.95f, 0.16f, 0.14f, 1};
 constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
 constexpr Color kShade{0, 0, 0, 0.65f};
@@ -215,18 +212,8 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
 }  // namespace
 
 void BuildMenuScene(World& world) {
-  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, kBackground);
-
   // The cutting board behind the menu too, dimmed so the title stands out.
-  Object* board = world.CreateObject("Board");
-  board->SetPosition(Vec3{0, 0, 10});
-  auto* boardSprite = board->AddComponent<SpriteRenderer>();
-  boardSprite->sprite = GetSprite(world, "board");
-  boardSprite->color = {0.55f, 0.5f, 0.48f, 1};
-  boardSprite->sortingOrder = -100;
-  // Wider and taller than the view: nothing of the clear colour shows through.
-  boardSprite->backdrop = true;
-
+  AddDimmedBoard(world);
   AddMenuBackdrop(world);
 
   // The first scene a player sees initialises the ad service once per process.

@@ -9,13 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AdsContent.h"
+#include "content/MenuBackdrop.h"
 #include "content/Sprites.h"
 #include "content/WidgetPictures.h"
 #include "platform/ads/AdService.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -127,19 +126,6 @@ Button* MakeButton(World& world, Object* parent, const std::string& name, const 
                      WidgetDef::Span({0, 0}, {1, 1}, {0, 4}, {0, 0})), glyph, p.size.y * 0.6f, kGlyph,
         TextAnchor::MiddleCenter);
   return button;
-}
-
-/// A world backdrop like the menu's: the board, dimmed.
-void BuildBackdrop(World& world) {
-  Camera::CreateMain(world, Vec3{0, 0, -10}, 5, {0.1f, 0.07f, 0.05f, 1});
-  Object* board = world.CreateObject("Board");
-  board->SetPosition(Vec3{0, 0, 10});
-  auto* sprite = board->AddComponent<SpriteRenderer>();
-  sprite->sprite = GetSprite(world, "board");
-  sprite->color = {0.55f, 0.5f, 0.48f, 1};
-  sprite->sortingOrder = -100;
-  // Wider and taller than the view, as the menu's: no bare strips beside it on a wide phone.
-  sprite->backdrop = true;
 }
 
 float MatchFor(World& world) {
@@ -306,7 +292,7 @@ Object* BuildScrollView(World& world, Object* root, float height, Object*& barOu
 }
 
 Object* BuildCanvas(World& world) {
-  BuildBackdrop(world);
+  AddDimmedBoard(world);
   BuildAdvertising(world);
   Object* root = world.CreateObject("Shop");
   auto* canvas = root->AddComponent<Canvas>();
@@ -356,39 +342,47 @@ nlohmann::json ShopSection(World& world) {
           {"banner", banner}, {"notice", noticeShown ? nlohmann::json(notice->text) : nlohmann::json(nullptr)}};
 }
 
-}  // namespace
+/// What tells the two shops apart: their panel, cards, prices and names.
+template <class Panel, size_t N>
+struct ShopDef {
+  const char* title;
+  const std::array<ShopItem, N>& items;
+  const char* buyName;       ///< the buy buttons' object name
+  float itemWidth;           ///< canvas units
+  const std::array<int32_t, N>& prices;
+  const std::array<int32_t, N>& levels;
+  void (Panel::*buy)(int32_t);
+};
 
-void BuildBladesScene(World& world) {
+template <class Panel, size_t N>
+void BuildShopScene(World& world, const ShopDef<Panel, N>& def) {
   Object* root = BuildCanvas(world);
   Object* bar = nullptr;
   const ListHeight height = ListHeightFor(world);
   Object* list = BuildScrollView(world, root, height.view, bar);
-  auto* panel = list->AddComponent<MngrBladesPanel>();
-  const Handle<MngrBladesPanel> self = panel->HandleOf<MngrBladesPanel>();
-  // The panel sets the widths from the screen at its start.
-  const Vec2 size{400, height.item};
-  for (size_t i = 0; i < kBlades.size(); ++i)
-    BuildItem(world, list, self, static_cast<int32_t>(i), kBlades[i], "BuyBlade", size, Game::priceBlades[i],
-              Game::levelBlades[i], &MngrBladesPanel::BuyBlade);
+  auto* panel = list->AddComponent<Panel>();
+  const Handle<Panel> self = panel->template HandleOf<Panel>();
+  const Vec2 size{def.itemWidth, height.item};
+  for (size_t i = 0; i < N; ++i)
+    BuildItem(world, list, self, static_cast<int32_t>(i), def.items[i], def.buyName, size, def.prices[i],
+              def.levels[i], def.buy);
   EndList(world, list);
-  BuildTopBar(world, root, "Blades", *panel);
+  BuildTopBar(world, root, def.title, *panel);
   BuildNotice(world, root, *panel);
 }
 
+}  // namespace
+
+void BuildBladesScene(World& world) {
+  // The panel sets the widths from the screen at its start.
+  BuildShopScene(world, ShopDef<MngrBladesPanel, 4>{"Blades", kBlades, "BuyBlade", 400, Game::priceBlades,
+                                                    Game::levelBlades, &MngrBladesPanel::BuyBlade});
+}
+
 void BuildBoardsScene(World& world) {
-  Object* root = BuildCanvas(world);
-  Object* bar = nullptr;
-  const ListHeight height = ListHeightFor(world);
-  Object* list = BuildScrollView(world, root, height.view, bar);
-  auto* panel = list->AddComponent<MngrCuttingBoards>();
-  const Handle<MngrCuttingBoards> self = panel->HandleOf<MngrCuttingBoards>();
-  const Vec2 size{kBoardItemWidth, height.item};
-  for (size_t i = 0; i < kBoards.size(); ++i)
-    BuildItem(world, list, self, static_cast<int32_t>(i), kBoards[i], "BuyBoard", size, Game::priceBoards[i],
-              Game::levelBoards[i], &MngrCuttingBoards::BuyBoard);
-  EndList(world, list);
-  BuildTopBar(world, root, "Meat Boards", *panel);
-  BuildNotice(world, root, *panel);
+  BuildShopScene(world, ShopDef<MngrCuttingBoards, 3>{"Meat Boards", kBoards, "BuyBoard", kBoardItemWidth,
+                                                      Game::priceBoards, Game::levelBoards,
+                                                      &MngrCuttingBoards::BuyBoard});
 }
 
 void AddShopSection() { StateReport::AddSection("shop", ShopSection); }

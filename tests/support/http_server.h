@@ -9,15 +9,16 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace hm::test {
 
-/// A small HTTP/1.0 server on 127.0.0.1 for download tests. Each path answers with a fixed
-/// reply; "hang" accepts the connection and never answers. Runs on its own thread until
-/// destroyed.
+/// A small HTTP/1.0 server on 127.0.0.1 for download tests, benchmarks and fuzzing. Each path
+/// answers with a fixed reply; "hang" accepts the connection and never answers; or every request
+/// gets the same raw bytes. Runs on its own thread until destroyed.
 class HttpServer {
  public:
   struct Reply {
@@ -55,6 +56,13 @@ class HttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     replies_[path] = std::move(reply);
   }
+  /// From now on every request, whatever its path, is answered with exactly these bytes (status
+  /// line, headers and body, well formed or not), then the connection closes.
+  void SetRaw(std::string bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    raw_ = std::move(bytes);
+  }
+  int Port() const { return port_; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -98,11 +106,19 @@ class HttpServer {
     size_t start = request.find(' ') + 1;
     std::string path = request.substr(start, request.find_first_of(" ?", start) - start);
     Reply reply;
+    std::optional<std::string> raw;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      ++hits_[path];
+      raw = raw_;
+      // Raw answers go to any path a fuzzed redirect names: counting them would grow without end.
+      if (!raw) ++hits_[path];
       auto it = replies_.find(path);
       reply = it == replies_.end() ? Reply{404, "missing"} : it->second;
+    }
+    if (raw) {
+      Send(fd, *raw);
+      Close(fd);
+      return;
     }
     if (reply.hang) {
       held_.push_back(fd);  // closed when the server goes
@@ -114,6 +130,11 @@ class HttpServer {
     head += "Connection: close\r\n\r\n";
     Send(fd, head);
     Send(fd, reply.body);
+    Close(fd);
+  }
+
+  /// The request was read up to its blank line, so closing never resets what was sent.
+  static void Close(int fd) {
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
   }
@@ -134,6 +155,7 @@ class HttpServer {
   std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> hits_;
+  std::optional<std::string> raw_;
   std::vector<int> held_;
 };
 
