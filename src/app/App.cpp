@@ -33,6 +33,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/services/FileKind.h"
+#include "platform/services/OutputFile.h"
 #include "platform/services/SdlEvents.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
@@ -46,6 +47,7 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60;
 constexpr double kFrameCap = 1.0 / 60;
+constexpr double kSettleSeconds = 2;
 
 /// Turns the scene option into an index; -1 with a message when unknown.
 int ResolveScene(World& world, const std::string& scene, std::string& error) {
@@ -107,6 +109,42 @@ bool CheckGivenFiles(const Options& options, std::string& error) {
   if (!usable("--record", options.recordPath, FileUse::Output)) return false;
   for (const Options::Screenshot& shot : options.screenshots)
     if (!usable("--screenshot", shot.path, FileUse::Output)) return false;
+  return true;
+}
+
+/// The store a run keeps its career in: empty for a headless run without --prefs, which plays
+/// on a throwaway store so that tests, bots and benchmarks may run side by side with each
+/// other and the game, and for a replay, which brings its own store in memory.
+std::string StorePathOf(const Options& options, bool replaying) {
+  if ((options.headless && options.prefsPath.empty()) || replaying) return {};
+  return options.prefsPath.empty() ? PrefStore::DefaultPath() : options.prefsPath;
+}
+
+/// Every file of the store at path that a result written over would damage.
+std::vector<std::string> StoreFiles(const std::string& store) {
+  if (store.empty()) return {};
+  std::vector<std::string> files = PrefStore::FilesOf(store);
+  files.push_back(StoreLock::LockFileOf(store));
+  return files;
+}
+
+/// Refuses an output that names the store or a file beside it, under whatever name: the
+/// result would be written over the career at the run's end.
+bool CheckOutputsOffTheStore(const Options& options, const std::vector<std::string>& storeFiles,
+                             std::string& error) {
+  auto apart = [&](const char* option, const std::string& path) {
+    if (path.empty()) return true;
+    for (const std::string& file : storeFiles) {
+      if (!SameFile(path, file)) continue;
+      error = std::string(option) + " " + Quote(path) + " is " + (file == storeFiles.front() ? "the store " : "") +
+              Quote(file) + ", where the game keeps its progress; name another file";
+      return false;
+    }
+    return true;
+  };
+  if (!apart("--state-out", options.stateOut) || !apart("--record", options.recordPath)) return false;
+  for (const Options::Screenshot& shot : options.screenshots)
+    if (!apart("--screenshot", shot.path)) return false;
   return true;
 }
 
@@ -203,6 +241,15 @@ bool App::Parse(int argc, char** argv) {
     r.exitCode = 2;
     return false;
   }
+  r.prefsPath = StorePathOf(r.options, r.session.IsReplaying());
+  std::vector<std::string> storeFiles = StoreFiles(r.prefsPath);
+  if (!CheckOutputsOffTheStore(r.options, storeFiles, error)) {
+    Warn("%s", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
+  // Looked at again as each output opens: a link made since must not get through either.
+  GuardFromOutputs(std::move(storeFiles));
   return true;
 }
 
@@ -241,13 +288,8 @@ const char* App::NextStageName() const {
 
 bool App::LockStore() {
   Run& r = *run_;
-  const Options& opts = r.options;
-  // A headless run without --prefs plays on a throwaway store: it never touches the player's
-  // career, so tests, bots and benchmarks may run side by side with each other and the game.
-  // A replay brings its own store, in memory.
-  if ((opts.headless && opts.prefsPath.empty()) || r.session.IsReplaying()) return true;
+  if (r.prefsPath.empty()) return true;
   // Before anything starts: a second game on the same store stops here.
-  r.prefsPath = opts.prefsPath.empty() ? PrefStore::DefaultPath() : opts.prefsPath;
   std::string lockError;
   if (r.storeLock.Acquire(r.prefsPath, lockError)) return true;
   Warn("%s", lockError.c_str());
@@ -285,6 +327,12 @@ bool App::OpenStore() {
   if (r.session.IsReplaying()) r.session.OpenReplayStore(*r.prefs);
   else if (r.prefsPath.empty()) r.prefs->OpenInMemory();
   else r.prefs->Open(r.prefsPath);
+  // A damaged store was moved aside for a fresh one: the lock goes with the name.
+  if (std::string lockError; !r.storeLock.Follow(lockError)) {
+    Warn("%s", lockError.c_str());
+    r.exitCode = 1;
+    return false;
+  }
   r.session.NoteStore(*r.prefs);
   SetPrefs(r.prefs.get());
   AddStoreSection(r.prefs.get());
@@ -517,6 +565,8 @@ int App::TearDown() {
   r.device.reset();
   r.mixer.reset();
   r.renderer.reset();
+  // Saves a held store refused: a little more time, then they wait beside it for the next start.
+  if (r.prefs) r.prefs->Settle(kSettleSeconds);
   if (r.prefs) SetPrefs(nullptr);
   if (r.sdlStarted) {
     r.sdlStarted = false;
@@ -524,6 +574,7 @@ int App::TearDown() {
   }
   r.prefs.reset();
   r.storeLock.Release();
+  GuardFromOutputs({});
   return r.exitCode;
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -296,6 +297,92 @@ TEST_F(AppRunTest, ASecondGameOnTheSameStoreStopsBeforeItsFirstFrame) {
   firstGame.Release();
   r = Run("--headless --frames 5 --state-out " + state.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(AppRunTest, AnOutputOntoTheStoreUnderAnyNameStopsTheRunAndKeepsTheCareer) {
+  const fs::path store = dir / "prefs.sqlite";
+  struct Case {
+    const char* what;
+    const char* option;    ///< the output, its file put in as %s
+    const char* name;      ///< the output's file in the run's folder
+    const char* leadsTo;   ///< what that name is made to be: the store's own name or one beside it
+    char how;              ///< '=' the very name, 'h' a hard link, 's' a symbolic link
+  };
+  const Case cases[] = {
+      {"state account on the store", "--state-out %s", "prefs.sqlite", "prefs.sqlite", '='},
+      {"recording on a hard link", "--record %s", "hard.rec", "prefs.sqlite", 'h'},
+      {"screenshot through a symbolic link", "--screenshot %s@1", "shot.png", "prefs.sqlite", 's'},
+      {"state account on the log", "--state-out %s", "prefs.sqlite-wal", "prefs.sqlite-wal", '='},
+      {"state account on the lock", "--state-out %s", "lock.json", "prefs.sqlite.lock", 'h'},
+      {"recording through a folder that leads back", "--record %s", "up/prefs.sqlite", "prefs.sqlite", '='},
+  };
+  fs::create_directory_symlink(dir, dir / "up");
+  for (const Case& c : cases) {
+    fs::remove(store);
+    {
+      PrefStore prefs;
+      ASSERT_TRUE(prefs.Open(store.string()));
+      prefs.SetInt("exp", 5000);
+      ASSERT_TRUE(prefs.Save());
+    }
+    {
+      hm::StoreLock lock;  // makes the lock file, so that a link can be made to it
+      std::string ignored;
+      ASSERT_TRUE(lock.Acquire(store.string(), ignored));
+    }
+    const fs::path target = dir / c.leadsTo, name = dir / c.name;
+    if (!fs::exists(target)) std::ofstream(target) << "";
+    const std::string before = Read(target);
+    if (c.how != '=') fs::remove(name);
+    if (c.how == 'h') fs::create_hard_link(target, name);
+    if (c.how == 's') fs::create_symlink(target, name);
+    char option[512];
+    std::snprintf(option, sizeof option, c.option, name.c_str());
+    RunResult r = Run("--headless --frames 3 " + std::string(option));
+    EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
+    EXPECT_THAT(r.output, ::testing::HasSubstr("where the game keeps its progress")) << c.what;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.what << ": " << r.output;
+    EXPECT_EQ(Read(target), before) << c.what << ": written over";
+    PrefStore prefs;
+    EXPECT_TRUE(prefs.Open(store.string())) << c.what;
+    EXPECT_EQ(prefs.GetInt("exp"), 5000) << c.what << ": the career is gone";
+    if (c.how != '=') fs::remove(name);
+  }
+  // A store the run is yet to make is just as much the store.
+  fs::remove(store);
+  RunResult fresh = Run("--headless --frames 3 --state-out " + store.string());
+  EXPECT_EQ(fresh.exitCode, 2) << fresh.output;
+  EXPECT_FALSE(fs::exists(store));
+}
+
+TEST_F(AppRunTest, AGameOverAHeldStoreCouldNotTakeIsThereAtTheNextStart) {
+  const fs::path store = dir / "prefs.sqlite";
+  {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(store.string()));
+    prefs.SetInt("exp", 1000);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // A few cuts score, then three stickmen get through: the game over saves a higher experience
+  // while another program holds the store, to the end of the run.
+  std::string script;
+  for (int frame = 60; frame < 900; frame += 12)
+    script += std::to_string(frame) + " swipe 0 " + std::to_string(100 + frame * 7 % 200) + " 640 " +
+              std::to_string(300 - frame * 5 % 200) + " 10\n";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunResult held = Run("--headless --size 640x360 --scene 1 --seed 4 --frames 2400 --script " + Write("cuts.txt", script));
+  sqlite3_close(other);
+  EXPECT_EQ(held.exitCode, 0) << held.output;
+  EXPECT_THAT(held.output, ::testing::HasSubstr("saved at the next start")) << held.output;
+
+  const fs::path state = dir / "s.json";
+  RunResult next = Run("--headless --frames 2 --state-out " + state.string());
+  ASSERT_EQ(next.exitCode, 0) << next.output;
+  const auto account = nlohmann::json::parse(Read(state));
+  EXPECT_GT(account["game"]["exp"].get<int>(), 1000) << "the game over's experience was lost";
+  EXPECT_EQ(account["missions"]["countMode_1"], 1);
 }
 
 // Where a run without --prefs finds the player's store: $XDG_DATA_HOME/hackmire/prefs.sqlite.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -642,6 +644,40 @@ TEST_F(PrefStoreTest, AnotherNameForAHeldStoreIsRefusedToo) {
   EXPECT_FALSE(second.Acquire(fresh.string(), error));
 }
 
+TEST_F(PrefStoreTest, AStoreTheGameMakesIsHeldUnderEveryNameItGetsLater) {
+  struct Case {
+    const char* what;
+    bool damagedFirst;  ///< a damaged store is moved aside and a fresh one made in its place
+    void (*make)(const fs::path& store, const fs::path& name);
+  };
+  const Case cases[] = {
+      {"hard link to a fresh store", false, [](const fs::path& s, const fs::path& n) { fs::create_hard_link(s, n); }},
+      {"symbolic link to a fresh store", false, [](const fs::path& s, const fs::path& n) { fs::create_symlink(s, n); }},
+      {"hard link to the store that replaced a damaged one", true,
+       [](const fs::path& s, const fs::path& n) { fs::create_hard_link(s, n); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (c.damagedFirst) WriteBytes(path_, "this is no database, just words");
+    StoreLock game;
+    std::string error;
+    ASSERT_TRUE(game.Acquire(path_.string(), error)) << c.what << ": " << error;
+    PrefStore store;
+    testing::internal::CaptureStderr();
+    store.Open(path_.string());
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(game.Follow(error)) << c.what << ": " << error;
+    store.SetInt("exp", 5000);
+    ASSERT_TRUE(store.Save()) << c.what;
+    const fs::path other = dir_ / "other-name.sqlite";
+    c.make(path_, other);
+    StoreLock second;
+    EXPECT_FALSE(second.Acquire(other.string(), error)) << c.what << ": a second game got in";
+    EXPECT_FALSE(second.Held()) << c.what;
+  }
+}
+
 struct NotAFile {
   const char* name;
   const char* suffix;  ///< what is made where: the store itself, or a file SQLite keeps beside it
@@ -790,6 +826,143 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeldStoreTest,
                                            Held{"RollbackJournalHeldAtASave", true, false},
                                            Held{"RollbackJournalHeldAtStart", true, true}),
                          CaseName());
+
+// A store another program holds while the game ends: what it could not take is kept beside it.
+class UnsavedAtExitTest : public PrefStoreTest {
+ protected:
+  static std::string OddText() { return std::string("new\0\nline\xff", 10); }
+  fs::path Side() const { return path_.string() + ".unsaved"; }
+  void StoreCareer() {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    store.SetInt("exp", 100);
+    store.SetString("name", "old");
+    store.SetInt("gone", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  // The game's changes during a game over that finds the store held, any bytes in the texts.
+  static void PlayGameOver(PrefStore& store) {
+    store.SetInt("exp", 5000);
+    store.SetString("name", OddText());
+    store.DeleteKey("gone");
+    EXPECT_FALSE(store.Save());
+  }
+  void ExpectGameOverSaved(const char* what) {
+    testing::internal::CaptureStderr();
+    PrefStore next;
+    EXPECT_TRUE(next.Open(path_.string())) << what;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next.GetInt("exp"), 5000) << what << ": the game over was lost";
+    EXPECT_EQ(next.GetString("name"), OddText()) << what;
+    EXPECT_FALSE(next.HasKey("gone")) << what;
+    EXPECT_EQ(CountLines(log), 1) << what << ": " << log;
+    EXPECT_FALSE(fs::exists(Side())) << what << ": kept after the store took it";
+    // Saved for good: a third start finds it in the file, with nothing beside it.
+    testing::internal::CaptureStderr();
+    PrefStore third;
+    EXPECT_TRUE(third.Open(path_.string()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << what;
+    EXPECT_EQ(third.GetInt("exp"), 5000) << what;
+  }
+};
+
+TEST_F(UnsavedAtExitTest, TheEndOfTheRunWaitsBrieflyThenKeepsTheChangesForTheNextStart) {
+  StoreCareer();
+  auto other = std::make_unique<OtherProgram>(path_);
+  ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  testing::internal::CaptureStderr();
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_.string()));
+    PlayGameOver(store);
+    EXPECT_FALSE(store.Settle(0.2));
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(log), 2) << log;
+  EXPECT_NE(log.find("kept in " + Side().string()), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(Side()));
+  other.reset();
+  ExpectGameOverSaved("held to the end");
+}
+
+TEST_F(UnsavedAtExitTest, AStoreFreedWhileTheRunEndsTakesTheChangesThere) {
+  StoreCareer();
+  auto other = std::make_unique<OtherProgram>(path_);
+  ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  PrefStore store;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(store.Open(path_.string()));
+  PlayGameOver(store);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other.reset();
+  });
+  EXPECT_TRUE(store.Settle(5));
+  release.join();
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(Side()));
+  PrefStore next;
+  ASSERT_TRUE(next.Open(path_.string()));
+  EXPECT_EQ(next.GetInt("exp"), 5000);
+}
+
+TEST_F(UnsavedAtExitTest, AKillAtAnyMomentOfTheWaitLosesNothing) {
+  // Killed right after the refused save, in the middle of the end's wait, or after the store
+  // was freed and took the changes but before the side file went.
+  enum class At { RefusedSave, Settling, AfterTheStoreTookThem };
+  for (const At at : {At::RefusedSave, At::Settling, At::AfterTheStoreTookThem}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    StoreCareer();
+    auto other = std::make_unique<OtherProgram>(path_);
+    ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    const std::string path = path_.string();
+    const pid_t game = fork();
+    if (game == 0) {
+      PrefStore store;
+      store.Open(path);
+      PlayGameOver(store);
+      if (at == At::Settling) store.Settle(60);
+      raise(SIGKILL);
+      _exit(3);
+    }
+    if (at == At::Settling) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(game, SIGKILL);
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    ASSERT_TRUE(fs::exists(Side())) << "nothing kept";
+    const fs::path kept = dir_ / "kept";
+    if (at == At::AfterTheStoreTookThem) fs::copy_file(Side(), kept);
+    other.reset();
+    if (at == At::AfterTheStoreTookThem) {
+      // The store took them and the side file is there still: applying them again is harmless.
+      PrefStore store;
+      testing::internal::CaptureStderr();
+      ASSERT_TRUE(store.Open(path));
+      testing::internal::GetCapturedStderr();
+      fs::copy_file(kept, Side());
+    }
+    ExpectGameOverSaved(at == At::RefusedSave ? "killed at the refused save"
+                        : at == At::Settling  ? "killed while settling"
+                                              : "killed before the side file went");
+  }
+}
+
+TEST_F(UnsavedAtExitTest, ADamagedSideFileIsMovedAsideInOneLine) {
+  StoreCareer();
+  WriteBytes(Side(), "hackmire unsaved changes 1\nint 3 5000\nexp\n");  // no "end": cut short
+  testing::internal::CaptureStderr();
+  PrefStore store;
+  EXPECT_TRUE(store.Open(path_.string()));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(log), 1) << log;
+  EXPECT_NE(log.find("cut short"), std::string::npos) << log;
+  EXPECT_EQ(store.GetInt("exp"), 100);
+  EXPECT_FALSE(fs::exists(Side()));
+}
 
 TEST(PrefStoreInMemory, KeepsValuesWithoutAnyFile) {
   PrefStore store;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/services/OutputFile.h"
 #include "platform/services/TextFile.h"
 #include "platform/core/Log.h"
 
@@ -193,21 +194,31 @@ bool Recording::Load(const std::string& path, std::string& error) {
 }
 
 bool RecordingWriter::Open(const std::string& path, const nlohmann::json& start, std::string& error) {
-  out_.open(path, std::ios::trunc);
+  std::string why;
+  out_ = OpenOutput(path, why);
   if (!out_) {
-    error = "cannot write the recording \"" + path + "\"";
+    error = "cannot write the recording \"" + path + "\": " + why;
     return false;
   }
   path_ = path;
   frames_ = 0;
   failed_ = false;
-  out_ << nlohmann::json{{"hackmireRecording", Recording::kFormat}, {"start", start}}.dump() << '\n';
-  if (!out_) {
+  if (!Put(nlohmann::json{{"hackmireRecording", Recording::kFormat}, {"start", start}})) {
     error = "cannot write the recording \"" + path + "\"";
-    out_.close();
+    std::fclose(out_);
+    out_ = nullptr;
     return false;
   }
   return true;
+}
+
+RecordingWriter::~RecordingWriter() {
+  if (out_) std::fclose(out_);
+}
+
+bool RecordingWriter::Put(const nlohmann::json& line) {
+  const std::string text = line.dump() + '\n';
+  return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
 }
 
 bool RecordingWriter::Failed(const char* what) {
@@ -217,7 +228,7 @@ bool RecordingWriter::Failed(const char* what) {
 }
 
 void RecordingWriter::AddFrame(const RecordedFrame& frame) {
-  if (!out_.is_open() || failed_) return;
+  if (!out_ || failed_) return;
   nlohmann::json j{{"dt", frame.dt}};
   if (!frame.input.empty()) {
     nlohmann::json input = nlohmann::json::array();
@@ -225,20 +236,17 @@ void RecordingWriter::AddFrame(const RecordedFrame& frame) {
     j["input"] = std::move(input);
   }
   if (frame.width > 0 && frame.height > 0) j["size"] = {frame.width, frame.height};
-  out_ << j.dump() << '\n';
-  if (!out_) Failed("writing");
+  if (!Put(j)) Failed("writing");
   ++frames_;
 }
 
 bool RecordingWriter::Finish(std::string& error) {
-  if (!out_.is_open()) return true;
-  if (!failed_) {
-    out_ << nlohmann::json{{"end", frames_}}.dump() << '\n';
-    out_.close();
-    if (!out_) Failed("closing");
-  } else {
-    out_.close();
-  }
+  if (!out_) return true;
+  if (!failed_ && !Put(nlohmann::json{{"end", frames_}})) Failed("writing");
+  const bool flushed = std::fflush(out_) == 0;
+  const bool closed = std::fclose(out_) == 0;
+  out_ = nullptr;
+  if (!failed_ && (!flushed || !closed)) Failed("closing");
   if (failed_) error = "the recording \"" + path_ + "\" is incomplete: a write failed";
   return !failed_;
 }

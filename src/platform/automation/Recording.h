@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,17 +60,23 @@ class Recording {
 /// gathers in memory.
 class RecordingWriter {
  public:
+  RecordingWriter() = default;
+  ~RecordingWriter();
+  RecordingWriter(const RecordingWriter&) = delete;
+  RecordingWriter& operator=(const RecordingWriter&) = delete;
+
   /// Creates the file and writes the start line; false with one line naming the file.
   bool Open(const std::string& path, const nlohmann::json& start, std::string& error);
   /// Adds a frame. A failed write is logged once; nothing more is written and Finish fails.
   void AddFrame(const RecordedFrame& frame);
   /// Writes the last line and closes the file; false with one line when any write failed.
   bool Finish(std::string& error);
-  bool IsOpen() const { return out_.is_open(); }
+  bool IsOpen() const { return out_ != nullptr; }
 
  private:
+  bool Put(const nlohmann::json& line);
   bool Failed(const char* what);
-  std::ofstream out_;
+  std::FILE* out_ = nullptr;
   std::string path_;
   long long frames_ = 0;
   bool failed_ = false;

@@ -1,7 +1,5 @@
 #include "platform/automation/StateReport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Application.h"
 #include "platform/core/Log.h"
+#include "platform/services/OutputFile.h"
 
 namespace hm {
 
@@ -51,29 +50,15 @@ nlohmann::json StateReport::Build(World& world) {
 }
 
 bool StateReport::Write(World& world, const std::string& path) {
-  // A pipe nobody reads would hold a plain open forever; without waiting it
-  // fails at once instead. Once open, the writes may wait on a reader.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    Warn("cannot write the state account to %s: %s", path.c_str(), std::strerror(errno));
-    if (fd >= 0) close(fd);
+  std::string why;
+  std::FILE* file = OpenOutput(path, why);
+  if (!file) {
+    Warn("cannot write the state account to %s: %s", path.c_str(), why.c_str());
     return false;
   }
-  const std::string text = Build(world).dump(2) + "\n";
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const int writeErrno = errno;
-  if (close(fd) != 0 || done < text.size()) {
-    Warn("writing the state account to %s failed: %s", path.c_str(),
-         std::strerror(done < text.size() ? writeErrno : errno));
-    return false;
-  }
-  return true;
+  if (WriteAndClose(file, Build(world).dump(2) + "\n", why)) return true;
+  Warn("writing the state account to %s failed: %s", path.c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace hm

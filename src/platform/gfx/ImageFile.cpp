@@ -11,6 +11,7 @@
 
 #include "platform/gfx/SurfaceImage.h"
 #include "platform/core/Log.h"
+#include "platform/services/OutputFile.h"
 
 namespace hm {
 
@@ -62,17 +63,8 @@ bool SavePng(const Image& image, const std::string& path, std::string& error) {
   }
   std::string bytes;
   if (!EncodePng(image, bytes, error)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  error = std::strerror(written ? errno : writeErrno);
-  return false;
+  std::FILE* file = OpenOutput(path, error);
+  return file && WriteAndClose(file, bytes, error);
 }
 
 bool SavePng(const Image& image, const std::string& path) {

@@ -4,11 +4,15 @@
 
 #include "platform/services/BrowserStorage.h"
 #include "platform/services/FileKind.h"
+#include "platform/services/OutputFile.h"
+#include "platform/services/TextFile.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,7 +21,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace hm {
@@ -171,6 +177,122 @@ std::string ColumnText(sqlite3_stmt* stmt, int col) {
   return text ? std::string(text, sqlite3_column_bytes(stmt, col)) : std::string();
 }
 
+
+// The side file of changes a held store could not take: a header, then one
+// record a change, each length-prefixed so that any bytes survive exactly,
+// then "end", without which the file is not whole.
+constexpr std::string_view kUnsavedHeader = "hackmire unsaved changes 1\n";
+constexpr size_t kMaxUnsavedBytes = size_t{64} << 20;
+// How long the end of a run waits for a held store between two tries.
+constexpr auto kSettleStep = std::chrono::milliseconds(50);
+
+std::string UnsavedText(bool clear, const std::map<std::string, std::optional<PrefStore::Value>>& changes) {
+  std::string out(kUnsavedHeader);
+  if (clear) out += "clear\n";
+  for (const auto& [key, change] : changes) {
+    if (!change) {
+      out += "delete " + std::to_string(key.size()) + "\n" + key + "\n";
+    } else if (const int* number = std::get_if<int>(&*change)) {
+      out += "int " + std::to_string(key.size()) + " " + std::to_string(*number) + "\n" + key + "\n";
+    } else {
+      const std::string& text = std::get<std::string>(*change);
+      out += "text " + std::to_string(key.size()) + " " + std::to_string(text.size()) + "\n" + key + text + "\n";
+    }
+  }
+  return out + "end\n";
+}
+
+bool ReadNumber(std::string_view& rest, long long& value) {
+  const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (result.ec != std::errc() || result.ptr == rest.data()) return false;
+  rest.remove_prefix(static_cast<size_t>(result.ptr - rest.data()));
+  return true;
+}
+
+// False, with what set, for anything but a whole side file.
+bool ParseUnsaved(std::string_view text, bool& clear, std::map<std::string, std::optional<PrefStore::Value>>& changes,
+                  std::string& what) {
+  if (!text.starts_with(kUnsavedHeader)) {
+    what = "not a file of unsaved changes";
+    return false;
+  }
+  text.remove_prefix(kUnsavedHeader.size());
+  while (true) {
+    const size_t eol = text.find('\n');
+    if (eol == std::string_view::npos) break;
+    std::string_view head = text.substr(0, eol);
+    std::string_view rest = text.substr(eol + 1);
+    if (head == "end") {
+      if (!rest.empty()) break;
+      return true;
+    }
+    if (head == "clear") {
+      clear = true;
+      text = rest;
+      continue;
+    }
+    const size_t space = head.find(' ');
+    const std::string_view kind = head.substr(0, space);
+    std::string_view numbers = space == std::string_view::npos ? std::string_view() : head.substr(space + 1);
+    long long keySize = -1, second = 0;
+    if (!ReadNumber(numbers, keySize) || keySize < 0) break;
+    const bool hasSecond = kind == "int" || kind == "text";
+    if (hasSecond && (!numbers.starts_with(' ') || (numbers.remove_prefix(1), !ReadNumber(numbers, second)))) break;
+    if (!numbers.empty() || (kind != "delete" && !hasSecond)) break;
+    const long long bodySize = keySize + (kind == "text" ? second : 0);
+    if (kind == "text" && second < 0) break;
+    if (static_cast<unsigned long long>(bodySize) + 1 > rest.size() || rest[static_cast<size_t>(bodySize)] != '\n') break;
+    const std::string key(rest.substr(0, static_cast<size_t>(keySize)));
+    if (kind == "delete") {
+      changes[key] = std::nullopt;
+    } else if (kind == "int") {
+      if (second < INT_MIN || second > INT_MAX) break;
+      changes[key] = PrefStore::Value(static_cast<int>(second));
+    } else {
+      changes[key] = PrefStore::Value(std::string(rest.substr(static_cast<size_t>(keySize), static_cast<size_t>(second))));
+    }
+    text = rest.substr(static_cast<size_t>(bodySize) + 1);
+  }
+  what = "cut short or damaged";
+  return false;
+}
+
+// Writes a whole new file in path's place: a kill at any moment leaves the
+// old one or the new one, never part of either.
+bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& why) {
+  // One game holds the store at a time, so the temporary name is its alone.
+  const std::string temp = path + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = temp + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  const int err = errno;
+  ok = close(fd) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+    // The new name itself is durable only once the folder is.
+    const int folder = open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+    return true;
+  }
+  why = temp + ": " + std::strerror(ok ? errno : err);
+  unlink(temp.c_str());
+  return false;
+}
+
 }  // namespace
 
 void PrefStore::DbCloser::operator()(sqlite3* db) const {
@@ -195,6 +317,13 @@ std::string PrefStore::DbError() const {
 }
 
 bool PrefStore::Open(const std::string& path) {
+  const bool opened = OpenFile(path);
+  // Before anything reads the store: what an earlier run could not save is the newest progress.
+  if (db_ || waiting_) ApplyUnsaved();
+  return opened;
+}
+
+bool PrefStore::OpenFile(const std::string& path) {
   OpenInMemory();
   if (path.empty()) return FallBack("no file name given; keeping progress in memory only", false);
   // An absolute name can never be read as a "file:" URI or ":memory:".
@@ -275,6 +404,7 @@ bool PrefStore::FallBack(const std::string& line, bool keepValues) {
 
 void PrefStore::OpenInMemory() {
   Close();
+  unsavedChanges_ = -1;
   saveCount_ = 0;
   values_.clear();
   pending_.clear();
@@ -519,6 +649,7 @@ void PrefStore::SetString(const std::string& key, const std::string& value) { Se
 void PrefStore::Set(const std::string& key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
+  ++changes_;
   pending_[key] = value;
   values_[key] = std::move(value);
 }
@@ -526,10 +657,13 @@ void PrefStore::Set(const std::string& key, Value value) {
 bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PrefStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) != 0) pending_[key] = std::nullopt;
+  if (values_.erase(key) == 0) return;
+  ++changes_;
+  pending_[key] = std::nullopt;
 }
 
 void PrefStore::DeleteAll() {
+  ++changes_;
   values_.clear();
   pending_.clear();
   if (!db_) {
@@ -577,13 +711,17 @@ void PrefStore::Retry() {
 }
 
 bool PrefStore::Write() {
-  if (waiting_ && !Reconnect()) return false;
+  if (waiting_ && !Reconnect()) {
+    if (waiting_) KeepUnsaved();
+    return false;
+  }
   const int rc = WritePending();
   if (rc == SQLITE_OK) {
     if (busy_ && (!pending_.empty() || pendingClear_)) Log("saved the progress kept while " + path_ + " was held");
     busy_ = false;
     pending_.clear();
     pendingClear_ = false;
+    DropUnsaved();
     PersistBrowserStorage();
     return true;
   }
@@ -596,11 +734,91 @@ bool PrefStore::Write() {
     // Said once per wait, not once per try.
     if (!busy_) Log(path_ + " is held by another program (" + error + "); " + changes + " wait and are saved once it is free");
     busy_ = true;
+    KeepUnsaved();
     return false;
   }
   busy_ = false;
   Log("could not save " + changes + " to " + path_ + " (" + error + "); will retry on the next save");
   return false;
+}
+
+bool PrefStore::Settle(double seconds) {
+  if (!busy_) return pending_.empty() && !pendingClear_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (busy_ && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kSettleStep);
+    Write();
+  }
+  if (!busy_) return true;
+  const std::string changes = std::to_string(pending_.size()) + " changes";
+  if (unsavedChanges_ == changes_) {
+    Log(path_ + " is still held by another program; " + changes + " are kept in " + UnsavedPath() +
+        " and saved at the next start");
+  } else {
+    Log(path_ + " is still held by another program, and " + changes + " could not be kept beside it; they are lost");
+  }
+  return false;
+}
+
+void PrefStore::KeepUnsaved() {
+  if (unsavedChanges_ == changes_ || path_.empty()) return;
+  std::string why;
+  if (WriteAtomically(UnsavedPath(), UnsavedText(pendingClear_, pending_), why)) {
+    unsavedChanges_ = changes_;
+    return;
+  }
+  // Said once per change that could not be kept; the store itself may still take it later.
+  Log("could not keep the unsaved changes beside " + path_ + " (" + why + ")");
+}
+
+void PrefStore::DropUnsaved() {
+  if (unsavedChanges_ < 0) return;
+  if (unlink(UnsavedPath().c_str()) != 0 && errno != ENOENT)
+    Log("could not remove " + UnsavedPath() + ", now saved (" + std::strerror(errno) + ")");
+  unsavedChanges_ = -1;
+}
+
+void PrefStore::ApplyUnsaved() {
+  const std::string side = UnsavedPath();
+  if (!Exists(side)) return;
+  std::string text, why;
+  bool clear = false;
+  std::map<std::string, std::optional<Value>> changes;
+  if (!ReadTextFile(side, "unsaved changes", kMaxUnsavedBytes, text, why) ||
+      !ParseUnsaved(text, clear, changes, why)) {
+    std::string moveErr;
+    const std::string aside = MoveAside(side, moveErr);
+    Log("cannot apply " + side + " (" + why + "); " +
+        (aside.empty() ? "left it (" + moveErr + ")" : "moved it to " + aside));
+    return;
+  }
+  if (clear) DeleteAll();
+  for (const auto& [key, change] : changes) {
+    if (change) Set(key, *change);
+    else DeleteKey(key);
+  }
+  // The file holds exactly what is pending now; it goes once the store has it.
+  unsavedChanges_ = changes_;
+  const bool saved = Save();
+  // Already in the file (a run stopped between the save and the removal) is saved as well.
+  if (saved) DropUnsaved();
+  Log(std::to_string(changes.size() + (clear ? 1 : 0)) + " changes an earlier run could not save " +
+      (saved ? "are now saved to " + path_ : "wait in " + side + " until " + path_ + " is free"));
+}
+
+std::vector<std::string> PrefStore::FilesOf(const std::string& path) {
+  std::error_code ec;
+  const fs::path abs = fs::absolute(path, ec);
+  const std::string full = ec ? path : abs.string();
+  std::vector<std::string> files;
+  // SQLite keeps its logs beside the file a link leads to; the game's names follow the name given.
+  for (const std::string& base : {full, ResolvedPath(full)}) {
+    if (!files.empty() && base == full) continue;
+    files.push_back(base);
+    for (const char* c : kCompanions) files.push_back(base + c);
+    files.push_back(base + kUnsavedSuffix);
+  }
+  return files;
 }
 
 bool PrefStore::Reconnect() {

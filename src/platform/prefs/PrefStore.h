@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,7 +19,10 @@ namespace hm {
 /// and new progress in memory only; either way it says so in one line on
 /// stderr. A file another program holds locked never makes the game wait:
 /// its values are read as they stand, and saves it refuses wait in memory
-/// until Retry() finds it free.
+/// until Retry() finds it free; they are also kept, atomically, in a side file
+/// beside the store ("<store>.unsaved"), which the next Open() applies before
+/// anything else is read, so that neither the end of the run nor a kill
+/// loses them.
 class PrefStore {
  public:
   PrefStore();
@@ -40,6 +44,9 @@ class PrefStore {
   bool Open(const std::string& path);
   /// Starts an empty store with no file; Save() then keeps nothing but succeeds.
   void OpenInMemory();
+  /// The files the store at path consists of: the file, the ones SQLite keeps
+  /// beside it and the side file of changes it could not take yet.
+  static std::vector<std::string> FilesOf(const std::string& path);
   /// $XDG_DATA_HOME/hackmire/prefs.sqlite, else
   /// $HOME/.local/share/hackmire/prefs.sqlite, else "prefs.sqlite" in the
   /// working folder.
@@ -71,6 +78,10 @@ class PrefStore {
   /// Call once a frame: while another program holds the file, tries again,
   /// without waiting, every few calls to write what waits; otherwise nothing.
   void Retry();
+  /// Call at the end of the run: while another program holds the file, tries
+  /// again for up to `seconds`; what is still waiting then stays in the side
+  /// file for the next start, said in one line. True when nothing waits.
+  bool Settle(double seconds);
 
   /// Opens a batch: until the matching EndBatch(), Save() only notes that a
   /// save is wanted, so every change of the batch reaches the file in one
@@ -110,6 +121,7 @@ class PrefStore {
   enum class Access { ReadWrite, ReadOnly, Immutable, Copy };
 
   void Close();
+  bool OpenFile(const std::string& path);
   void Set(const std::string& key, Value value);
   LoadResult Load(const std::string& path, std::string& why);
   LoadResult LoadWith(const std::string& path, Access access, std::string& why);
@@ -134,6 +146,16 @@ class PrefStore {
   /// SQLite's code for the transaction of what is pending.
   int WritePending();
   std::string DbError() const;
+  std::string UnsavedPath() const { return path_ + kUnsavedSuffix; }
+  /// Applies the side file a run left when the store was held, as changes of
+  /// this run, and saves them; moves a damaged one aside.
+  void ApplyUnsaved();
+  /// Keeps what is pending in the side file, atomically; once per change.
+  void KeepUnsaved();
+  /// Removes the side file once the store holds everything it held.
+  void DropUnsaved();
+
+  static constexpr const char* kUnsavedSuffix = ".unsaved";
 
   std::map<std::string, Value> values_;
   /// Changes since the last successful Save(); an empty optional is a delete.
@@ -151,6 +173,9 @@ class PrefStore {
   /// The last try found the file held; Retry() tries again.
   bool busy_ = false;
   int retryCalls_ = 0;
+  /// Counts changes, so that the side file is written once per change, not once per try.
+  long long changes_ = 0;
+  long long unsavedChanges_ = -1;  ///< the count the side file holds; -1 when there is none
   std::string path_;
   // Declared before the statements so that they are finalized first.
   Db db_;

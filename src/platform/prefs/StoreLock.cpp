@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/services/OutputFile.h"
+
 namespace hm {
 
 namespace {
@@ -35,28 +37,17 @@ Locked LockFile(const std::string& path, int flags, int& fd) {
   return held ? Locked::HeldElsewhere : Locked::NotPossible;
 }
 
-bool SameFile(int fd, const std::string& path) {
+bool SameAsHeld(int fd, const std::string& path) {
   struct stat held {}, named {};
   return fd >= 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }
 
-// Follows symbolic links to where the store is or will be: a link that leads
-// nowhere yet still names the file a game would create through it.
-fs::path Resolve(fs::path path) {
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
-    fs::path target = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  fs::path resolved = fs::weakly_canonical(path, ec);
-  return ec ? path : resolved;
-}
-
 }  // namespace
 
 StoreLock::~StoreLock() { Release(); }
+
+std::string StoreLock::LockFileOf(const std::string& storePath) { return ResolvedPath(storePath) + ".lock"; }
 
 void StoreLock::Release() {
   if (lockFd_ >= 0) close(lockFd_);
@@ -71,23 +62,45 @@ bool StoreLock::Acquire(const std::string& storePath, std::string& error) {
   fs::path store = fs::absolute(storePath, ec);
   if (ec) store = storePath;
   fs::create_directories(store.parent_path(), ec);
-  const std::string resolved = Resolve(store).string();
+  resolved_ = ResolvedPath(store.string());
+  shown_ = store.string();
   // Close-on-exec: a browser started from the menu must not keep the lock
   // after the game has gone.
-  Locked byName = LockFile(resolved + ".lock", O_RDWR | O_CREAT, lockFd_);
-  if (byName == Locked::NotPossible) byName = LockFile(resolved + ".lock", O_RDONLY, lockFd_);
-  // flock() locks are independent of SQLite's own record locks, so the
-  // store file can carry one too; it is what a hard link shares. A lock
-  // file that leads to the store itself already is that lock.
-  const Locked byFile = byName == Locked::HeldElsewhere || SameFile(lockFd_, resolved)
-                            ? Locked::NotPossible
-                            : LockFile(resolved, O_RDONLY, storeFd_);
-  if (byName == Locked::HeldElsewhere || byFile == Locked::HeldElsewhere) {
+  Locked byName = LockFile(resolved_ + ".lock", O_RDWR | O_CREAT, lockFd_);
+  if (byName == Locked::NotPossible) byName = LockFile(resolved_ + ".lock", O_RDONLY, lockFd_);
+  if (byName == Locked::HeldElsewhere || StoreFileHeldElsewhere()) {
     Release();
-    error = "another copy of the game is using " + store.string() + "; close it first";
+    error = Refusal();
     return false;
   }
   return true;
+}
+
+bool StoreLock::StoreFileHeldElsewhere() {
+  // flock() locks are independent of SQLite's own record locks, so the
+  // store file can carry one too; it is what a hard link shares. A store
+  // not there yet is made here, empty (SQLite takes that for a new store),
+  // so that a name made for it later finds it held. A lock file that leads
+  // to the store itself already is that lock.
+  if (SameAsHeld(lockFd_, resolved_)) return false;
+  Locked byFile = LockFile(resolved_, O_RDWR | O_CREAT, storeFd_);
+  if (byFile == Locked::NotPossible) byFile = LockFile(resolved_, O_RDONLY, storeFd_);
+  return byFile == Locked::HeldElsewhere;
+}
+
+std::string StoreLock::Refusal() const { return "another copy of the game is using " + shown_ + "; close it first"; }
+
+bool StoreLock::Follow(std::string& error) {
+  if (resolved_.empty() || (storeFd_ >= 0 && SameAsHeld(storeFd_, resolved_))) return true;
+  // The store was moved aside (found damaged) and a fresh one made in its
+  // place: the lock goes with the name, to the file now there.
+  const int old = storeFd_;
+  storeFd_ = -1;
+  const bool heldElsewhere = StoreFileHeldElsewhere();
+  if (old >= 0) close(old);
+  if (!heldElsewhere) return true;
+  error = Refusal();
+  return false;
 }
 
 }  // namespace hm
