@@ -114,7 +114,7 @@ Routine Blade_4::ShowScore(Vec3 pos) {
   UI* hud = UI::inst.Get();
   PoolObjects* pool = hud ? hud->scoresAdditive.Get() : nullptr;
   Object* text = pool ? pool->GetObject(kBonusLifetime) : nullptr;
-  Mode_1::score = SaturatingAdd(Mode_1::score, kBonus);
+  Mode_1::AddScore(kBonus);
   if (!text) co_return;
   Handle<Object> bonus = text->GetHandle();
   text->SetParent(&hud->object(), false);

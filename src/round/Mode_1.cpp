@@ -1,8 +1,10 @@
 #include "round/Mode_1.h"
 
+#include "platform/core/Math.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "progression/Game.h"
+#include "round/HealthManager.h"
 
 namespace hm {
 
@@ -21,6 +23,11 @@ const bool registered = Mode_1Statics::Register();
 void Mode_1::Awake() { Inst = HandleOf<Mode_1>(); }
 
 void Mode_1::Start() { score = 0; }
+
+void Mode_1::AddScore(int32_t points) {
+  if (HealthManager::health <= 0) return;
+  score = SaturatingAdd(score, points);
+}
 
 Vec2 Mode_1::GetRandomPoint() {
   Mode_1* mode = Inst.Get();

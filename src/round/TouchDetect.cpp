@@ -27,7 +27,7 @@ void TouchDetect::Start() {
 }
 
 void TouchDetect::Damage() {
-  CountUp(Mode_1::score);
+  Mode_1::AddScore(1);
   if (auto* part = GetComponent<StickPart>()) part->DetectPartSlice();
   if (ScriptManager* c = sm.Get(); c && c->isGhost) StartRoutine(BehaiorGhost());
 }

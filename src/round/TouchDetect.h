@@ -21,7 +21,7 @@ class TouchDetect final : public ComponentOf<TouchDetect> {
   /// The controller of the part's parent; set at first activation.
   Handle<ScriptManager> sm;
 
-  /// One point on Mode_1::score, the part's mission counts, and the ghost float for ghosts.
+  /// One point on Mode_1::score (none once the game is over), the part's mission counts, and the ghost float for ghosts.
   void Damage();
 
   void Start() override;

@@ -22,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
+#include "round/TouchDetect.h"
 #include "progression/Game.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
@@ -277,6 +278,25 @@ TEST_P(BestScoreTest, TheResultGivesANumberToBeatAndTheCoinsOfThisGame) {
   EXPECT_EQ(hud["bestScore"], std::max(best, 0));
   EXPECT_EQ(hud["newBest"], c.newBest);
   EXPECT_EQ(hud["gameCoins"], 35);
+}
+
+// The result is the game's score: a piece cut after the last life, during the caption or on the
+// panel, adds to neither the HUD's line nor the panel's.
+TEST_F(HudTest, APieceCutAfterTheLastLifeScoresNowhere) {
+  Load("Mode 1");
+  auto* part = world.CreateObject("Part")->AddComponent<TouchDetect>();
+  part->Damage();
+  ASSERT_EQ(Mode_1::score, 1);
+  HealthManager::health = 0;
+  zone->StartRoutine(Hud().GameOver());
+  part->Damage();
+  Frames(80);
+  ASSERT_TRUE(Active("p_GameOver"));
+  part->Damage();
+  Frame(kOneStep);
+  EXPECT_EQ(Mode_1::score, 1);
+  EXPECT_EQ(TextOf(Hud().txt_score), "Score:1");
+  EXPECT_EQ(TextOf(Hud().txt_gameScore), "Score:1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
