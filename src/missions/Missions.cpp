@@ -47,6 +47,11 @@ void Missions::Update() {
 std::string Missions::ProgressText() const {
   const int32_t required = Requirement();
   const int32_t done = Progress();
+  // A kind whose reward starts its count again would read "0/5" on the HUD while it pays.
+  if (helper) {
+    if (done < 0 || required <= 1) return kReachedMark;
+    return std::to_string(required) + "/" + std::to_string(required) + " " + kReachedMark;
+  }
   if (done < 0 || required <= 1) return "";
   return std::to_string(std::clamp(done, 0, required)) + "/" + std::to_string(required);
 }

@@ -66,8 +66,12 @@ class Missions : public Component {
   /// How far the goal is, in the units of the requirement; -1 for a goal that is one event
   /// (a level reached), which shows no count. A requirement of 1 shows none either.
   virtual int32_t Progress() const { return -1; }
-  /// "2/3": the progress, at most the requirement, over it; empty when none is shown.
+  /// "2/3": the progress, at most the requirement, over it; empty when none is shown. From its
+  /// completion until it goes the card shows its goal reached ("3/3 \u2714", or the tick alone
+  /// for a goal without a count), whatever the reward has done to the counter meanwhile.
   std::string ProgressText() const;
+  /// The tick of a goal reached.
+  static constexpr const char* kReachedMark = "\u2714";
 
  protected:
   /// True in the play scene, where the kinds of one game count this game's events.

@@ -108,6 +108,8 @@ TEST_P(EveryKindTest, CompletesWhenItsConditionHoldsPaysOnceAndKeepsItsBookkeepi
   if (c.counter) {
     EXPECT_EQ(*c.counter, c.counterAfter);
   }
+  // Whatever the reward did to its counter, the card reads its goal reached while it shows.
+  EXPECT_EQ(m->ProgressText(), m->Progress() < 0 ? "\u2714" : "5/5 \u2714");
   c.raise(9);
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_EQ(Game::coins, 25) << "judged once";
