@@ -50,17 +50,19 @@ constexpr float kHeartStep = 118;
 constexpr float kSawButton = 200;
 constexpr Vec2 kPauseWindow{760, 600};
 constexpr Vec2 kResultWindow{1040, 880};
+constexpr float kResultCardsGap = 24;  ///< around the column of cards beside the result window
 constexpr Vec2 kColourWindow{940, 540};
 constexpr Vec2 kWideButton{460, 132};
 constexpr Vec2 kSmallButton{220, 132};
 constexpr float kPauseRowStep = 250;  ///< restart, menu and sound side by side
 constexpr Vec2 kBarSize{820, 56};
 constexpr float kBarInset = 7;
-// The game-over level line: the badge at the left of its 900-wide row, then a gap, then the line.
-constexpr float kBadgeLeft = 90;
+// The game-over level line: the badge, a small gap, then the line read from the badge on, the
+// pair about the middle of its 900-wide row for an ordinary "Level:N".
+constexpr float kBadgeLeft = 230;
 constexpr float kBadgeSize = 100;
-constexpr float kBadgeGap = 36;
-constexpr float kLevelLineWidth = 560;
+constexpr float kBadgeGap = 20;
+constexpr float kLevelLineWidth = 900 - kBadgeLeft - kBadgeSize - kBadgeGap - 20;
 
 // Notices keep to two lanes under the row where completed mission cards show (kCardRowY up,
 // kCardHeight high), inside the corner columns of the saw (with its glow) and the blood-colour
@@ -287,14 +289,14 @@ void BuildPausePanel(World& world, Object* root, UI& hud) {
 /// Something to beat after every game: this game's score, the best so far (with "New best!"
 /// when this game set it) and the coins it earned.
 void BuildScoreRows(World& world, Object* window, UI& hud) {
-  hud.txt_gameScore = CreateLabel(world, window, "txt_gameScore", "Score:0", {{0.5f, 0.5f}, {0, 210}, {900, 110}},
+  hud.txt_gameScore = CreateLabel(world, window, "txt_gameScore", "Score:0", {{0.5f, 0.5f}, {0, 210}, {900, 100}},
                                   {88, Color::White(), TextAnchor::MiddleCenter, 6, kOutline})
                           ->HandleOf<Text>();
   Text* best = CreateLabel(world, window, "txt_bestScore", "Best:0", {{0.5f, 0.5f}, {-170, 120}, {520, 80}},
                            {60, kBadge, TextAnchor::MiddleCenter, 4, kOutline});
   best->shrinkToFit = true;
   hud.txt_bestScore = best->HandleOf<Text>();
-  Text* newBest = CreateLabel(world, window, "txtNewBest", "New best!", {{0.5f, 0.5f}, {270, 120}, {400, 80}},
+  Text* newBest = CreateLabel(world, window, "txtNewBest", "New best!", {{0.5f, 0.5f}, {290, 120}, {400, 80}},
                               {60, kMark, TextAnchor::MiddleCenter, 4, kOutline});
   Translated(newBest);
   hud.txtNewBest = newBest->object().GetHandle();
@@ -336,7 +338,7 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
   // a long wording ("Новый Уровень!:12") never runs into the badge.
   Text* levelLine = CreateLabel(world, level, "txt_level", "Level:1",
                                 {{0, 0.5f}, {kBadgeLeft + kBadgeSize + kBadgeGap, 0}, {kLevelLineWidth, 100}, {0, 0.5f}},
-                                {76, Color::White(), TextAnchor::MiddleCenter, 5, kOutline});
+                                {76, Color::White(), TextAnchor::MiddleLeft, 5, kOutline});
   levelLine->shrinkToFit = true;
   hud.txt_level = levelLine->HandleOf<Text>();
   CreateLabel(world, level, "LevelBadge", kBadgeGlyph, {{0, 0.5f}, {kBadgeLeft, 0}, {kBadgeSize, kBadgeSize}, {0, 0.5f}},
@@ -347,6 +349,12 @@ void BuildGameOverPanel(World& world, Object* root, UI& hud) {
   BuildBars(world, window, hud);
   GlyphButton(world, window, "Reset", {{0.5f, 0}, {-140, 40}, kSmallButton, {0.5f, 0}}, kRestartGlyph, Call(ui, &UI::Reset));
   GlyphButton(world, window, "OpenMenu", {{0.5f, 0}, {140, 40}, kSmallButton, {0.5f, 0}}, kMenuGlyph, Call(ui, &UI::OpenMenu));
+  // Cards completed at the end stand left of the window, from the screen's edge to a gap
+  // before the window, whatever the canvas's width.
+  Object* cards = CreateWidget(world, panel, "ResultCards",
+                               WidgetDef::Span({0, 0}, {0.5f, 1}, {kResultCardsGap, 0},
+                                               {-(kResultWindow.x / 2 + 2 * kResultCardsGap), -2 * kMargin}, {0, 0.5f}));
+  hud.resultCards = cards->GetHandle();
   hud.p_GameOver = panel->GetHandle();
 }
 

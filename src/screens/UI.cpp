@@ -117,6 +117,7 @@ void UI::FixedUpdate() {
 }
 
 void UI::Update() {
+  StandCardsBesideResult();
   const Input& in = world().input;
   const bool back = in.GetKeyDown("Escape") || in.GetKeyDown("AC Back");
   if (!back && !in.FocusLost()) return;
@@ -128,6 +129,35 @@ void UI::Update() {
   if (gameOver || over || (colours && colours->ActiveSelf())) return;
   if (back) Pause(!paused);
   else if (!paused) Pause(true);
+}
+
+void UI::StandCardsBesideResult() {
+  Object* column = resultCards.Get();
+  if (!column || !column->ActiveInHierarchy()) return;
+  for (Missions* card : world().FindObjectsOfType<Missions>())
+    if (card->helper && card->object().Parent() != column) card->object().SetParent(column, false);
+  auto* area = column->GetComponent<RectTransform>();
+  const int count = column->ChildCount();
+  if (!area || count == 0) return;
+  // The cards keep their menu size; the column decides one scale for all, never above 1.
+  Vec2 card{0, 0};
+  for (int i = 0; i < count; ++i)
+    if (auto* rt = column->GetChild(i)->GetComponent<RectTransform>())
+      card = {std::max(card.x, rt->Size().x), std::max(card.y, rt->Size().y)};
+  if (card.x <= 0 || card.y <= 0) return;
+  const Vec2 room = area->Size();
+  const float stack = card.y * static_cast<float>(count) + kResultCardGap * static_cast<float>(count - 1);
+  const float scale = std::min({1.0f, room.x / card.x, room.y / stack});
+  float y = stack * scale / 2 - card.y * scale / 2;
+  for (int i = 0; i < count; ++i) {
+    Object* o = column->GetChild(i);
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) continue;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {0, y};
+    o->SetLocalScale({scale, scale});
+    y -= (card.y + kResultCardGap) * scale;
+  }
 }
 
 void UI::HandleDebugKeys() {

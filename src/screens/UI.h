@@ -66,6 +66,11 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   Handle<Object> edgeFlash;     ///< the red glow at the bottom edge where a lost stickman fell
   Handle<AudioSource> lostLifeSound;  ///< the low thud of a lost life
   std::array<Handle<Object>, 3> tips;  ///< the tips' labels, by Tip
+  /// Where completed mission cards stand while the result panel is up: a column beside its
+  /// window, so that no card covers the panel's lines.
+  Handle<Object> resultCards;
+  /// Canvas units between cards in that column.
+  static constexpr float kResultCardGap = 16;
 
   /// The live HUD, set at its creation.
   static Handle<UI> inst;
@@ -123,6 +128,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   /// Counts a saw use, stored at once, while a saw-use mission is live.
   void CountSawUse();
   void HandleDebugKeys();
+  /// With the result panel up, moves every completed card into resultCards and stacks them
+  /// there, each scaled down as far as the column needs.
+  void StandCardsBesideResult();
   void LoadCareer();
   void PlaceTemplates();
   void TintDropIcon();

@@ -12,6 +12,7 @@
 #include "platform/ui/NoticeLane.h"
 #include "platform/ui/Text.h"
 #include "progression/MissionCounters.h"
+#include "round/HealthManager.h"
 #include "round/MngrGhosts.h"
 #include "round/TxtWarningWave.h"
 #include "screens/UI.h"
@@ -29,6 +30,41 @@ namespace {
 
 /// Rects meeting edge to edge after float rounding are not an overlap.
 constexpr float kSlack = 0.5f;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
+}
+
+bool Inside(const Rect& r, const Rect& in) {
+  return r.x >= in.x - kSlack && r.y >= in.y - kSlack && r.xMax() <= in.xMax() + kSlack &&
+         r.yMax() <= in.yMax() + kSlack;
+}
+
+Rect ScreenRectOf(const Object& o) {
+  const auto* rt = o.GetComponent<RectTransform>();
+  return rt ? rt->ScreenRect() : Rect{};
+}
+
+/// The first three mission cards on the HUD, each where the menu's grid had it, as a card
+/// completed in the game stands.
+std::vector<Object*> CardsAtTheirMenuPlaces(World& world, UI& hud, Vec2 screenSize) {
+  std::vector<Object*> cards;
+  const std::vector<Handle<Object>> templates = content::BuildMissionTemplates(world);
+  if (templates.size() < 3) return cards;
+  // The menu records a card's centre in canvas units from the canvas's lower-left corner.
+  const Canvas* canvas = hud.object().GetComponent<Canvas>();
+  const Vec2 canvasSize = screenSize / canvas->ScaleFactor();
+  for (int i = 0; i < 3; ++i) {
+    Object* card = world.Instantiate(*templates[static_cast<size_t>(i)].Get(), &hud.object());
+    auto* mission = card->GetComponent<Missions>();
+    mission->sizeDelta = {content::kCardWidth, content::kCardHeight};
+    const float x = static_cast<float>(i - 1) * (content::kCardWidth + content::kCardSpacing);
+    mission->position = {canvasSize.x / 2 + x, canvasSize.y / 2 + content::kCardRowY, 0};
+    mission->SetDeltaSize();
+    cards.push_back(card);
+  }
+  return cards;
+}
 
 struct ScreenCase {
   const char* name;
@@ -120,9 +156,7 @@ class ScreenLayoutTest : public ScreenSizeTest {
     }
     for (const auto& [a, b] : layout.apart) {
       Rect ra = RectOf(a), rb = RectOf(b);
-      const bool overlap = ra.x + kSlack < rb.xMax() && rb.x + kSlack < ra.xMax() && ra.y + kSlack < rb.yMax() &&
-                           rb.y + kSlack < ra.yMax();
-      EXPECT_FALSE(overlap) << a << " " << Describe(ra) << " covers " << b << " " << Describe(rb);
+      EXPECT_FALSE(Overlap(ra, rb)) << a << " " << Describe(ra) << " covers " << b << " " << Describe(rb);
     }
   }
 
@@ -137,6 +171,50 @@ class ScreenLayoutTest : public ScreenSizeTest {
 TEST_P(ScreenLayoutTest, MenuWidgetsStayApartAndOnScreen) { Check(kMenu); }
 
 TEST_P(ScreenLayoutTest, PlayHudWidgetsStayApartAndOnScreen) { Check(kHud); }
+
+/// The result panel's window and its lines: no card may cover them, and the lines keep apart.
+const char* const kResultLines[] = {"txt_gameScore", "txt_bestScore", "txtNewBest", "gameCoins", "LevelBadge",
+                                    "txt_level",     "txt_experience", "Bars",      "Reset",     "OpenMenu"};
+
+// Three cards completing as the panel shows (the game count, a level, the experience) stand
+// beside the window, on the screen and apart, and cover none of its lines.
+TEST_P(ScreenLayoutTest, CardsCompletedAtTheEndStandClearOfTheResultPanel) {
+  ASSERT_TRUE(world.LoadScene(kPlaySceneIndex));
+  Frames(3);
+  UI* hud = UI::inst.Get();
+  ASSERT_TRUE(hud);
+  HealthManager::health = 0;
+  hud->StartRoutine(hud->GameOver());
+  Frames(static_cast<int>(UI::kGameOverDelay * 60) + 5);
+  ASSERT_TRUE(ui.FindActiveWidget("p_GameOver"));
+  // The new-best line and the level's badge each show in some games.
+  if (Object* newBest = hud->txtNewBest.Get()) newBest->SetActive(true);
+  if (Object* badge = hud->txt_level->object().Parent()->GetChild(1)) badge->SetActive(true);
+  std::vector<Object*> cards = CardsAtTheirMenuPlaces(world, *hud, ui.screenSize);
+  ASSERT_EQ(cards.size(), 3u);
+  for (Object* card : cards) card->GetComponent<Missions>()->helper = true;
+  Frames(1);
+
+  const Rect screen{-kSlack, -kSlack, ui.screenSize.x + 2 * kSlack, ui.screenSize.y + 2 * kSlack};
+  const Rect window = ScreenRectOf(*ui.FindActiveWidget("p_GameOver")->Find("Window"));
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const Rect card = ScreenRectOf(*cards[i]);
+    EXPECT_TRUE(Inside(card, screen)) << cards[i]->name << " leaves the screen: " << Describe(card);
+    EXPECT_FALSE(Overlap(card, window)) << cards[i]->name << " " << Describe(card) << " covers the result window "
+                                        << Describe(window);
+    for (size_t j = i + 1; j < cards.size(); ++j)
+      EXPECT_FALSE(Overlap(card, ScreenRectOf(*cards[j]))) << cards[i]->name << " covers " << cards[j]->name;
+  }
+  for (size_t i = 0; i < std::size(kResultLines); ++i) {
+    const Rect line = RectOf(kResultLines[i]);
+    EXPECT_TRUE(Inside(line, window)) << kResultLines[i] << " " << Describe(line) << " leaves the window";
+    for (size_t j = i + 1; j < std::size(kResultLines); ++j) {
+      const Rect other = RectOf(kResultLines[j]);
+      EXPECT_FALSE(Overlap(line, other)) << kResultLines[i] << " " << Describe(line) << " covers " << kResultLines[j]
+                                         << " " << Describe(other);
+    }
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), CaseName{});
 
@@ -214,21 +292,8 @@ class NoticeLayoutTest : public ScreenSizeTest {
   }
 
   void ShowMissionCard() {
-    // The three cards, each where the menu's grid had it.
-    const std::vector<Handle<Object>> templates = content::BuildMissionTemplates(world);
-    ASSERT_GE(templates.size(), 3u);
-    // The menu records a card's centre in canvas units from the canvas's lower-left corner.
-    const Canvas* canvas = hud->object().GetComponent<Canvas>();
-    const Vec2 canvasSize = ui.screenSize / canvas->ScaleFactor();
-    for (int i = 0; i < 3; ++i) {
-      Object* card = world.Instantiate(*templates[static_cast<size_t>(i)].Get(), &hud->object());
-      auto* mission = card->GetComponent<Missions>();
-      mission->sizeDelta = {content::kCardWidth, content::kCardHeight};
-      const float x = static_cast<float>(i - 1) * (content::kCardWidth + content::kCardSpacing);
-      mission->position = {canvasSize.x / 2 + x, canvasSize.y / 2 + content::kCardRowY, 0};
-      mission->SetDeltaSize();
-      cards.push_back(card);
-    }
+    cards = CardsAtTheirMenuPlaces(world, *hud, ui.screenSize);
+    ASSERT_EQ(cards.size(), 3u);
   }
 
   void BurstTwoBonuses() {
@@ -245,18 +310,6 @@ class NoticeLayoutTest : public ScreenSizeTest {
       lanes->Settle(*text);
       bonuses.push_back(text->GetHandle());
     }
-  }
-
-  static Rect ScreenRectOf(const Object& o) {
-    const auto* rt = o.GetComponent<RectTransform>();
-    return rt ? rt->ScreenRect() : Rect{};
-  }
-  static bool Inside(const Rect& r, const Rect& in) {
-    return r.x >= in.x - kSlack && r.y >= in.y - kSlack && r.xMax() <= in.xMax() + kSlack &&
-           r.yMax() <= in.yMax() + kSlack;
-  }
-  static bool Overlap(const Rect& a, const Rect& b) {
-    return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
   }
 
   /// No two of them overlap, none leaves the screen and none covers a control.
