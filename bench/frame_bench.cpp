@@ -10,6 +10,7 @@
 // The last lines are `name: value` pairs, so scripts can read them.
 #include <SDL.h>
 #include <box2d/box2d.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -88,7 +89,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1920, kHeight = 1080;
+/// The screen drawn, 1920x1080 unless --size says otherwise.
+int kWidth = 1920, kHeight = 1080;
 constexpr float kFrame = 1.0f / 60;
 constexpr unsigned kSeed = 7;
 /// Spawners added to the scene's own (copies of them in turn), every one launching
@@ -114,6 +116,13 @@ constexpr float kZoomSize = 2.5f;
 constexpr float kZoomX = 8.5f, kZoomY = -2.0f;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+/// The most resident memory the process has held so far, MB.
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 /// Processor time this thread has had, µs.
 double ThreadCpuUs() {
@@ -371,6 +380,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_frame: SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
+  if (argc > 2 && std::string(argv[1]) == "--size") {
+    int w = 0, h = 0;
+    if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      std::fprintf(stderr, "bench_frame: --size wants WxH between 16 and 8192, got \"%s\"\n", argv[2]);
+      return 2;
+    }
+    kWidth = w;
+    kHeight = h;
+    argv += 2;
+    argc -= 2;
+  }
   if (argc > 1 && std::string(argv[1]) == "--sweep") {
     std::vector<int> further;
     for (int i = 2; i < argc; ++i) further.push_back(std::atoi(argv[i]));
@@ -507,6 +527,10 @@ int main(int argc, char** argv) {
     std::printf("turned_copy_us: %.2f\n", baselines.turnedCopyUs);
     std::printf("draw_over_memcpy: %.1f\n", Median(draw) / 1000 / baselines.frameMemcpyMs);
     std::printf("turned_over_sdl: %.2f\n", baselines.turnedCopyUs / baselines.sdlTurnedCopyUs);
+    std::printf("size: %dx%d\n", kWidth, kHeight);
+    std::printf("draw_p99_ms: %.2f\n", Percentile(draw, 0.99) / 1000);
+    std::printf("draw_zoom_over_still: %.2f\n", zoom.empty() ? 0.0 : Median(zoom) / Median(draw));
+    std::printf("peak_rss_mb: %.0f\n", PeakRssMb());
     render.afterWorld = nullptr;
   }
   hm::SetPrefs(nullptr);
