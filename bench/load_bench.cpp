@@ -58,6 +58,9 @@ constexpr int kLoads = 5;
 /// it at once.
 constexpr int kIdleMenuFrames = 240;
 constexpr int kQuickMenuFrames = 5;
+/// A load's tail shows only over many tries: about one quick press in ten used to take half as
+/// long again as the others.
+constexpr int kQuickPresses = 50;
 constexpr int kPlayFrames = 60;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -226,6 +229,17 @@ int main(int argc, char** argv) {
       c.runs.push_back(frames);
     }
 
+  // The quick press alone, many times over, for its worst case.
+  std::vector<double> presses;
+  for (int i = 0; i < kQuickPresses; ++i) {
+    LoadFrames frames;
+    if (!MeasureLoadApart(kQuickMenuFrames, frames)) {
+      std::fprintf(stderr, "bench_load: quick press %d failed\n", i);
+      return 1;
+    }
+    presses.push_back(frames.load);
+  }
+
   const double memcpyMs = hm::bench::FrameMemcpyMs(kWidth, kHeight);
   std::printf("game: %s\n", game.c_str());
   std::printf("play loads: %d each, after %d menu frames (idle) and after %d (quick)\n", kLoads, kIdleMenuFrames,
@@ -247,6 +261,9 @@ int main(int argc, char** argv) {
   PrintRange("play_median_frame_ms", field(idle, &LoadFrames::playMedian), "%.2f");
   PrintRange("quick_play_load_frame_ms", field(quick, &LoadFrames::load), "%.2f");
   PrintRange("quick_play_load_max_frame_ms", field(quick, &LoadFrames::playMax), "%.2f");
+  PrintRange("quick_press_load_frame_ms", presses, "%.2f");
+  std::printf("quick_presses: %d\n", kQuickPresses);
+  std::printf("quick_press_worst_ms: %.2f\n", *std::max_element(presses.begin(), presses.end()));
   std::printf("frame_memcpy_ms: %.3f\n", memcpyMs);
   return 0;
 }
