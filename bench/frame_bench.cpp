@@ -391,6 +391,19 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
+  // The turned copies alone, over and over, for a profiler to look at.
+  if (argc > 1 && std::string(argv[1]) == "--turned") {
+    const hm::Image sprite = LimbSprite();
+    std::vector<double> sdl, engine;
+    for (int i = 0; i < 50; ++i) {
+      if (!std::getenv("ENGINE_ONLY")) sdl.push_back(SdlTurnedCopyUs(sprite));
+      engine.push_back(TurnedCopyUs(sprite));
+    }
+    std::printf("sdl_turned_copy_us: %.2f\nturned_copy_us: %.2f\nturned_over_sdl: %.2f\n", Median(sdl),
+                Median(engine), Median(engine) / Median(sdl));
+    SDL_Quit();
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "--sweep") {
     std::vector<int> further;
     for (int i = 2; i < argc; ++i) further.push_back(std::atoi(argv[i]));
