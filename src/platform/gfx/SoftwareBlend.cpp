@@ -63,9 +63,10 @@ Turn TurnOf(int width, int height, double angle, double cx, double cy) {
   return t;
 }
 
-/// Narrows [lo, hi] to the x where from <= a + b * x <= to. A division in doubles lands within
-/// one step of each end, which the integer checks then settle.
-void Narrow(long long a, long long b, long long from, long long to, int& lo, int& hi) {
+/// Narrows [lo, hi] to the x where from <= a + b * x <= to, given inverse = 1 / |b| (0 when b is
+/// 0). The product in doubles lands within one step of each end, which the integer checks then
+/// settle, so no division and no rounding call is spent on every row of a turned copy.
+inline void Narrow(long long a, long long b, double inverse, long long from, long long to, int& lo, int& hi) {
   if (b == 0) {
     if (a < from || a > to) hi = lo - 1;
     return;
@@ -77,10 +78,10 @@ void Narrow(long long a, long long b, long long from, long long to, int& lo, int
     from = -from;
     to = -to;
   }
-  long long first = static_cast<long long>(std::ceil(static_cast<double>(from - a) / static_cast<double>(b)));
+  long long first = static_cast<long long>(static_cast<double>(from - a) * inverse);
   while (a + b * first < from) ++first;
   while (a + b * (first - 1) >= from) --first;
-  long long last = static_cast<long long>(std::floor(static_cast<double>(to - a) / static_cast<double>(b)));
+  long long last = static_cast<long long>(static_cast<double>(to - a) * inverse);
   while (a + b * last > to) --last;
   while (a + b * (last + 1) <= to) ++last;
   lo = static_cast<int>(std::max<long long>(lo, first));
@@ -385,13 +386,15 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const long long hiX = (copy.smooth && !copy.flipX ? static_cast<long long>(w - 1) * kOne : static_cast<long long>(w) * kOne) - 1;
   const long long hiY = static_cast<long long>(copy.smooth ? h - 1 : h) * kOne - 1;
   const SpanFunction span = SpanFor(copy.smooth, copy.flipX, copy.modulated);
+  const double inverseCos = icos == 0 ? 0.0 : 1.0 / static_cast<double>(icos < 0 ? -icos : icos);
+  const double inverseSin = isin == 0 ? 0.0 : 1.0 / static_cast<double>(isin < 0 ? -isin : isin);
   for (int y = y0; y < y1; ++y) {
     const double srcX = turn.x + 0.5 - centreX, srcY = turn.y + y + 0.5 - centreY;
     const int sdx0 = static_cast<int>((static_cast<double>(turn.icos) * srcX - static_cast<double>(turn.isin) * srcY) + cx - kHalf);
     const int sdy0 = static_cast<int>((static_cast<double>(turn.isin) * srcX + static_cast<double>(turn.icos) * srcY) + cy - kHalf);
     int lo = x0, hi = x1 - 1;
-    Narrow(sdx0, icos, loX, hiX, lo, hi);
-    Narrow(sdy0, isin, 0, hiY, lo, hi);
+    Narrow(sdx0, icos, inverseCos, loX, hiX, lo, hi);
+    Narrow(sdy0, isin, inverseSin, 0, hiY, lo, hi);
     if (lo > hi) continue;
     span(rowOf(y), lo, hi, sdx0 + turn.icos * lo, sdy0 + turn.isin * lo, turn.icos, turn.isin, t, fade);
   }
