@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/BackdropCache.h"
+#include "platform/gfx/BandPool.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SoftwareStretch.h"
@@ -378,6 +379,60 @@ TEST(SoftwareBlendTest, AMovingBackdropLooksLikeItsRepeatsDrawnOneByOne) {
       });
     });
     EXPECT_LE(worst(drawn, repeats), 2) << "frame " << i;
+  }
+}
+
+// A large frame's backdrop, while the view moves, is drawn by several threads a band of rows
+// each: the frame must come out exactly as one thread draws it, at every zoom and shift.
+TEST(SoftwareBlendTest, AMovingBackdropDrawnInBandsIsTheOneBandDrawingExactly) {
+  constexpr int kW = 800, kH = 450;
+  static_assert(static_cast<long long>(kW) * kH >= BackdropCache::kBandedArea);
+  Texels grain;
+  grain.width = 97;
+  grain.height = 61;
+  for (int y = 0; y < grain.height; ++y)
+    for (int x = 0; x < grain.width; ++x)
+      grain.pixels.push_back(0xff000000u | static_cast<std::uint32_t>((x * 37 + y * 11) % 251) << 16 |
+                             static_cast<std::uint32_t>((x * 5 + y * 29) % 253) << 8 |
+                             static_cast<std::uint32_t>((x ^ y) * 3 % 255));
+  struct View {
+    float cx, cy, w, h;
+  };
+  const View views[] = {{400, 225, 900, 506}, {120, 320, 2700, 1519}, {-300, 100, 1400, 788}, {401.5f, 224.3f, 803, 452}};
+  BandPool one(0), four(3);
+  ASSERT_EQ(four.Bands(), 4);
+  for (const View& v : views) {
+    BackdropKey key;
+    key.id = 1;
+    key.cx = v.cx;
+    key.cy = v.cy;
+    key.w = v.w;
+    key.h = v.h;
+    key.color = Color{1, 0.9f, 0.8f, 1};
+    key.under = Color{0.1f, 0.2f, 0.3f, 1};
+    key.width = kW;
+    key.height = kH;
+    std::vector<std::uint32_t> drawn[2];
+    BandPool* pools[2] = {&one, &four};
+    for (int i = 0; i < 2; ++i) {
+      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+      ASSERT_NE(frame, nullptr);
+      BackdropCache cache;
+      cache.UseBands(*pools[i]);
+      ASSERT_TRUE(cache.DrawStraight(frame, key, true, [&](Texels& t) {
+        t = grain;
+        return true;
+      }));
+      for (int y = 0; y < kH; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
+                                                                 static_cast<ptrdiff_t>(y) * frame->pitch);
+        drawn[i].insert(drawn[i].end(), row, row + kW);
+      }
+      SDL_FreeSurface(frame);
+    }
+    size_t differing = 0;
+    for (size_t p = 0; p < drawn[0].size(); ++p) differing += (drawn[0][p] & 0xffffffu) != (drawn[1][p] & 0xffffffu);
+    EXPECT_EQ(differing, 0u) << "view at (" << v.cx << ", " << v.cy << ") size " << v.w << "x" << v.h;
   }
 }
 

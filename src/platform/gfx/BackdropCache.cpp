@@ -115,31 +115,45 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
       firstColumn = std::min(firstColumn, index);
       lastColumn = std::max(lastColumn, std::min(index + 1, bw - 1));
     }
-    // One row of the picture between two of its rows, then each pixel between two of its columns.
-    column.resize(static_cast<size_t>(bw) + 1);
     samples.resize(static_cast<size_t>(right - left));
     for (int x = left; x < right; ++x) {
       int index = 0, weight = 0;
       across.At(mirrorX ? x0 + w - 1 - x : x - x0, index, weight);
       samples[static_cast<size_t>(x - left)] = static_cast<std::uint32_t>(index) << 8 | static_cast<std::uint32_t>(weight);
     }
-    for (int y = top; y < bottom; ++y) {
-      int row = 0, rowWeight = 0;
-      down.At(mirrorY ? y0 + h - 1 - y : y - y0, row, rowWeight);
-      const std::uint32_t* upper = board.pixels.data() + static_cast<ptrdiff_t>(row) * bw;
-      const std::uint32_t* lower = bh > 1 ? upper + bw : upper;
-      std::uint32_t* mixed = column.data();
-      if (rowWeight == 0) {
-        std::copy(upper + firstColumn, upper + lastColumn + 1, mixed + firstColumn);
-      } else {
-        StretchMixRows(upper + firstColumn, lower + firstColumn, static_cast<std::uint32_t>(rowWeight), mixed + firstColumn,
-                       lastColumn + 1 - firstColumn);
+    // One row of the picture between two of its rows, then each pixel between two of its columns;
+    // every row on its own, so that a large frame's rows can be shared out in bands.
+    auto drawRows = [&](std::vector<std::uint32_t>& column, int from, int to) {
+      column.resize(static_cast<size_t>(bw) + 1);
+      for (int y = from; y < to; ++y) {
+        int row = 0, rowWeight = 0;
+        down.At(mirrorY ? y0 + h - 1 - y : y - y0, row, rowWeight);
+        const std::uint32_t* upper = board.pixels.data() + static_cast<ptrdiff_t>(row) * bw;
+        const std::uint32_t* lower = bh > 1 ? upper + bw : upper;
+        std::uint32_t* mixed = column.data();
+        if (rowWeight == 0) {
+          std::copy(upper + firstColumn, upper + lastColumn + 1, mixed + firstColumn);
+        } else {
+          StretchMixRows(upper + firstColumn, lower + firstColumn, static_cast<std::uint32_t>(rowWeight),
+                         mixed + firstColumn, lastColumn + 1 - firstColumn);
+        }
+        // A one-texel-wide picture mixes its only column with itself.
+        mixed[lastColumn + 1] = mixed[lastColumn];
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                     static_cast<ptrdiff_t>(y) * frame->pitch) + left;
+        StretchMixSamples(mixed, samples.data(), out, right - left);
       }
-      // A one-texel-wide picture mixes its only column with itself.
-      mixed[lastColumn + 1] = mixed[lastColumn];
-      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                                   static_cast<ptrdiff_t>(y) * frame->pitch) + left;
-      StretchMixSamples(mixed, samples.data(), out, right - left);
+    };
+    const long long area = static_cast<long long>(right - left) * (bottom - top);
+    const int bands = area >= kBandedArea ? bandPool->Bands() : 1;
+    columns.resize(static_cast<size_t>(bands));
+    if (bands == 1) {
+      drawRows(columns[0], top, bottom);
+    } else {
+      bandPool->Run([&](int band) {
+        drawRows(columns[static_cast<size_t>(band)], top + (bottom - top) * band / bands,
+                 top + (bottom - top) * (band + 1) / bands);
+      });
     }
     return true;
   });

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gfx/BandPool.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texels.h"
 
@@ -62,6 +63,11 @@ class BackdropCache final {
   /// False, having drawn nothing, when the texels cannot be had.
   bool DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
                     const std::function<bool(Texels&)>& texels);
+  /// A straight drawing of at least this many pixels shares its rows out among the band pool's
+  /// threads: below it, waking them costs more than it saves.
+  static constexpr long long kBandedArea = 256 * 1024;
+  /// The pool a straight drawing shares its rows with (the shared one unless a test gives its own).
+  void UseBands(BandPool& pool) { bandPool = &pool; }
   /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`,
   /// on the CPU as well.
   bool Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key);
@@ -98,8 +104,11 @@ class BackdropCache final {
   Texels board;
   TextureId boardId = 0;
   Color boardColor, boardUnder;
-  /// One row of the picture sampled between two of its rows, kept between frames.
-  std::vector<std::uint32_t> column;
+  /// One row of the picture sampled between two of its rows, one for each band drawing, kept
+  /// between frames.
+  std::vector<std::vector<std::uint32_t>> columns;
+  /// The threads that share a large straight drawing's rows.
+  BandPool* bandPool = &BandPool::Shared();
   /// For each pixel of a repeat's row: the column sampled and the next one's weight.
   std::vector<std::uint32_t> samples;
 };
