@@ -14,7 +14,12 @@ BandPool& BandPool::Shared() {
 }
 
 BandPool::BandPool(int workers) {
+#if defined(__EMSCRIPTEN__)
+  // The page's program is built without threads.
+  (void)workers;
+#else
   for (int i = 0; i < workers; ++i) threads.emplace_back([this, band = i + 1] { Work(band); });
+#endif
 }
 
 BandPool::~BandPool() {
