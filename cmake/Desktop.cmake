@@ -6,7 +6,8 @@ set(HACKMIRE_APP_ID "org.hackmire.Hackmire" CACHE STRING "Reverse-DNS id of the 
 set(HACKMIRE_HOMEPAGE "https://hackmire.org" CACHE STRING "The game's web page, named in its metadata")
 set(HACKMIRE_SCREENSHOTS "${HACKMIRE_HOMEPAGE}/docs" CACHE STRING
   "Web folder holding the README's screenshots (docs/), for software centres")
-set(HACKMIRE_DEVELOPER "Hackmire developers" CACHE STRING "Who makes the game")
+# Who makes the game and holds its copyright (LICENSE).
+set(HACKMIRE_DEVELOPER "The Hackmire developers")
 set(HACKMIRE_MAINTAINER "Hackmire developers <maintainers@hackmire.org>" CACHE STRING
   "Maintainer of the package, \"Name <address>\"")
 
@@ -67,6 +68,7 @@ add_custom_target(desktop_files ALL DEPENDS ${compressed})
 # cpack -G DEB in a release build: hackmire_<version>_amd64.deb, its dependencies read off the
 # binary by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME hackmire)
+set(CPACK_PACKAGE_VERSION "${HACKMIRE_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${HACKMIRE_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${HACKMIRE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slice flying ragdoll stickmen apart with a blade")

@@ -133,7 +133,7 @@ function(hackmire_web_site target program icon_dir promo)
   set(icons ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${web}
-            -DVERSION=${PROJECT_VERSION} -DICON_DIR=${icon_dir} -DPROMO=${promo} -DGZIP=${HACKMIRE_GZIP}
+            -DVERSION=${HACKMIRE_VERSION} -DICON_DIR=${icon_dir} -DPROMO=${promo} -DGZIP=${HACKMIRE_GZIP}
             "-DBROTLI=${HACKMIRE_BROTLI}" -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
     DEPENDS $<TARGET_FILE:${program}> ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake ${web}/shell.html ${web}/sw.js
             ${web}/manifest.webmanifest ${icons} ${promo}

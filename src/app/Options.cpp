@@ -237,6 +237,6 @@ std::vector<std::string_view> OptionNames() {
     return names;
 }
 
-std::string VersionText() { return "Hackmire " HACKMIRE_VERSION "\n"; }
+std::string VersionText() { return std::string("Hackmire ") + BuildVersion() + "\n"; }
 
 }  // namespace hm

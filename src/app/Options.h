@@ -81,6 +81,10 @@ std::string UsageText();
 /// Every option the parser knows, as typed ("--frames", "-h").
 std::vector<std::string_view> OptionNames();
 
+/// The build's version, such as 1.0.0+git354: the project's version and the commits since
+/// its release (cmake/Version.cmake writes this function).
+const char* BuildVersion();
+
 /// The --version line: the game's name and version, ending in '\n'.
 std::string VersionText();
 

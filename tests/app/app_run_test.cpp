@@ -220,7 +220,7 @@ TEST_F(AppRunTest, PipesAndFoldersThatWouldHoldUpTheRunStopItBeforeTheFirstFrame
 TEST_F(AppRunTest, VersionAndHelpTellTheGameAndItsScenes) {
   RunResult version = Run("--version");
   EXPECT_EQ(version.exitCode, 0) << version.output;
-  EXPECT_THAT(version.output, ::testing::MatchesRegex("Hackmire [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  EXPECT_THAT(version.output, ::testing::MatchesRegex("Hackmire [0-9]+\\.[0-9]+\\.[0-9]+(\\+git[0-9]+)?\n"));
   RunResult help = Run("--help");
   EXPECT_EQ(help.exitCode, 0) << help.output;
   EXPECT_THAT(help.output, ::testing::HasSubstr("Menu, \"Mode 1\", Blades, Boards or Demo"));

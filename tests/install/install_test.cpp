@@ -96,5 +96,73 @@ TEST_F(InstallTest, DesktopEntryAndMetadataPassTheirValidators) {
   EXPECT_THAT(meta.output, HasSubstr("Validation was successful")) << meta.output;
 }
 
+TEST_F(InstallTest, EveryPlaceNamesTheOneVersion) {
+  const fs::path prefix = Install();
+  const RunResult run = Shell((prefix / "bin/hackmire").string() + " --version");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.output.rfind("Hackmire ", 0), 0u) << run.output;
+  const std::string version = run.output.substr(9, run.output.size() - 10);
+  EXPECT_THAT(Read(prefix / "share/metainfo" / (id + ".metainfo.xml")),
+              HasSubstr("<release version=\"" + version + "\""));
+  const fs::path desktop = fs::path(HACKMIRE_BUILD_DIR) / "desktop";
+  EXPECT_EQ(Read(desktop / "changelog").rfind("hackmire (" + version + ") ", 0), 0u);
+  EXPECT_THAT(Read(desktop / "hackmire.6"), HasSubstr("\"hackmire " + version + "\""));
+  EXPECT_THAT(Read(fs::path(HACKMIRE_BUILD_DIR) / "CPackConfig.cmake"),
+              HasSubstr("set(CPACK_PACKAGE_VERSION \"" + version + "\")"))
+      << "the package's version";
+}
+
+/// The version Version.cmake gives a source folder.
+std::string VersionOf(const fs::path& source) {
+  const std::string script = std::string(HACKMIRE_SOURCE_DIR) + "/cmake/Version.cmake";
+  FILE* pipe = popen((std::string(HACKMIRE_CMAKE) + " -DPROJECT_VERSION=1.0.0 -DSOURCE=" + source.string() + " -P " +
+                      script + " 2>&1")
+                         .c_str(),
+                     "r");
+  std::string out;
+  char buf[256];
+  size_t n;
+  while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  if (pipe) pclose(pipe);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// Each commit gives a version that dpkg takes as newer, so a later build's package installs
+// over an earlier one ("already the newest version" otherwise); the release tag restarts the count.
+TEST_F(InstallTest, EachCommitGivesAVersionDpkgTakesAsNewer) {
+  const fs::path repo = dir / "repo";
+  fs::create_directories(repo);
+  const std::string git = "cd " + repo.string() + " && git -c user.name=t -c user.email=t@t.invalid ";
+  ASSERT_EQ(Shell(git + "init -q").exitCode, 0);
+  EXPECT_EQ(VersionOf(repo), "1.0.0") << "no commit yet";
+  struct Step {
+    const char* command;
+    std::string version;
+  };
+  const Step steps[] = {
+      {"commit -q --allow-empty -m one", "1.0.0+git1"},  // no tag: counted from the root
+      {"commit -q --allow-empty -m two", "1.0.0+git2"},
+      {"tag v1.0.0", "1.0.0"},  // the release itself
+      {"commit -q --allow-empty -m three", "1.0.0+git1"},
+  };
+  std::string previous;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    ASSERT_EQ(Shell(git + step.command).exitCode, 0);
+    const std::string version = VersionOf(repo);
+    EXPECT_EQ(version, step.version);
+    if (!previous.empty() && std::string(step.command).starts_with("commit")) {
+      const RunResult newer = Shell("dpkg --compare-versions " + version + " gt " + previous);
+      EXPECT_EQ(newer.exitCode, 0) << version << " after " << previous << ": " << newer.output;
+    }
+    previous = version;
+  }
+  // A folder outside any repository (an unpacked tarball) builds as the project's version.
+  const fs::path plain = dir / "plain";
+  fs::create_directories(plain);
+  EXPECT_EQ(VersionOf(plain), "1.0.0");
+}
+
 }  // namespace
 }  // namespace hm::test
