@@ -9,7 +9,6 @@
 #include "platform/ui/UiSystem.h"
 #include "round/CircularSaw.h"
 #include "round/Mode_1.h"
-#include "round/Spawner.h"
 #include "progression/Game.h"
 #include "progression/SceneNames.h"
 #include "screens/UI.h"
@@ -99,8 +98,7 @@ void Autoplay::Drive(World& world, UiSystem& ui) {
   }
   if (TrySaw(world, ui)) return;
   if (PlanSwipe(world, ui)) return;
-  // A first game waits for a touch before it launches anything: a swipe through the middle.
-  if (!Spawner::waitingForTouch || !SwipeAcross(world, ui)) wait = Between(2, 6);
+  wait = Between(2, 6);
 }
 
 bool Autoplay::HandlePanels(World& world, UiSystem& ui) {
@@ -134,19 +132,6 @@ bool Autoplay::TrySaw(World& world, UiSystem& ui) {
   if (inRange < kSawCrowd) return false;
   sawCooldown = kSawCooldown;
   return Click(world, ui, "CircularSaw");
-}
-
-bool Autoplay::SwipeAcross(World& world, UiSystem& ui) {
-  const Vec2 size = ui.ScreenSize();
-  const Vec2 from{size.x * 0.35f, size.y * 0.5f}, to{size.x * 0.65f, size.y * 0.5f};
-  if (ui.HitTest(from)) return false;
-  path.clear();
-  for (int i = 1; i <= kMinDragFrames; ++i)
-    path.push_back(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(kMinDragFrames)));
-  step = 0;
-  world.input.PushPointerMove(from);
-  world.input.PushPointerDown(from);
-  return true;
 }
 
 bool Autoplay::PlanSwipe(World& world, UiSystem& ui) {

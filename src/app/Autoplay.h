@@ -42,8 +42,6 @@ class Autoplay {
   bool HandlePanels(World& world, UiSystem& ui);
   bool TrySaw(World& world, UiSystem& ui);
   bool PlanSwipe(World& world, UiSystem& ui);
-  /// A drag through the middle of the screen, for a game that waits for its first touch.
-  bool SwipeAcross(World& world, UiSystem& ui);
   int Between(int lo, int hi);  ///< lo..hi, both included
   float Chance();
 

@@ -31,7 +31,7 @@
 #include "screens/HeartPulse.h"
 #include "screens/PopFade.h"
 #include "screens/SwipeHint.h"
-#include "round/Spawner.h"
+#include "round/FirstRound.h"
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "texts/Language.h"
@@ -269,6 +269,13 @@ void BuildTips(World& world, Object* root, UI& hud) {
     tip->object().SetActive(false);
     hud.tips[i] = tip->object().GetHandle();
   }
+  // The first game's lesson shows its hints in the tips' look, for as long as each launch lasts.
+  if (auto* lesson = world.FindObjectOfType<FirstRound>()) {
+    Text* hint = LaneLabel(world, root, "txtLessonHint", UI::kTipTexts[0], 1,
+                           {64, kTipColour, TextAnchor::MiddleCenter, 5, kOutline});
+    hint->object().SetActive(false);
+    lesson->hint = hint->HandleOf<Text>();
+  }
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {
@@ -417,7 +424,7 @@ bool ActiveInScene(const Handle<Object>& o) { return o.Get() && o.Get()->ActiveI
 float FillOf(const Handle<UiImage>& image) { return image.Get() ? image.Get()->fillAmount : 0.0f; }
 
 void AddHudSection() {
-  StateReport::AddSection("hud", [](World&) {
+  StateReport::AddSection("hud", [](World& world) {
     nlohmann::json hud;
     hud["gameOver"] = UI::gameOver;
     UI* ui = UI::inst.Get();
@@ -427,7 +434,13 @@ void AddHudSection() {
     hud["bestScore"] = Game::bestScore;
     hud["newBest"] = ui && ui->NewBest();
     hud["gameCoins"] = ui ? ui->GameCoins() : 0;
-    hud["waitingForTouch"] = Spawner::waitingForTouch;
+    const FirstRound* lesson = world.FindObjectOfType<FirstRound>();
+    hud["tutorial"] = {{"shown", lesson && lesson->Shown()},
+                       {"running", FirstRound::running},
+                       {"cuts", lesson ? lesson->Cuts() : 0},
+                       {"launched", lesson ? lesson->Launched() : 0},
+                       {"seconds", lesson ? lesson->Seconds() : 0.0f},
+                       {"hint", lesson ? lesson->Hint() : std::string()}};
     hud["edgeFlash"] = ui && ActiveInScene(ui->edgeFlash);
     nlohmann::json tips = nlohmann::json::array();
     for (size_t i = 0; i < Game::tipsShown.size(); ++i) {

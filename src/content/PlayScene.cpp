@@ -24,9 +24,11 @@
 #include "platform/render/LineRibbon.h"
 #include "platform/render/SpriteRenderer.h"
 #include "round/CuttingBoard.h"
+#include "round/FirstRound.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
 #include "round/Spawner.h"
+#include "screens/UI.h"
 #include "progression/Game.h"
 #include "round/BladeSwoosh.h"
 #include "round/ScriptManager.h"
@@ -192,6 +194,14 @@ void BuildPlayScene(World& world) {
     mode1->targetPoints.push_back(target->GetHandle());
   }
 
+  // Before the spawners, so that its start comes before theirs: they wait for it.
+  auto* lesson = world.CreateObject("FirstRound")->AddComponent<FirstRound>();
+  lesson->stickman = templates.ordinary;
+  lesson->stickmanGhost = templates.ghost;
+  lesson->goneBelow = PlayField::kLoseZoneCentre.y + PlayField::kLoseZoneSize.y / 2;
+  lesson->hints = {UI::kTipTexts[static_cast<size_t>(UI::Tip::kBlue)], UI::kTipTexts[static_cast<size_t>(UI::Tip::kGhost)]};
+  lesson->ghostHint = 1;
+
   std::vector<Handle<Spawner>> ordinary;
   for (size_t i = 0; i < PlayField::kSpawnerX.size(); ++i) {
     Object* o = world.CreateObject("Spawner_" + std::to_string(i));
@@ -202,6 +212,7 @@ void BuildPlayScene(World& world) {
     spawner->stickmanGhost = templates.ghost;
     spawner->delay = PlayField::kSpawnerDelay[i];
     ordinary.push_back(spawner->HandleOf<Spawner>());
+    lesson->launchPoints.push_back(o->GetHandle());
   }
 
   if (Object* stickman = templates.ordinary.Get()) BuildWaveSpawners(world, *stickman);

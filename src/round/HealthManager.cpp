@@ -10,6 +10,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "screens/UI.h"
+#include "round/FirstRound.h"
 #include "round/ScriptManager.h"
 #include "round/Tags.h"
 
@@ -52,7 +53,8 @@ void HealthManager::OnTriggerEnter(Collider& other) {
       }
       SwitchOffCollider(*child);
     }
-    LoseLife(*root);
+    // The lesson's stickmen drop out like any other, for nothing.
+    if (!FirstRound::running) LoseLife(*root);
   }
   if (health == 0) GameOver();
 }

@@ -2,12 +2,11 @@
 
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
-#include "progression/Game.h"
+#include "round/FirstRound.h"
 
 namespace hm {
 
 bool Spawner::pause = false;
-bool Spawner::waitingForTouch = false;
 bool Spawner::notBlueStickman = true;
 
 namespace {
@@ -19,7 +18,7 @@ constexpr int kLastGhostDraw = 7;      ///< ... of 7 or less launches a ghost
 constexpr int kBlueDraws = 11;         ///< a draw in 0..10 ...
 constexpr int kFirstBlueDraw = 9;      ///< ... of 9 or more adds a blue stickman
 
-const bool registered = ResetToStartValues(Spawner::pause, Spawner::notBlueStickman, Spawner::waitingForTouch);
+const bool registered = ResetToStartValues(Spawner::pause, Spawner::notBlueStickman);
 
 }  // namespace
 
@@ -27,19 +26,13 @@ void Spawner::Disable() { object().SetActive(false); }
 
 void Spawner::Start() { StartRoutine(Begin()); }
 
-void Spawner::Update() {
-  if (waitingForTouch && world().input.GetMouseButtonDown()) waitingForTouch = false;
-}
-
 Routine Spawner::Begin() {
   notBlueStickman = true;
   pause = false;
-  // A new player's first stickman must not fall before they know what to do: the first game
-  // of a career launches nothing until they first touch the field. A touch within the delay
-  // keeps the game's usual rhythm.
-  waitingForTouch = Game::FreshCareer();
+  // A fresh career's first game opens with its lesson; the round starts after it, on its own
+  // timings.
+  while (FirstRound::running) co_await NextFrame();
   co_await WaitSeconds(static_cast<float>(delay));
-  while (waitingForTouch) co_await NextFrame();
   StartRoutine(Spawn());
   StartRoutine(LimitManager());
 }

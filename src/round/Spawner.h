@@ -30,16 +30,12 @@ class Spawner final : public ComponentOf<Spawner> {
   static bool pause;
   /// True while no blue stickman is alive; the ramp adds one only then.
   static bool notBlueStickman;
-  /// True while the first game of a career waits for the player's first touch before its
-  /// spawners start counting their delay.
-  static bool waitingForTouch;
 
   /// Deactivates the spawner's object; its routines end for good.
   void Disable();
 
+  /// Waits for the lesson of a fresh career's first game (FirstRound), if any, then for delay.
   void Start() override;
-  /// Watches for the first touch while the first game of a career waits for it.
-  void Update() override;
 
  private:
   Routine Begin();

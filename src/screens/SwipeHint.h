@@ -6,7 +6,7 @@
 namespace hm {
 
 /// The first game of a fresh career tells the player what to do, on the label of its own
-/// object, until the first cut (its spawners wait for the first touch meanwhile); every later
+/// object, until the first cut (the lesson of FirstRound runs meanwhile); every later
 /// game hides it at once.
 class SwipeHint final : public ComponentOf<SwipeHint> {
  public:

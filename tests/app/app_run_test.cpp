@@ -57,6 +57,42 @@ TEST_F(AppRunTest, ScriptedClickReachesTheButton) {
   EXPECT_EQ(j["labels"]["txt_clicks"], "Clicks: 2");
 }
 
+// A fresh career's first game under a script that sweeps the field: its lesson launches one
+// stickman at a time, the swipes cut them, each launch after the first cut brings a hint in the
+// player's language, and no life is lost meanwhile.
+TEST_F(AppRunTest, AFreshCareersFirstGameOpensWithALessonUnderAScript) {
+  std::string sweeps;
+  const int heights[] = {350, 500, 650, 800, 950};
+  for (int i = 0, frame = 90; frame < 400; ++i, frame += 6) {
+    const std::string y = std::to_string(heights[i % 5]);
+    sweeps += std::to_string(frame) + " swipe 40 " + y + " 1880 " + y + " 4\n";
+  }
+  const std::string script = Write("sweeps.txt", sweeps);
+  for (const char* lang : {"en", "ru"}) {
+    SCOPED_TRACE(lang);
+    const fs::path state = dir / (std::string(lang) + ".json");
+    fs::remove(dir / "prefs.sqlite");
+    RunResult r = Run("--headless --scene \"Mode 1\" --seed 1 --frames 420 --lang " + std::string(lang) + " --script " +
+                      script + " --state-out " + state.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto j = nlohmann::json::parse(Read(state));
+    const auto& lesson = j["hud"]["tutorial"];
+    EXPECT_TRUE(lesson["shown"].get<bool>());
+    EXPECT_TRUE(lesson["running"].get<bool>());
+    EXPECT_GE(lesson["cuts"].get<int>(), 1);
+    EXPECT_EQ(lesson["launched"].get<int>(), lesson["cuts"].get<int>() + 1) << "each launch waits for the last cut";
+    EXPECT_EQ(j["health"], 3);
+    const std::string hint = lesson["hint"].get<std::string>();
+    ASSERT_FALSE(hint.empty()) << "a hint comes with each launch after the first cut";
+    const std::string shown = j["labels"]["txtLessonHint"].get<std::string>();
+    if (std::string(lang) == "ru") {
+      EXPECT_NE(shown, hint) << "shown in Russian";
+    } else {
+      EXPECT_EQ(shown, hint);
+    }
+  }
+}
+
 TEST_F(AppRunTest, StateTellsTheLanguageTheCameraAndTheTranslatedPanels) {
   std::string script = Write("pause.txt", "10 click Pause_true\n");
   struct Case {

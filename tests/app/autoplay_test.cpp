@@ -51,4 +51,18 @@ TEST_F(AutoplayTest, StartsAGameFromTheMenuAndCutsTheSameWayForTheSameSeed) {
   EXPECT_EQ(first["stickmen"], again["stickmen"]) << "one seed, one game";
 }
 
+// A fresh career's first game under the bot: the lesson runs from the menu's first game, the bot
+// cuts its five stickmen without a life lost, and the round begins after it.
+TEST_F(AutoplayTest, PlaysAFreshCareersLessonThroughToTheRound) {
+  const nlohmann::json j = Play("lesson", 4, 1500);
+  ASSERT_TRUE(j.is_object());
+  ASSERT_EQ(j["scene"], "Mode 1");
+  const nlohmann::json& lesson = j["hud"]["tutorial"];
+  EXPECT_TRUE(lesson["shown"].get<bool>());
+  EXPECT_FALSE(lesson["running"].get<bool>()) << "over well before 25 s of play";
+  EXPECT_EQ(lesson["cuts"], 5);
+  EXPECT_EQ(lesson["launched"], 5);
+  EXPECT_GT(j["autoplay"]["cuts"].get<int>(), 5) << "the round's stickmen come after the lesson";
+}
+
 }  // namespace

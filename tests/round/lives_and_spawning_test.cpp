@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/PlayField.h"
 #include "content/StickmanTemplates.h"
@@ -12,6 +14,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Text.h"
+#include "round/FirstRound.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
 #include "round/Spawner.h"
@@ -111,37 +115,148 @@ struct RampCase {
   int passes;
   int limitDelay;
 };
-TEST_F(PlayFieldTest, AFreshCareersFirstGameLaunchesNothingUntilTheFirstTouch) {
+/// The lesson that opens a fresh career's first game, launching from two points, with its hint
+/// label; made before the round's spawners, as the play scene makes it.
+class LessonTest : public PlayFieldTest {
+ protected:
+  void SetUp() override {
+    PlayFieldTest::SetUp();
+    Prefs().DeleteAll();  // a career that has never cut nor finished a game
+  }
+  FirstRound* AddLesson() {
+    auto* lesson = world.CreateObject("FirstRound")->AddComponent<FirstRound>();
+    lesson->stickman = templates.ordinary->GetHandle();
+    lesson->stickmanGhost = templates.ghost->GetHandle();
+    for (float x : {-2.0f, 2.0f}) {
+      Object* point = world.CreateObject("LaunchPoint");
+      point->SetPosition(Vec3{x, PlayField::kSpawnerY, 0});
+      lesson->launchPoints.push_back(point->GetHandle());
+    }
+    lesson->goneBelow = PlayField::kLoseZoneCentre.y + PlayField::kLoseZoneSize.y / 2;
+    lesson->hints = {"first hint", "ghost hint"};
+    lesson->ghostHint = 1;
+    lesson->hint = world.CreateObject("Hint")->AddComponent<Text>()->HandleOf<Text>();
+    spawner = AddSpawner(0, true);
+    spawner->stickman = spawner->stickmanGhost = templates.ordinary->GetHandle();
+    return lesson;
+  }
+  /// Stickmen neither cut nor fallen past the lose zone.
+  std::vector<ScriptManager*> InPlay() const {
+    std::vector<ScriptManager*> out;
+    for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) {
+      const Object* body = sm->object().GetChild(2);
+      if (!sm->sliced && body && body->Position().y >= PlayField::kLoseZoneCentre.y + PlayField::kLoseZoneSize.y / 2)
+        out.push_back(sm);
+    }
+    return out;
+  }
+  /// Plays until the lesson ends (or a limit of 60 s), cutting each stickman a second after its
+  /// launch once `letFall` have been let fall; checks at every frame that at most one is in play
+  /// and no life is lost. The seconds the lesson lasted.
+  float PlayLesson(FirstRound& lesson, int letFall) {
+    float inFlight = 0;
+    int launchedBefore = 0;
+    float seconds = 0;
+    for (int f = 0; f < 60 * 60 && (f < 2 || FirstRound::running); ++f) {
+      world.RunFrame(kFrame);
+      seconds += kFrame;
+      const std::vector<ScriptManager*> flying = InPlay();
+      EXPECT_LE(flying.size(), 1u) << "at " << seconds << " s";
+      EXPECT_EQ(HealthManager::health, HealthManager::kLives) << "at " << seconds << " s";
+      if (lesson.Launched() != launchedBefore) {
+        launchedBefore = lesson.Launched();
+        inFlight = 0;
+      }
+      inFlight += kFrame;
+      if (lesson.Launched() > letFall && inFlight > 1 && !flying.empty()) flying[0]->sliced = true;
+    }
+    return seconds;
+  }
+  /// Seconds until the round's spawner launches its first stickman.
+  float UntilTheRoundLaunches() {
+    const size_t before = world.FindObjectsOfType<ScriptManager>().size();
+    for (int f = 1; f < 60 * 20; ++f) {
+      world.RunFrame(kFrame);
+      if (world.FindObjectsOfType<ScriptManager>().size() > before) return static_cast<float>(f) * kFrame;
+    }
+    return -1;
+  }
+
+  Spawner* spawner = nullptr;
+};
+
+TEST_F(LessonTest, OneStickmanAtATimeCostsNoLifeUntilFiveAreCutThenTheRoundStartsOnItsOwnTimings) {
+  FirstRound* lesson = AddLesson();
+  Frames(1);
+  ASSERT_TRUE(FirstRound::running);
+  EXPECT_FALSE(lesson->hint->object().ActiveSelf()) << "no hint before the first cut";
+  const float lasted = PlayLesson(*lesson, 2);
+  EXPECT_FALSE(FirstRound::running);
+  EXPECT_EQ(lesson->Cuts(), FirstRound::kLessonCuts);
+  EXPECT_EQ(lesson->Launched(), 2 + FirstRound::kLessonCuts) << "two let fall, five cut, one after another";
+  EXPECT_LT(lasted, FirstRound::kLessonSeconds);
+  EXPECT_FALSE(lesson->hint->object().ActiveSelf()) << "the hints go with the lesson";
+  EXPECT_NEAR(UntilTheRoundLaunches(), static_cast<float>(spawner->delay), 0.05f)
+      << "the round's first launch keeps its delay, counted from the lesson's end";
+}
+
+TEST_F(LessonTest, HintsComeAfterTheFirstCutOnePerLaunchAndTheGhostHintBringsAGhost) {
+  FirstRound* lesson = AddLesson();
+  Frames(1);
+  std::vector<std::string> seen;
+  std::vector<bool> ghosts;
+  int launched = 0;
+  for (int f = 0; f < 60 * 20 && FirstRound::running; ++f) {
+    world.RunFrame(kFrame);
+    if (lesson->Launched() == launched) continue;
+    launched = lesson->Launched();
+    seen.push_back(lesson->Hint());
+    EXPECT_EQ(lesson->hint->object().ActiveSelf(), !lesson->Hint().empty());
+    bool ghost = false;
+    for (ScriptManager* sm : InPlay()) ghost = sm->isGhost;
+    ghosts.push_back(ghost);
+    for (ScriptManager* sm : InPlay()) sm->sliced = true;  // cut at once
+  }
+  const std::vector<std::string> hints{"", "first hint", "ghost hint", "first hint", "ghost hint"};
+  EXPECT_EQ(seen, hints);
+  EXPECT_EQ(ghosts, (std::vector<bool>{false, false, true, false, true}));
+}
+
+TEST_F(LessonTest, WithoutCutsItEndsAtTheFirstLossAfterThirtySeconds) {
+  FirstRound* lesson = AddLesson();
+  Frames(1);
+  const float lasted = PlayLesson(*lesson, 1000);
+  EXPECT_FALSE(FirstRound::running);
+  EXPECT_EQ(lesson->Cuts(), 0);
+  EXPECT_GE(lasted, FirstRound::kLessonSeconds);
+  EXPECT_LT(lasted, FirstRound::kLessonSeconds + 8) << "the stickman in flight at 30 s was the last";
+  EXPECT_EQ(HealthManager::health, HealthManager::kLives);
+}
+
+TEST_F(LessonTest, ACareerPastItsFirstGameNeverSeesItAndLeavingEndsIt) {
   struct Case {
     const char* name;
-    int touchFrame;  ///< -1: no touch
-    float firstLaunch;  ///< expected seconds into the game; -1: none in 5 s
+    bool fresh;
   };
-  const Case cases[] = {
-      {"no touch, no launch", -1, -1},
-      {"a touch within the delay keeps the usual rhythm", 20, 1},
-      {"a later touch launches at once", 150, 2.5f},
-  };
-  for (const Case& c : cases) {
+  for (const Case c : {Case{"a career past its first game", false}, Case{"a fresh career", true}}) {
     SCOPED_TRACE(c.name);
-    for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) world.Destroy(&sm->object());
-    Prefs().DeleteAll();  // a career that has never cut nor finished a game
-    Spawner* s = AddSpawner(0, true);
-    s->stickman = s->stickmanGhost = templates.ordinary->GetHandle();
-    float launched = -1;
-    for (int f = 0; f < 300 && launched < 0; ++f) {
-      if (f == c.touchFrame) world.input.PushPointerDown({400, 300});
-      if (f == c.touchFrame + 1) world.input.PushPointerUp();
-      world.RunFrame(kFrame);
-      if (f == 10) {
-        EXPECT_TRUE(Spawner::waitingForTouch);
-      }
-      if (!world.FindObjectsOfType<ScriptManager>().empty()) launched = static_cast<float>(f + 1) * kFrame;
-    }
-    if (c.firstLaunch < 0) EXPECT_LT(launched, 0) << "launched at " << launched << " s";
-    else EXPECT_NEAR(launched, c.firstLaunch, 0.05f);
-    s->Disable();
+    if (!c.fresh) Prefs().SetInt("exp", 0);
+    FirstRound* lesson = AddLesson();
     Frames(1);
+    EXPECT_EQ(FirstRound::running, c.fresh);
+    EXPECT_EQ(lesson->Shown(), c.fresh);
+    // The round's spawner launches after its delay only when there is no lesson.
+    float launched = UntilTheRoundLaunches();
+    if (!c.fresh) {
+      EXPECT_NEAR(launched, static_cast<float>(spawner->delay) - kFrame, 0.05f);
+    }
+    world.Destroy(&lesson->object());  // the player leaves the game
+    spawner->Disable();
+    Frames(1);
+    EXPECT_FALSE(FirstRound::running) << "the next game's spawners do not wait for a lesson that is gone";
+    for (ScriptManager* sm : world.FindObjectsOfType<ScriptManager>()) world.Destroy(&sm->object());
+    Frames(1);
+    Prefs().DeleteAll();
   }
 }
 
