@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +146,31 @@ bool CheckOutputsOffTheStore(const Options& options, const std::vector<std::stri
   if (!apart("--state-out", options.stateOut) || !apart("--record", options.recordPath)) return false;
   for (const Options::Screenshot& shot : options.screenshots)
     if (!apart("--screenshot", shot.path)) return false;
+  return true;
+}
+
+/// Refuses a screen before anything of its size is made: headless, one larger than the
+/// software renderer draws; in a window, one whose frame and screen-sized pictures alone would
+/// take more than half the machine's memory.
+bool ScreenFits(Options::Size size, bool headless, std::string& error) {
+  if (headless && (size.width > Renderer::kSoftwareLargestSide || size.height > Renderer::kSoftwareLargestSide)) {
+    error = "--size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+            " is larger than the renderer's largest texture, " + std::to_string(Renderer::kSoftwareLargestSide) +
+            "x" + std::to_string(Renderer::kSoftwareLargestSide);
+    return false;
+  }
+#if !defined(__EMSCRIPTEN__)
+  // The frame, the backdrop and a couple of full-screen pictures, four bytes a pixel.
+  constexpr double kScreenCopies = 4;
+  const double needed = kScreenCopies * 4 * size.width * static_cast<double>(size.height);
+  const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+  if (memory > 0 && needed > memory / 2) {
+    error = "--size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " needs about " +
+            std::to_string(static_cast<long long>(needed / (1 << 20))) + " MB for its pictures, more than half of " +
+            "this machine's " + std::to_string(static_cast<long long>(memory / (1 << 20))) + " MB";
+    return false;
+  }
+#endif
   return true;
 }
 
@@ -346,6 +372,11 @@ bool App::StartDrawing() {
   const Options& opts = r.options;
   r.renderer = std::make_unique<Renderer>();
   const Options::Size size = opts.ResolvedSize();
+  if (std::string error; !ScreenFits(size, opts.headless, error)) {
+    Warn("%s", error.c_str());
+    r.exitCode = 2;
+    return false;
+  }
   r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
                             : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
   if (!r.drawing) {

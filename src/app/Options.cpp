@@ -15,8 +15,8 @@
 namespace hm {
 namespace {
 
-constexpr int kMinSide = 16;
-constexpr int kMaxSide = 16384;
+constexpr int kMinSide = Options::kMinSide;
+constexpr int kMaxSide = Options::kMaxSide;
 constexpr Options::Size kWindowSize{1280, 720};
 constexpr Options::Size kHeadlessSize{1920, 1080};
 
@@ -110,7 +110,7 @@ const OptionSpec kOptions[] = {
     {"--frames", true, [](std::string_view v, Options& o, std::string& w) { return ParseCount(v, o.frames, w); }},
     {"--blade", true,
      [](std::string_view v, Options& o, std::string& w) {
-         return ParseUnsigned<int>(v, content::kBladeCount - 1, o.blade, w);
+         return ParseUnsigned<int>(v, Options::MaxBlade(), o.blade, w);
      }},
     {"--seed", true,
      [](std::string_view v, Options& o, std::string& w) {
@@ -137,6 +137,8 @@ const OptionSpec* FindOption(std::string_view name) {
 }
 
 }  // namespace
+
+int Options::MaxBlade() { return content::kBladeCount - 1; }
 
 Options::Size Options::ResolvedSize() const {
     if (sizeGiven) return {width, height};

@@ -9,6 +9,12 @@ namespace hm {
 
 /// How one run of the game was asked to behave, from its command line.
 struct Options {
+    /// The sides --size takes, pixels; a recording's start is held to them too.
+    static constexpr int kMinSide = 16;
+    static constexpr int kMaxSide = 16384;
+    /// The highest --blade (and a recording's start blade); -1 keeps the stored one.
+    static int MaxBlade();
+
     /// Frame size in pixels.
     struct Size {
         int width = 0;

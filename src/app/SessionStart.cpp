@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "app/Options.h"
 #include "platform/ads/AdKey.h"
+#include "platform/gfx/Renderer.h"
 
 namespace hm {
 
@@ -10,8 +12,9 @@ namespace {
 
 // Well formed and plainly no one's: the built-in ad service only checks the form.
 const std::string kStandInAdKey(AdKey::kLength, '0');
-// Screen sides and store keys beyond these come from no session of this game.
-constexpr int kMaxSide = 65536;
+// A start stands in for the options, so it is held to their ranges, and to the largest screen
+// the renderer draws; store keys beyond these come from no session of this game.
+constexpr int kMaxSide = Renderer::kSoftwareLargestSide;
 constexpr size_t kMaxStoreKey = 256;
 constexpr size_t kMaxStoreText = 1 << 20;
 
@@ -106,8 +109,9 @@ bool SessionStart::FromJson(const nlohmann::json& j, SessionStart& out, std::str
   SessionStart s;
   long long width = 0, height = 0, scene = 0, blade = 0;
   if (!Seed(j, "seed", s.seed, error) || !Seed(j, "waveSeed", s.waveSeed, error) ||
-      !Whole(j, "width", 1, kMaxSide, width, error) || !Whole(j, "height", 1, kMaxSide, height, error) ||
-      !Whole(j, "scene", 0, 1000, scene, error) || !Whole(j, "blade", -1, 1000, blade, error) ||
+      !Whole(j, "width", Options::kMinSide, kMaxSide, width, error) ||
+      !Whole(j, "height", Options::kMinSide, kMaxSide, height, error) || !Whole(j, "scene", 0, 1000, scene, error) ||
+      !Whole(j, "blade", -1, Options::MaxBlade(), blade, error) ||
       !Flag(j, "debugKeys", s.debugKeys, error) || !Flag(j, "ads", s.ads, error) || !Store(j, s.store, error) ||
       !ReadConfig(j, s.ads, s.config, error))
     return false;

@@ -82,6 +82,13 @@ struct BadRecording {
   std::string expectedInMessage;
 };
 
+// The start line with one of its fields changed.
+std::string Changed(const std::string& startLine, const char* field, long long value) {
+  nlohmann::json j = nlohmann::json::parse(startLine);
+  j["start"][field] = value;
+  return j.dump() + "\n";
+}
+
 TEST_F(ReplayTest, BadOrCutShortRecordingsStopBeforeTheFirstFrame) {
   // A good start, from a real recording, and a good frame.
   const fs::path good = dir / "good.rec";
@@ -105,6 +112,22 @@ TEST_F(ReplayTest, BadOrCutShortRecordingsStopBeforeTheFirstFrame) {
        "event \"down\" takes 2 values"},
       {"lines after the end", start + "{\"end\":0}\n" + frame, "nothing may follow"},
       {"bad start", "{\"hackmireRecording\":1,\"start\":{\"seed\":-1}}\n{\"end\":0}\n", "\"seed\""},
+      {"format given as a text", "{\"hackmireRecording\":\"1\",\"start\":{}}\n{\"end\":0}\n", ":1: not a recording"},
+      // A stack overflow in the reading once; now the shape of a line is looked at before it is read.
+      {"start nested two hundred thousand deep",
+       "{\"hackmireRecording\":1,\"start\":" + std::string(200000, '[') + std::string(200000, ']') + "}\n{\"end\":0}\n",
+       ":1: nested deeper than 32 levels"},
+      {"frame nested too deep", start + "{\"dt\":0.1,\"input\":" + std::string(40, '[') + std::string(40, ']') + "}\n",
+       ":2: nested deeper"},
+      {"more values than a frame holds",
+       start + "{\"dt\":0.1,\"input\":[0" + [] { std::string zeros; for (int i = 0; i < 150000; ++i) zeros += ",0"; return zeros; }() + "]}\n",
+       ":2: more than 100000 values"},
+      {"a line longer than any frame", start + "{\"dt\":0.1,\"x\":\"" + std::string(5 << 20, 'x') + "\"}\n{\"end\":1}\n",
+       ":2: longer than any line"},
+      {"screen larger than the renderer draws", Changed(start, "width", 65536) + "{\"end\":0}\n",
+       "\"width\" must be a whole number 16..8192"},
+      {"screen smaller than --size takes", Changed(start, "height", 15) + "{\"end\":0}\n", "\"height\""},
+      {"blade past the last", Changed(start, "blade", 1000) + "{\"end\":0}\n", "\"blade\" must be a whole number -1.."},
   };
   for (const BadRecording& c : cases) {
     const fs::path file = dir / "bad.rec", state = dir / "never.json";

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // Every target of fuzz/targets, each with its seeds (and any finding added since) under
 // fuzz/corpus/<name>/. A target that crashes on one of them aborts this test with its name.
 const char* const kTargets[] = {"script",     "config",    "options",    "stored_texts", "stored_numbers", "store_file",
-                                "store_log",  "file_kinds", "bundle",    "bundle_png",   "bundle_http"};
+                                "store_log",  "file_kinds", "bundle",    "bundle_png",   "bundle_http",    "recording"};
 
 class CorpusReplayTest : public ::testing::TestWithParam<const char*> {
  protected:

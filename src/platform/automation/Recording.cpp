@@ -1,12 +1,18 @@
 #include "platform/automation/Recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "platform/services/OutputFile.h"
-#include "platform/services/TextFile.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -144,52 +150,195 @@ bool ParseFrame(const nlohmann::json& j, RecordedFrame& frame, std::string& what
   return true;
 }
 
+
+/// Counts what a line holds as the parser meets it, keeping nothing, and stops at the first
+/// level or value too many: the tree a line is then read into is bounded before it is built.
+class LineShape : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(); }
+  bool key(string_t&) override { return Value(); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  bool tooDeep = false, tooMany = false;
+
+ private:
+  bool Value() {
+    tooMany = ++values_ > Recording::kMaxLineValues;
+    return !tooMany;
+  }
+  bool Open() {
+    tooDeep = ++depth_ > Recording::kMaxDepth;
+    return !tooDeep && Value();
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  size_t depth_ = 0, values_ = 0;
+};
+
+/// False, with what, for a line nested deeper or holding more values than any recording's.
+/// A line that is no JSON passes: the parse after says so.
+bool Bounded(const std::string& row, std::string& what) {
+  LineShape shape;
+  nlohmann::json::sax_parse(row, &shape, nlohmann::json::input_format_t::json, true);
+  if (shape.tooDeep) what = "nested deeper than " + std::to_string(Recording::kMaxDepth) + " levels";
+  else if (shape.tooMany) what = "more than " + std::to_string(Recording::kMaxLineValues) + " values on one line";
+  else return true;
+  return false;
+}
+
 }  // namespace
 
+LineSource::LineSource(std::FILE* file) : file_(file), buffer_(size_t{1} << 16) {}
+LineSource::LineSource(std::string_view text) : text_(text) {}
+
+void LineSource::Rewind() {
+  if (file_) std::rewind(file_);
+  at_ = pos_ = got_ = 0;
+  done_ = false;
+}
+
+LineSource::Got LineSource::Next(std::string& line, size_t limit) {
+  line.clear();
+  if (done_) return Got::End;
+  if (!file_) {
+    if (at_ >= text_.size()) return Got::End;
+    const size_t newline = text_.find('\n', at_);
+    const size_t stop = newline == std::string_view::npos ? text_.size() : newline;
+    if (stop - at_ > limit) return done_ = true, Got::TooLong;
+    line.assign(text_.substr(at_, stop - at_));
+    at_ = newline == std::string_view::npos ? text_.size() : newline + 1;
+    return newline == std::string_view::npos ? Got::LastLine : Got::Line;
+  }
+  // Read in pieces, never past the limit: a line of a gigabyte is refused having read a few MB.
+  bool any = false;
+  while (true) {
+    if (pos_ == got_) {
+      got_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+      pos_ = 0;
+      if (got_ == 0) break;
+    }
+    any = true;
+    const char* from = buffer_.data() + pos_;
+    const void* newline = std::memchr(from, '\n', got_ - pos_);
+    const size_t take = newline ? static_cast<size_t>(static_cast<const char*>(newline) - from) : got_ - pos_;
+    line.append(from, take);
+    pos_ += take + (newline ? 1 : 0);
+    if (line.size() > limit) return done_ = true, Got::TooLong;
+    if (newline) return Got::Line;
+  }
+  done_ = true;
+  if (std::ferror(file_)) return Got::Failed;
+  return any ? Got::LastLine : Got::End;
+}
+
 bool Recording::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, "recording", kMaxFileBytes, text, error)) return false;
+  // A pipe with no writer would hold a plain open until one comes.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open recording " + Quote(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    error = "recording " + Quote(path) + " is not a regular file";
+    return false;
+  }
+  if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+    close(fd);
+    error = "recording " + Quote(path) + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    error = "cannot open recording " + Quote(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool read = Read(LineSource(file), path, error);
+  std::fclose(file);
+  return read;
+}
+
+bool Recording::Parse(std::string_view text, const std::string& name, std::string& error) {
+  return Read(LineSource(text), name, error);
+}
+
+bool Recording::Read(LineSource&& source, const std::string& name, std::string& error) {
+  // Looked through once without keeping anything, so that a bad line at the end of a long
+  // file costs no memory; only a whole, good file is read again and kept.
+  if (!ReadLines(source, name, nullptr, nullptr, error)) return false;
+  source.Rewind();
   nlohmann::json start;
   std::vector<RecordedFrame> frames;
-  std::optional<long long> end;
-  int line = 0;
-  auto fail = [&](const std::string& what) {
-    error = path + ":" + std::to_string(line) + ": " + what;
-    return false;
-  };
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t newline = text.find('\n', at);
-    const std::string_view row(text.data() + at, (newline == std::string::npos ? text.size() : newline) - at);
-    at = newline == std::string::npos ? text.size() : newline + 1;
-    ++line;
-    if (end) return fail("nothing may follow the \"end\" line");
-    const nlohmann::json j = nlohmann::json::parse(row, nullptr, false);
-    if (j.is_discarded()) return fail(newline == std::string::npos ? "cut short" : "not a JSON line");
-    if (line == 1) {
-      if (!j.is_object() || j.value("hackmireRecording", 0) != kFormat || !j.contains("start") ||
-          !j["start"].is_object())
-        return fail("not a recording of this game (format " + std::to_string(kFormat) + ")");
-      start = j["start"];
-      continue;
-    }
-    if (j.is_object() && j.contains("end")) {
-      if (j.size() != 1 || !j["end"].is_number_integer()) return fail("the \"end\" line is {\"end\": FRAMES}");
-      end = j["end"].get<long long>();
-      if (*end != static_cast<long long>(frames.size()))
-        return fail("the recording ends after " + std::to_string(*end) + " frames but holds " +
-                    std::to_string(frames.size()));
-      continue;
-    }
-    RecordedFrame frame;
-    std::string what;
-    if (!ParseFrame(j, frame, what)) return fail(what);
-    frames.push_back(std::move(frame));
-  }
-  if (line == 0) return fail("empty");
-  if (!end) return fail("cut short: no \"end\" line after frame " + std::to_string(frames.size()));
+  if (!ReadLines(source, name, &start, &frames, error)) return false;
   start_ = std::move(start);
   frames_ = std::move(frames);
+  return true;
+}
+
+bool Recording::ReadLines(LineSource& source, const std::string& name, nlohmann::json* start,
+                          std::vector<RecordedFrame>* frames, std::string& error) {
+  std::optional<long long> end;
+  long long frameCount = 0;
+  long long line = 0;
+  auto fail = [&](const std::string& what) {
+    error = name + ":" + std::to_string(line) + ": " + what;
+    return false;
+  };
+  std::string row;
+  while (true) {
+    const LineSource::Got got = source.Next(row, kMaxLineBytes);
+    if (got == LineSource::Got::End) break;
+    ++line;
+    if (got == LineSource::Got::Failed) return fail(std::string("cannot read: ") + std::strerror(errno));
+    if (got == LineSource::Got::TooLong)
+      return fail("longer than any line of a recording (" + std::to_string(kMaxLineBytes >> 20) + " MB)");
+    if (end) return fail("nothing may follow the \"end\" line");
+    std::string what;
+    if (!Bounded(row, what)) return fail(what);
+    try {
+      const nlohmann::json j = nlohmann::json::parse(row, nullptr, false);
+      if (j.is_discarded()) return fail(got == LineSource::Got::LastLine ? "cut short" : "not a JSON line");
+      if (line == 1) {
+        const auto format = j.is_object() ? j.find("hackmireRecording") : j.end();
+        if (!j.is_object() || format == j.end() || !format->is_number_integer() || *format != kFormat ||
+            !j.contains("start") || !j["start"].is_object())
+          return fail("not a recording of this game (format " + std::to_string(kFormat) + ")");
+        if (start) *start = j["start"];
+        continue;
+      }
+      if (j.is_object() && j.contains("end")) {
+        if (j.size() != 1 || !j["end"].is_number_integer()) return fail("the \"end\" line is {\"end\": FRAMES}");
+        end = j["end"].get<long long>();
+        if (*end != frameCount)
+          return fail("the recording ends after " + std::to_string(*end) + " frames but holds " +
+                      std::to_string(frameCount));
+        continue;
+      }
+      RecordedFrame frame;
+      if (!ParseFrame(j, frame, what)) return fail(what);
+      ++frameCount;
+      if (frames) frames->push_back(std::move(frame));
+    } catch (const nlohmann::json::exception& e) {
+      // Every field is looked at before it is read; this is what slips past all the same.
+      return fail(std::string("a value of the wrong kind (") + e.what() + ")");
+    }
+  }
+  if (line == 0) return fail("empty");
+  if (!end) return fail("cut short: no \"end\" line after frame " + std::to_string(frameCount));
   return true;
 }
 

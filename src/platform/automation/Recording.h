@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,27 @@ struct RecordedFrame {
   int width = 0;
   int height = 0;
   bool operator==(const RecordedFrame&) const = default;
+};
+
+/// The lines of a recording, from a file or from memory, each read only up to a limit.
+class LineSource {
+ public:
+  explicit LineSource(std::FILE* file);
+  explicit LineSource(std::string_view text);
+  /// Line: a line and its newline. LastLine: a line without one, at the end. TooLong: a
+  /// line over the limit, not read further. End: nothing more. Failed: the file could not be read.
+  enum class Got { Line, LastLine, TooLong, End, Failed };
+  Got Next(std::string& line, size_t limit);
+  /// Back to the first line.
+  void Rewind();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string_view text_;
+  size_t at_ = 0;  ///< in text_
+  std::vector<char> buffer_;
+  size_t pos_ = 0, got_ = 0;  ///< in buffer_
+  bool done_ = false;
 };
 
 /// A session written down so that it plays again exactly: how it started (the host's own
@@ -40,18 +62,31 @@ class Recording {
   /// Most events one frame may hold, and the longest key name.
   static constexpr size_t kMaxEventsPerFrame = 10000;
   static constexpr size_t kMaxKeyName = 64;
+  /// Longest line read, bytes: a frame of kMaxEventsPerFrame events, each of them a key of the
+  /// longest name with every byte escaped, fits; so does the start of any career's store.
+  static constexpr size_t kMaxLineBytes = size_t{4} << 20;
+  /// Deepest nesting of a line (a frame's events are three levels down), and most values
+  /// (numbers, texts, keys, lists) on one: a frame of kMaxEventsPerFrame events holds fewer.
+  static constexpr size_t kMaxDepth = 32;
+  static constexpr size_t kMaxLineValues = 100000;
 
   /// Reads a whole recording. False, with one line ("path:LINE: what") and the recording
   /// unchanged, for anything but a complete, well-formed file: the last line missing (cut
   /// short), a frame count that differs from it, a bad number or event, a file that is not
   /// regular or is over kMaxFileBytes.
   bool Load(const std::string& path, std::string& error);
+  /// As Load, from text in memory; name stands for the path in the message.
+  bool Parse(std::string_view text, const std::string& name, std::string& error);
 
   /// The host's start fields, as written.
   const nlohmann::json& Start() const { return start_; }
   const std::vector<RecordedFrame>& Frames() const { return frames_; }
 
  private:
+  bool Read(LineSource&& source, const std::string& name, std::string& error);
+  /// One pass over the lines: checks them all, and keeps the start and the frames where given.
+  static bool ReadLines(LineSource& source, const std::string& name, nlohmann::json* start,
+                        std::vector<RecordedFrame>* frames, std::string& error);
   nlohmann::json start_;
   std::vector<RecordedFrame> frames_;
 };
