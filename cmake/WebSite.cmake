@@ -1,8 +1,10 @@
-# Lays out the web app in WEB_DIR after the program is linked (cmake -P, from
+# Lays out the web app in WEB_DIR/site after the program is linked (cmake -P, from
 # hackmire_web_site): the program's files copied under names that carry the
 # build, the page, service worker and manifest filled in with those names, the
 # icons and the built-in promotion bundle, and a .gz (and .br when BROTLI is set)
-# beside every file that shrinks.
+# beside every file that shrinks. That folder is the app alone, as it is deployed.
+# Beside it, WEB_DIR/hackmire-test.html: the same page, but taking every option,
+# a script and a configuration from its address, for the tests; it is never deployed.
 foreach(var WEB_DIR SOURCE_DIR ICON_DIR PROMO GZIP STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "WebSite.cmake: ${var} not set")
@@ -30,7 +32,9 @@ else()
   set(HACKMIRE_BUILD "${digest}")
 endif()
 
-file(GLOB stale "${WEB_DIR}/hackmire-*")
+set(SITE "${WEB_DIR}/site")
+file(MAKE_DIRECTORY "${SITE}")
+file(GLOB stale "${SITE}/hackmire-*")
 foreach(file ${stale})
   get_filename_component(name "${file}" NAME)
   string(FIND "${name}" "hackmire-${HACKMIRE_BUILD}." at)
@@ -42,8 +46,8 @@ endforeach()
 set(compressed "")
 foreach(ext js wasm data)
   set(versioned "hackmire-${HACKMIRE_BUILD}.${ext}")
-  configure_file("${WEB_DIR}/hackmire.${ext}" "${WEB_DIR}/${versioned}" COPYONLY)
-  file(SIZE "${WEB_DIR}/${versioned}" size)
+  configure_file("${WEB_DIR}/hackmire.${ext}" "${SITE}/${versioned}" COPYONLY)
+  file(SIZE "${SITE}/${versioned}" size)
   string(TOUPPER "${ext}" key)
   set(HACKMIRE_${key} "${versioned}")
   set(HACKMIRE_${key}_BYTES ${size})
@@ -51,17 +55,20 @@ foreach(ext js wasm data)
 endforeach()
 
 foreach(icon icon-192.png icon-512.png icon-maskable-512.png)
-  configure_file("${ICON_DIR}/${icon}" "${WEB_DIR}/${icon}" COPYONLY)
+  configure_file("${ICON_DIR}/${icon}" "${SITE}/${icon}" COPYONLY)
 endforeach()
 # The built-in promotion bundle: fetched by the game after its first frame, from beside the page.
-configure_file("${PROMO}" "${WEB_DIR}/promo.zip" COPYONLY)
-configure_file("${SOURCE_DIR}/shell.html" "${WEB_DIR}/hackmire.html" @ONLY)
-configure_file("${SOURCE_DIR}/sw.js" "${WEB_DIR}/sw.js" @ONLY)
-configure_file("${SOURCE_DIR}/manifest.webmanifest" "${WEB_DIR}/manifest.webmanifest" COPYONLY)
+configure_file("${PROMO}" "${SITE}/promo.zip" COPYONLY)
+set(HACKMIRE_TEST_PAGE false)
+configure_file("${SOURCE_DIR}/shell.html" "${SITE}/hackmire.html" @ONLY)
+set(HACKMIRE_TEST_PAGE true)
+configure_file("${SOURCE_DIR}/shell.html" "${WEB_DIR}/hackmire-test.html" @ONLY)
+configure_file("${SOURCE_DIR}/sw.js" "${SITE}/sw.js" @ONLY)
+configure_file("${SOURCE_DIR}/manifest.webmanifest" "${SITE}/manifest.webmanifest" COPYONLY)
 list(APPEND compressed hackmire.html sw.js manifest.webmanifest)
 
 foreach(name ${compressed})
-  set(file "${WEB_DIR}/${name}")
+  set(file "${SITE}/${name}")
   execute_process(COMMAND "${GZIP}" -9 -n -k -f "${file}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gzip ${file} failed")

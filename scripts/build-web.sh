@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser build into build/web: the page hackmire.html, its manifest, icons and
-# service worker, and the program's script, wasm and data under names that carry the build,
-# each with its .gz (and .br where brotli is installed). Its libraries are made first when
+# Builds the browser build into build/web and lays the app out alone in build/web/site, the
+# folder to deploy: the page hackmire.html, its manifest, icons and service worker, and the
+# program's script, wasm and data under names that carry the build, each with its .gz (and
+# .br where brotli is installed). The tests' page, build/web/hackmire-test.html, stays outside. Its libraries are made first when
 # missing. The promotion bundle and the icons are drawn by a desktop build: DESKTOP_BUILD
 # names its folder; without it an existing desktop build under build/ is used, and only when
 # there is none is build/host made for them.
@@ -54,4 +55,4 @@ emcmake cmake --preset web -DHACKMIRE_PROMO_BUNDLE="$host/promo.zip" -DHACKMIRE_
 say "compiling and linking the page (log: build/web-compile.log)"
 cmake --build --preset web -j "${HACKMIRE_JOBS:-$(nproc)}" >build/web-compile.log 2>&1 ||
   { tail -n 40 build/web-compile.log >&2; exit 1; }
-say "done: build/web/hackmire.html, build $(cat build/web/web-site.stamp)"
+say "done: build/web/site/hackmire.html, build $(cat build/web/web-site.stamp)"

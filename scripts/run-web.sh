@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 port=${PORT:-8080}
 scripts/build-web.sh
 encodings="gzip"
-ls build/web/hackmire-*.wasm.br >/dev/null 2>&1 && encodings="brotli and gzip"
-echo "run-web: serving build/web ($encodings precompressed) on port $port; Ctrl-C stops it"
-echo "Hackmire in the browser: http://127.0.0.1:$port/hackmire.html"
-exec python3 scripts/web-server.py --port "$port" build/web
+ls build/web/site/hackmire-*.wasm.br >/dev/null 2>&1 && encodings="brotli and gzip"
+echo "run-web: serving build/web/site ($encodings precompressed) on port $port; Ctrl-C stops it"
+echo "Hackmire in the browser: http://127.0.0.1:$port/"
+exec python3 scripts/web-server.py --port "$port" build/web/site

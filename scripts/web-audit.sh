@@ -8,7 +8,7 @@
 # The machine's other work moves the figures from run to run, so it runs Lighthouse several
 # times (WEB_AUDIT_RUNS, 3 by default) and prints each figure's median.
 #
-# WEB_AUDIT_SITE names a page already laid out (another checkout's build/web, say) to audit
+# WEB_AUDIT_SITE names a page already laid out (another checkout's build/web/site, say) to audit
 # instead of building this tree's: two builds audited in turn on the same machine in the same
 # minutes compare, where figures from different hours do not.
 #
@@ -24,7 +24,7 @@ keep=${1:-}
 [ -z "$keep" ] || case $keep in /*) ;; *) keep=$caller/$keep ;; esac
 runs=${WEB_AUDIT_RUNS:-3}
 
-site=build/web
+site=build/web/site
 if [ -n "${WEB_AUDIT_SITE:-}" ]; then
   case $WEB_AUDIT_SITE in /*) site=$WEB_AUDIT_SITE ;; *) site=$caller/$WEB_AUDIT_SITE ;; esac
   [ -f "$site/hackmire.html" ] || { echo "web-audit: no hackmire.html in $site" >&2; exit 1; }

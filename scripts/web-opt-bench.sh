@@ -42,16 +42,22 @@ fi
 cp tests/web/optbench.mjs "$smoke/"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 scripts/web-server.py --port "$port" --quiet build/web-opt >/dev/null 2>&1 &
+# Each variant's app folder with the tests' page beside it, which takes the bench's options.
+rm -rf build/web-opt/served
+for v in "${variants[@]}"; do
+  mkdir -p "build/web-opt/served/$v"
+  cp -a "build/web-opt/$v/site/." "build/web-opt/$v/hackmire-test.html" "build/web-opt/served/$v/"
+done
+python3 scripts/web-server.py --port "$port" --quiet build/web-opt/served >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/O3/hackmire.html')" 2>/dev/null && break
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/O3/hackmire-test.html')" 2>/dev/null && break
   sleep 0.1
 done
 
 for v in "${variants[@]}"; do
-  wasm=$(ls build/web-opt/$v/hackmire-*.wasm)
+  wasm=$(ls build/web-opt/$v/site/hackmire-*.wasm)
   echo "${v}_wasm_mb: $(stat -c %s "$wasm" | awk '{printf "%.2f", $1 / 1e6}')"
   echo "${v}_wasm_gzip_mb: $(stat -c %s "$wasm.gz" | awk '{printf "%.2f", $1 / 1e6}')"
   [ -f "$wasm.br" ] && echo "${v}_wasm_brotli_mb: $(stat -c %s "$wasm.br" | awk '{printf "%.2f", $1 / 1e6}')"

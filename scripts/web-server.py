@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Serves the browser build the way a web host should: each file's precompressed copy
-(.br, else .gz) when the browser accepts it, with its Content-Encoding; the types the
-page needs (application/wasm streams its compilation); files whose names carry the
-build kept by browsers for a year, everything else checked on every visit.
+"""Serves the browser build's folder (build/web/site) the way a web host should: each file's
+precompressed copy (.br, else .gz) when the browser accepts it, with its Content-Encoding;
+the types the page needs (application/wasm streams its compilation); files whose names
+carry the build kept by browsers for a year, everything else checked on every visit.
 
-usage: web-server.py [--port PORT] [--bind ADDRESS] [--quiet] FOLDER
+Only that folder is served: a path that resolves outside it (through "..", an encoded one
+or a symbolic link) is not found. A connection idle for --idle-timeout seconds is closed,
+and at most --max-threads connections are served at once; more wait to be accepted.
+
+usage: web-server.py [--port PORT] [--bind ADDRESS] [--idle-timeout S] [--max-threads N] [--quiet] FOLDER
 """
 import argparse
 import email.utils
@@ -12,6 +16,8 @@ import http.server
 import os
 import re
 import sys
+import threading
+import urllib.parse
 
 TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -46,6 +52,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     root = '.'
     quiet = False
     protocol_version = 'HTTP/1.1'
+    # Seconds a connection may sit idle (or a request take to arrive) before it is closed.
+    timeout = 15
 
     def do_GET(self):
         self.serve(body=True)
@@ -55,17 +63,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def resolve(self):
         """The file a request path names inside the root, or None."""
-        path = self.path.split('?', 1)[0].split('#', 1)[0]
+        path = urllib.parse.unquote(self.path.split('?', 1)[0].split('#', 1)[0], errors='strict')
         if path.endswith('/'):
             path += 'hackmire.html'
         parts = [p for p in path.split('/') if p]
         if any(p in ('.', '..') or '\\' in p or '\0' in p for p in parts):
             return None
-        full = os.path.join(self.root, *parts)
-        return full if os.path.isfile(full) else None
+        # Symbolic links are followed only as far as the folder: whatever the path resolves to
+        # must lie inside it.
+        full = self.inside(os.path.join(self.root, *parts))
+        return full if full and os.path.isfile(full) else None
+
+    def inside(self, path):
+        """The path with its links resolved when that lies inside the root, else None."""
+        real = os.path.realpath(path)
+        return real if os.path.commonpath([real, self.root]) == self.root else None
 
     def serve(self, body):
-        full = self.resolve()
+        try:
+            full = self.resolve()
+        except (UnicodeDecodeError, ValueError):
+            full = None
         if full is None:
             self.send_error(404, 'Not found')
             return
@@ -75,8 +93,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         chosen = full
         codings = accepted(self.headers.get('Accept-Encoding', ''))
         for candidate, suffix in (('br', '.br'), ('gzip', '.gz')):
-            if candidate in codings and os.path.isfile(full + suffix):
-                coding, chosen = candidate, full + suffix
+            copy = self.inside(full + suffix)
+            if candidate in codings and copy and os.path.isfile(copy):
+                coding, chosen = candidate, copy
                 break
         stat = os.stat(chosen)
         modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
@@ -107,10 +126,36 @@ class Handler(http.server.BaseHTTPRequestHandler):
             sys.stderr.write('%s %s\n' % (self.log_date_time_string(), format % args))
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """A thread per connection, up to a bound: the next connection is accepted only once a
+    thread is free, and waits in the listening queue meanwhile."""
+    daemon_threads = True
+
+    def __init__(self, address, handler, max_threads):
+        self.slots = threading.BoundedSemaphore(max_threads)
+        super().__init__(address, handler)
+
+    def process_request(self, request, client_address):
+        self.slots.acquire()
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            self.slots.release()
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+
 def main():
     parser = argparse.ArgumentParser(description='Serves the browser build.')
     parser.add_argument('--port', type=int, default=8080)
     parser.add_argument('--bind', default='127.0.0.1')
+    parser.add_argument('--idle-timeout', type=float, default=15, help='seconds before an idle connection is closed')
+    parser.add_argument('--max-threads', type=int, default=32, help='connections served at once')
     parser.add_argument('--quiet', action='store_true', help='no line per request')
     parser.add_argument('folder')
     args = parser.parse_args()
@@ -118,13 +163,15 @@ def main():
         os.path.join(args.folder, d, 'hackmire.html') for d in (os.listdir(args.folder) if os.path.isdir(args.folder) else [])]
     if not any(os.path.isfile(p) for p in pages):
         sys.exit('web-server: no hackmire.html in %s: build the page first (scripts/build-web.sh)' % args.folder)
-    Handler.root = os.path.abspath(args.folder)
+    if args.idle_timeout <= 0 or args.max_threads < 1:
+        sys.exit('web-server: --idle-timeout must be above 0 and --max-threads at least 1')
+    Handler.root = os.path.realpath(args.folder)
     Handler.quiet = args.quiet
+    Handler.timeout = args.idle_timeout
     try:
-        server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
+        server = Server((args.bind, args.port), Handler, args.max_threads)
     except OSError as e:
         sys.exit('web-server: cannot listen on %s:%d: %s' % (args.bind, args.port, e.strerror))
-    server.daemon_threads = True
     try:
         server.serve_forever()
     except KeyboardInterrupt:

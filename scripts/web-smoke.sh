@@ -69,13 +69,17 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" "${args[@]}" --prefs 
   --script tests/web/swipe.txt --screenshot "$out/desktop.png@$shot_frame" --state-out "$out/desktop.json" \
   >"$out/desktop.log" 2>&1 || { cat "$out/desktop.log" >&2; exit 1; }
 
-# Files the page fetches over http, beside it.
-mkdir -p build/web/smoke-files
-cp "$(dirname "$desktop")/promo.zip" build/web/smoke-files/promo.zip
+# The app's folder deployed as a host would have it, with the tests' page (which takes every
+# option from its address) and the files the page fetches over http beside it.
+served=$out/site
+mkdir -p "$served/smoke-files"
+cp -a build/web/site/. "$served/"
+cp build/web/hackmire-test.html "$served/"
+cp "$(dirname "$desktop")/promo.zip" "$served/smoke-files/promo.zip"
 
 # A free port on the loopback address, then the page's files served from it.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 scripts/web-server.py --port "$port" --quiet build/web >"$out/http.log" 2>&1 &
+python3 scripts/web-server.py --port "$port" --quiet "$served" >"$out/http.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/hackmire.html')" 2>/dev/null && break
@@ -86,4 +90,4 @@ json() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
 WEB_SMOKE_OUT=$out WEB_SMOKE_ARGS=$(json "${args[@]}") WEB_SMOKE_SCRIPT=tests/web/swipe.txt \
 WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_DESKTOP=$desktop WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
 WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt WEB_SMOKE_SERVER_PID=$server \
-  timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire.html" "$out/desktop.png" "$out/desktop.json"
+  timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire-test.html" "$out/desktop.png" "$out/desktop.json"

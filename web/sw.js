@@ -22,12 +22,21 @@ self.addEventListener('activate', (event) => {
 
 // The cached build first, so a start never waits on the network; anything else (a promotion
 // bundle from elsewhere, a file of a newer build) goes to the network as it would without us.
-// The page's address carries the command line in its query, which the cached copy ignores.
+// The page's address carries options in its query, which the cached copy ignores; the folder's
+// own address is the page, as a web host answers it. Another page of the folder opened online
+// (the tests' page) is kept too, so it opens offline as well.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const page = new URL(request.url).pathname.endsWith('/hackmire.html');
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: page }))
-    .then((hit) => hit || fetch(request)));
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const page = request.mode === 'navigate' || url.pathname.endsWith('.html');
+  const folder = new URL('./', self.registration.scope).pathname;
+  const key = url.pathname === folder ? new URL('hackmire.html', self.registration.scope).href : request;
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const hit = await cache.match(key, { ignoreSearch: page });
+    if (hit) return hit;
+    const response = await fetch(request);
+    if (page && request.mode === 'navigate' && response.ok) await cache.put(url.origin + url.pathname, response.clone());
+    return response;
+  }));
 });

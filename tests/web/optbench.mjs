@@ -3,7 +3,7 @@
 // frames cap it at 60), the median of the frames' own work in ms (which nothing caps) and
 // the first frame's time after navigation.
 //
-// usage: node optbench.mjs BASE_URL ROUNDS VARIANT...   (pages at BASE_URL/VARIANT/hackmire.html)
+// usage: node optbench.mjs BASE_URL ROUNDS VARIANT...   (pages at BASE_URL/VARIANT/hackmire-test.html)
 import fs from 'node:fs';
 import puppeteer from 'puppeteer-core';
 
@@ -29,7 +29,7 @@ try {
       const q = new URLSearchParams();
       for (const a of ['--size', '1280x720', '--frames', '600', '--seed', '3', '--scene', '1']) q.append('arg', a);
       q.set('script', busy);
-      await page.goto(`${base}/${v}/hackmire.html?${q}`, { waitUntil: 'load' });
+      await page.goto(`${base}/${v}/hackmire-test.html?${q}`, { waitUntil: 'load' });
       await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 180000, polling: 100 });
       const f = await page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0];

@@ -214,6 +214,29 @@ try {
   const expAgain = again && again.game ? again.game.exp : undefined;
   check('a reload keeps the stored experience', expAgain === exp, `exp after reload ${expAgain}`);
 
+  // A link is no command line: the page a player opens drops the options that would write a
+  // file or name the saves (this one would write the run's account over the store), so the
+  // store reads the same after it as before.
+  const probe = ['--headless', '--frames', '5', '--scene', 'Menu', ...saves, '--state-out', '/tmp/probe.json'];
+  await runToExit(page, address(probe));
+  const storeBefore = JSON.parse((await readFile(page, '/tmp/probe.json', false)) || 'null');
+  const linkPage = await browser.newPage();
+  const ignored = [];
+  linkPage.on('console', (m) => { if (/not taken by this page/.test(m.text())) ignored.push(m.text()); });
+  linkPage.on('pageerror', (e) => pageErrors.push(String(e)));
+  await linkPage.goto(base.replace(/[^/]*$/, '') +
+    'hackmire.html?arg=--frames&arg=30&arg=--state-out&arg=%2Fsaves%2Fprefs.sqlite&script=quit&config=%7B%7D', { waitUntil: 'load' });
+  await linkPage.waitForFunction('Module.hackmireFrames > 90', { timeout: 60000, polling: 50 });
+  const linkRan = await linkPage.evaluate(() => window.hackmireExitCode === undefined && args.length === 0);
+  await linkPage.evaluate(() => new Promise((done) => FS.syncfs(false, () => done())));
+  await linkPage.close();
+  await runToExit(page, address(probe));
+  const storeAfter = JSON.parse((await readFile(page, '/tmp/probe.json', false)) || 'null');
+  const same = storeBefore && storeAfter && JSON.stringify(storeBefore.store) === JSON.stringify(storeAfter.store);
+  check('a link with file options leaves the store as it was', same && storeAfter.store.exp === exp && linkRan && ignored.length > 0,
+        `exp ${storeBefore && storeBefore.store.exp} then ${storeAfter && storeAfter.store.exp}, ` +
+        `running past frame 30 with no option taken ${linkRan}, ${ignored.length} refusals logged`);
+
   // The web app: a manifest linked from the page that Chromium reads without a complaint,
   // icons of the sizes it names, and a page Chromium would install.
   const linked = await page.evaluate(() => {
@@ -455,6 +478,10 @@ try {
   const o = offline && offline.menu;
   check('and the menu shows its built-in bundle', o && o.loaded === true && o.sprites > 0,
         o ? `loaded ${o.loaded}, ${o.sprites} frames, error ${o.bundleError}` : 'no menu state');
+  // The folder's own address, as a player's bookmark holds it, starts offline too.
+  const rootStarted = await page.goto(base.replace(/[^/]*$/, ''), { waitUntil: 'load' })
+    .then(() => page.waitForFunction('Module.hackmireFrames > 10', { timeout: 60000, polling: 50 })).then(() => true, (e) => String(e));
+  check('with the network off the folder\'s address starts the game', rootStarted === true, String(rootStarted));
   // Chromium's own complaints about the unreachable server are expected here.
   pageErrors.splice(offlineErrors).filter((e) => !/net::ERR_|request failed|ServiceWorker|Failed to fetch/.test(e))
     .forEach((e) => pageErrors.push(e));
