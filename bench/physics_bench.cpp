@@ -78,7 +78,7 @@ void BuildEngine(hm::World& world, bool play) {
   } else {
     hm::Object* ground = world.CreateObject("ground");
     ground->SetPosition(kGroundAt);
-    ground->AddComponent<hm::BoxCollider>()->size = kGroundSize;
+    ground->AddComponent<hm::BoxCollider>()->SetSize(kGroundSize);
   }
   for (int r = 0; r < kRagdolls; ++r) {
     hm::Object* root = world.CreateObject("ragdoll");
@@ -89,8 +89,8 @@ void BuildEngine(hm::World& world, bool play) {
       if (play) o->layer = kPlayLayer;
       o->SetLocalPosition({p.centre, 0});
       bodies.push_back(o->AddComponent<hm::RigidBody>());
-      if (p.circle) o->AddComponent<hm::CircleCollider>()->radius = p.size.x;
-      else o->AddComponent<hm::BoxCollider>()->size = p.size;
+      if (p.circle) o->AddComponent<hm::CircleCollider>()->SetRadius(p.size.x);
+      else o->AddComponent<hm::BoxCollider>()->SetSize(p.size);
       if (p.joinedTo < 0) continue;
       auto* hinge = o->AddComponent<hm::HingeJoint>();
       hinge->connectedBody = bodies[static_cast<size_t>(p.joinedTo)]->HandleOf<hm::RigidBody>();

@@ -42,9 +42,8 @@ Object* BuildStake(World& world) {
   sprite->sprite = GetSprite(world, "caveStake");
   sprite->sortingOrder = kStakeOrder;
   auto* body = t->AddComponent<RigidBody>();
-  body->useAutoMass = false;
-  body->mass = kStakeMass;
-  t->AddComponent<BoxCollider>()->size = kStakeCollider;
+  body->SetMass(kStakeMass);
+  t->AddComponent<BoxCollider>()->SetSize(kStakeCollider);
   t->AddComponent<PickCave>();
   return t;
 }

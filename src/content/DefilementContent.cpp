@@ -146,10 +146,10 @@ void AddDefilementBone(Object& part) {
   auto* sprite = bone->AddComponent<SpriteRenderer>();
   sprite->sortingOrder = kBoneOrder;
   if (auto* circle = part.GetComponent<CircleCollider>()) {
-    sprite->sprite = SkullSprite(*part.world(), circle->radius);
+    sprite->sprite = SkullSprite(*part.world(), circle->Radius());
   } else if (auto* box = part.GetComponent<BoxCollider>()) {
     // Narrower than the part, so the sick flesh still shows on both sides of the bone.
-    sprite->sprite = BoneSprite(*part.world(), box->size.x * 0.75f, box->size.y + box->size.x * 0.6f);
+    sprite->sprite = BoneSprite(*part.world(), box->Size().x * 0.75f, box->Size().y + box->Size().x * 0.6f);
   }
   // The bones stand out at first, then fade back into the sick flesh.
   bone->AddComponent<Bone>();

@@ -100,15 +100,15 @@ void BuildRagdoll(World& world, Vec2 at, float tilt, Color tint) {
     o->SetPosition(Vec3(at + p.centre.Rotated(tilt), 0));
     o->SetRotation(tilt);
     auto* body = o->AddComponent<RigidBody>();
-    body->angularDrag = 0.5f;
+    body->SetAngularDrag(0.5f);
     auto* sprite = o->AddComponent<SpriteRenderer>();
     sprite->color = tint;
     if (p.length == 0) {
-      o->AddComponent<CircleCollider>()->radius = kHeadRadius;
+      o->AddComponent<CircleCollider>()->SetRadius(kHeadRadius);
       sprite->sprite = HeadSprite(world, kHeadRadius);
       sprite->sortingOrder = 2;
     } else {
-      o->AddComponent<BoxCollider>()->size = {kLimbWidth, p.length};
+      o->AddComponent<BoxCollider>()->SetSize({kLimbWidth, p.length});
       sprite->sprite = SegmentSprite(world, kLimbWidth, p.length + kLimbWidth * 0.5f);
       sprite->sortingOrder = 1;
     }
@@ -150,9 +150,9 @@ void BuildDemoScene(World& world) {
   Object* floor = world.CreateObject("Floor");
   floor->SetPosition(Vec3{0, -4.5f, 0});
   auto* floorBody = floor->AddComponent<RigidBody>();
-  floorBody->bodyType = BodyType::Static;
+  floorBody->SetType(BodyType::Static);
   // The white square is 0.08 units; the scale stretches picture and collider alike.
-  floor->AddComponent<BoxCollider>()->size = {0.08f, 0.08f};
+  floor->AddComponent<BoxCollider>()->SetSize({0.08f, 0.08f});
   auto* floorSprite = floor->AddComponent<SpriteRenderer>();
   floorSprite->sprite = GetSprite(world, "white");
   floorSprite->color = {0.12f, 0.08f, 0.05f, 1};

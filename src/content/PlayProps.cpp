@@ -40,11 +40,11 @@ constexpr float kCameraEase[CircularSaw::kCameraSteps] = {0.4f, 0.8f, 1.2f, 1.5f
 
 Object* BuildWall(World& world, bool left) {
   Object* wall = world.CreateObject(left ? "Wall_L" : "Wall_R");
-  wall->AddComponent<RigidBody>()->bodyType = BodyType::Static;
+  wall->AddComponent<RigidBody>()->SetType(BodyType::Static);
   auto* box = wall->AddComponent<BoxCollider>();
-  box->size = kWallSize;
+  box->SetSize(kWallSize);
   // The wall's inner face stands where the component puts the wall, just off screen.
-  box->offset = {left ? -kWallSize.x / 2 : kWallSize.x / 2, 0};
+  box->SetOffset({left ? -kWallSize.x / 2 : kWallSize.x / 2, 0});
   wall->AddComponent<WallsPosDetect>()->left = left;
   return wall;
 }
@@ -66,8 +66,8 @@ void AddDisk(World& world, Object& wall) {
   Object* disk = world.CreateObject("Disk", &wall);
   disk->SetLocalPosition(kDiskOnWall);
   disk->SetLocalScale({kDiskScale, kDiskScale});
-  disk->AddComponent<RigidBody>()->bodyType = BodyType::Static;
-  disk->AddComponent<CircleCollider>()->radius = kDiskRadius;
+  disk->AddComponent<RigidBody>()->SetType(BodyType::Static);
+  disk->AddComponent<CircleCollider>()->SetRadius(kDiskRadius);
   disk->AddComponent<Disk>();
   // Only the picture turns: the collider stays a plain circle.
   Object* teeth = world.CreateObject("Teeth", disk);
@@ -126,10 +126,10 @@ void BuildGhostDetector(World& world) {
   Object* o = world.CreateObject("GhostDetecter");
   o->SetPosition(PlayField::kGhostDetectorCentre);
   auto* body = o->AddComponent<RigidBody>();
-  body->bodyType = BodyType::Static;
+  body->SetType(BodyType::Static);
   auto* box = o->AddComponent<BoxCollider>();
-  box->size = PlayField::kGhostDetectorSize;
-  box->isTrigger = true;
+  box->SetSize(PlayField::kGhostDetectorSize);
+  box->SetTrigger(true);
   o->AddComponent<GhostDetecter>();
 }
 

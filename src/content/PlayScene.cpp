@@ -83,18 +83,18 @@ void DressPart(Object& part, Stick kind, StickmanKind who) {
   sprite->color = TintOf(who);
   float width = 0.1f, length = 0.1f;
   if (auto* circle = part.GetComponent<CircleCollider>()) {
-    sprite->sprite = HeadSprite(*part.world(), circle->radius);
+    sprite->sprite = HeadSprite(*part.world(), circle->Radius());
     sprite->sortingOrder = kHeadOrder;
-    width = length = circle->radius * 2;
+    width = length = circle->Radius() * 2;
     if (Object* face = part.GetChild(0)) {
       auto* faceSprite = face->AddComponent<SpriteRenderer>();
-      faceSprite->sprite = FaceSprite(*part.world(), 0, circle->radius);
+      faceSprite->sprite = FaceSprite(*part.world(), 0, circle->Radius());
       faceSprite->sortingOrder = kFaceOrder;
     }
   } else if (auto* box = part.GetComponent<BoxCollider>()) {
-    width = box->size.x;
+    width = box->Size().x;
     // A little longer than the collider so neighbouring segments overlap at the joints.
-    length = box->size.y + box->size.x * 0.6f;
+    length = box->Size().y + box->Size().x * 0.6f;
     sprite->sprite = SegmentSprite(*part.world(), width, length);
     sprite->sortingOrder = kind == Stick::body_1 || kind == Stick::body_2 ? kTorsoOrder : kLimbOrder;
   }
@@ -221,10 +221,10 @@ void BuildPlayScene(World& world) {
   Object* zone = world.CreateObject("LoseZone");
   zone->SetPosition(PlayField::kLoseZoneCentre);
   auto* zoneBody = zone->AddComponent<RigidBody>();
-  zoneBody->bodyType = BodyType::Static;
+  zoneBody->SetType(BodyType::Static);
   auto* zoneCollider = zone->AddComponent<BoxCollider>();
-  zoneCollider->size = PlayField::kLoseZoneSize;
-  zoneCollider->isTrigger = true;
+  zoneCollider->SetSize(PlayField::kLoseZoneSize);
+  zoneCollider->SetTrigger(true);
   auto* health = zone->AddComponent<HealthManager>();
   health->spawners = ordinary;
 

@@ -66,16 +66,15 @@ class Builder {
     part->tag = kMeatTag;
     part->layer = world_.layers.NameToLayer(T::kLayer);
     auto* rb = part->AddComponent<RigidBody>();
-    rb->useAutoMass = false;
-    rb->mass = tuning_.mass;
-    rb->angularDrag = T::kAngularDrag;
+    rb->SetMass(tuning_.mass);
+    rb->SetAngularDrag(T::kAngularDrag);
     part->AddComponent<StickPart>()->SetStick(stick);
     return *part;
   }
 
   Object& Segment(const char* name, Stick stick, Vec2 position, Vec2 size) {
     Object& part = Part(name, stick, position);
-    part.AddComponent<BoxCollider>()->size = size;
+    part.AddComponent<BoxCollider>()->SetSize(size);
     return part;
   }
 
@@ -94,7 +93,7 @@ class Builder {
 
   void Build() {
     Object& head = Part("Head", Stick::head, {0, kHeadY});
-    head.AddComponent<CircleCollider>()->radius = T::kHeadRadius;
+    head.AddComponent<CircleCollider>()->SetRadius(T::kHeadRadius);
     world_.CreateTemplate("Face", &head)->SetActive(false);
     Object& body1 = Segment("Body_1", Stick::body_1, {0, kBody1Y}, {T::kTorsoWidth, T::kTorsoSegment});
     Object& body2 = Segment("Body_2", Stick::body_2, {0, kBody2Y}, {T::kTorsoWidth, T::kTorsoSegment});

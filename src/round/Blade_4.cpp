@@ -32,7 +32,7 @@ ParticleSystem* Gas(const Object& blade) {
 }
 
 void SetDrag(Object& part, float drag) {
-  if (auto* body = part.GetComponent<RigidBody>()) body->linearDrag = drag;
+  if (auto* body = part.GetComponent<RigidBody>()) body->SetLinearDrag(drag);
 }
 
 void ScaleBy(Object& o, float step) {

@@ -81,8 +81,8 @@ void CircularSaw::Run() {
     for (int c = 0; c < kParts; ++c)
       if (RigidBody* rb = BodyOf(*root, c)) {
         forces[i][static_cast<size_t>(c)] = rb->Velocity();
-        rb->linearDrag = kHoldDrag;
-        rb->angularDrag = kHoldDrag;
+        rb->SetLinearDrag(kHoldDrag);
+        rb->SetAngularDrag(kHoldDrag);
       }
   }
 }
@@ -119,8 +119,8 @@ Routine CircularSaw::Attack() {
     if (!root) continue;
     for (int c = 0; c < kParts; ++c)
       if (RigidBody* rb = BodyOf(*root, c)) {
-        rb->linearDrag = kReleaseDrag;
-        rb->angularDrag = kReleaseDrag;
+        rb->SetLinearDrag(kReleaseDrag);
+        rb->SetAngularDrag(kReleaseDrag);
         rb->SetVelocity(forces[i][static_cast<size_t>(c)] * kReleaseSpeed);
       }
   }

@@ -40,7 +40,7 @@ PictureTarget* PictureOf(Object& o) {
 void ScriptManager::Start() { StartRoutine(Life()); }
 
 Routine ScriptManager::Life() {
-  for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) rb->linearDrag = drag;
+  for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) rb->SetLinearDrag(drag);
   if (isBlue) {
     Spawner::notBlueStickman = false;
     if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kBlue);
@@ -125,8 +125,8 @@ Routine ScriptManager::BigHead() {
   Handle<Object> headHandle = head->GetHandle();
   if (auto* rb = head->GetComponent<RigidBody>()) {
     float mass = rb->Mass();
-    rb->useAutoMass = false;
-    if (mass > 0) rb->mass = mass;
+    rb->SetAutoMass(false);
+    if (mass > 0) rb->SetMass(mass);
   }
   head->SetLocalScale(head->LocalScale() + Vec2{kBigHeadGrowth, kBigHeadGrowth});
   Object* face = head->GetChild(0);

@@ -106,7 +106,7 @@ Routine StickPart::CheckPosition() {
   co_await WaitSeconds(kCheckPeriod);
   ScriptManager* c = sm.Get();
   if (c && c->sliced && object().Position().y < kFallThroughY && stick != Stick::head)
-    if (auto* box = GetComponent<BoxCollider>()) box->isTrigger = true;
+    if (auto* box = GetComponent<BoxCollider>()) box->SetTrigger(true);
   StartRoutine(CheckPosition());
 }
 
@@ -116,9 +116,9 @@ void StickPart::Slice() {
   if (r >= 8) {
     Vec3 offset;
     if (stick != Stick::head) {
-      if (auto* box = GetComponent<BoxCollider>()) offset.y = box->size.y * 0.5f;
+      if (auto* box = GetComponent<BoxCollider>()) offset.y = box->Size().y * 0.5f;
     } else if (auto* circle = GetComponent<CircleCollider>()) {
-      offset.y = -circle->radius;
+      offset.y = -circle->Radius();
     }
     Object* decal = Blood2::SpawnBlood(object(), offset);
     if (stick == Stick::head && decal) decal->SetLocalRotation(180);
@@ -139,8 +139,8 @@ void StickPart::BloodOnOtherStick(int32_t sign) {
     return;
   }
   float h = 0;
-  if (auto* box = GetComponent<BoxCollider>()) h = box->size.y;
-  else if (auto* circle = GetComponent<CircleCollider>()) h = 2 * circle->radius;
+  if (auto* box = GetComponent<BoxCollider>()) h = box->Size().y;
+  else if (auto* circle = GetComponent<CircleCollider>()) h = 2 * circle->Radius();
   Object* decal = Blood2::SpawnBlood(object(), Vec3{0, h * static_cast<float>(sign), 0});
   if (sign == -1 && decal) decal->SetLocalRotation(180);
 }

@@ -37,7 +37,7 @@ Routine TouchDetect::BehaiorGhost() {
   Object* parent = object().Parent();
   if (!parent) co_return;
   Handle<Object> root = parent->GetHandle();
-  ForEachBody(root, [](RigidBody& rb) { rb.gravityScale = 0; });
+  ForEachBody(root, [](RigidBody& rb) { rb.SetGravityScale(0); });
   for (int i = 0; i < kGhostBrakeFrames; ++i) {
     if (i > 0) co_await NextFrame();
     ForEachBody(root, [](RigidBody& rb) { rb.SetVelocity(rb.Velocity() / kGhostBrake); });

@@ -1,7 +1,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +32,13 @@ class PhysicsTest : public ::testing::Test {
     Object* o = world.CreateObject(name, parent);
     o->SetPosition(at);
     o->AddComponent<RigidBody>();
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
   }
   Object* Wall(const char* name, Vec2 at, Vec2 size = {1, 1}) {
     Object* o = world.CreateObject(name);
     o->SetPosition(at);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
   }
   static Vec2 At(const Object* o) { return o->Position().xy(); }
@@ -90,23 +92,22 @@ TEST_F(PhysicsTest, MassFollowsAreaDensityScaleOrTheFixedValue) {
     auto* rb = o->AddComponent<RigidBody>();
     auto* box = o->AddComponent<BoxCollider>();
     // Set after the components exist, as game code does.
-    box->size = c.size;
-    box->density = c.density;
-    rb->useAutoMass = c.autoMass;
-    rb->mass = c.fixedMass;
+    box->SetSize(c.size);
+    box->SetDensity(c.density);
+    if (c.autoMass) rb->SetAutoMass(true);
+    else rb->SetMass(c.fixedMass);
     EXPECT_NEAR(rb->Mass(), c.expected, 1e-3);
   }
 
   // A fixed mass keeps the centre where the shapes put it.
   Object* o = world.CreateObject("offset");
   auto* rb = o->AddComponent<RigidBody>();
-  o->AddComponent<BoxCollider>()->offset = {1, 0};
-  rb->useAutoMass = false;
-  rb->mass = 4;
+  o->AddComponent<BoxCollider>()->SetOffset({1, 0});
+  rb->SetMass(4);
   EXPECT_NEAR(rb->Mass(), 4, 1e-4);
   EXPECT_NEAR(rb->Box2DBody()->GetLocalCenter().x, 1, 1e-4);
 
-  rb->useAutoMass = true;
+  rb->SetAutoMass(true);
   EXPECT_NEAR(rb->Mass(), 1, 1e-4) << "back to density times area";
 }
 
@@ -115,15 +116,124 @@ TEST_F(PhysicsTest, DragSlowsABody) {
   Object* dragged = Body("dragged", {0, 5});
   for (Object* o : {free, dragged}) {
     auto* rb = o->GetComponent<RigidBody>();
-    rb->gravityScale = 0;
+    rb->SetGravityScale(0);
     rb->SetVelocity({5, 0});
   }
-  dragged->GetComponent<RigidBody>()->linearDrag = 2;
+  dragged->GetComponent<RigidBody>()->SetLinearDrag(2);
   Steps(50);
   EXPECT_NEAR(free->GetComponent<RigidBody>()->Velocity().x, 5, 1e-3);
   EXPECT_LT(dragged->GetComponent<RigidBody>()->Velocity().x, 1.0f);
   EXPECT_GT(dragged->GetComponent<RigidBody>()->Velocity().x, 0.0f);
   EXPECT_LT(At(dragged).x, At(free).x);
+}
+
+// ---------------------------------------------------------------- settings
+
+/// What a body and its shapes hold, both in the components and in Box2D.
+std::vector<float> SettingsSeen(RigidBody& rb, BoxCollider& box, CircleCollider& circle) {
+  const b2Body* b = rb.Box2DBody();
+  const b2Fixture* fb = box.Box2DFixture();
+  const b2Fixture* fc = circle.Box2DFixture();
+  const auto* polygon = static_cast<const b2PolygonShape*>(fb->GetShape());
+  return {static_cast<float>(rb.Type()), rb.UsesAutoMass() ? 1.0f : 0.0f, rb.FixedMass(), rb.LinearDrag(),
+          rb.AngularDrag(), rb.GravityScale(), rb.Mass(), b->GetLinearDamping(), b->GetAngularDamping(),
+          b->GetGravityScale(), b->GetMass(), box.Density(), box.Friction(), box.Bounciness(), box.Offset().x,
+          box.Size().x, box.Size().y, fb->GetDensity(), fb->GetFriction(), fb->GetRestitution(),
+          polygon->m_vertices[2].x, polygon->m_vertices[2].y, circle.Radius(), fc->GetShape()->m_radius};
+}
+
+TEST_F(PhysicsTest, SettersRefuseABadValueAtTheCallWithOneLineAndChangeNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody&, BoxCollider&, CircleCollider&)> set;
+    const char* logged;  ///< the setting the line names
+  } cases[] = {
+      {"mass 0", [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetMass(0); }, "mass 0"},
+      {"mass < 0", [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetMass(-2); }, "mass -2"},
+      {"mass NaN", [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetMass(std::nanf("")); }, "mass"},
+      {"linear drag < 0", [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetLinearDrag(-1); }, "linearDrag"},
+      {"angular drag infinite",
+       [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetAngularDrag(INFINITY); }, "angularDrag"},
+      {"gravity scale NaN",
+       [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetGravityScale(std::nanf("")); }, "gravityScale"},
+      {"no such body type",
+       [](RigidBody& rb, BoxCollider&, CircleCollider&) { rb.SetType(static_cast<BodyType>(7)); }, "body type"},
+      {"density < 0", [](RigidBody&, BoxCollider& box, CircleCollider&) { box.SetDensity(-1); }, "density"},
+      {"friction < 0", [](RigidBody&, BoxCollider& box, CircleCollider&) { box.SetFriction(-0.1f); }, "friction"},
+      {"bounciness over 1", [](RigidBody&, BoxCollider& box, CircleCollider&) { box.SetBounciness(1.5f); },
+       "bounciness"},
+      {"offset not finite",
+       [](RigidBody&, BoxCollider& box, CircleCollider&) { box.SetOffset({std::nanf(""), 0}); }, "offset"},
+      {"box width 0", [](RigidBody&, BoxCollider& box, CircleCollider&) { box.SetSize({0, 1}); }, "box size"},
+      {"radius < 0", [](RigidBody&, BoxCollider&, CircleCollider& circle) { circle.SetRadius(-0.5f); }, "radius"},
+  };
+  Object* o = world.CreateObject("settled");
+  auto* rb = o->AddComponent<RigidBody>();
+  auto* box = o->AddComponent<BoxCollider>();
+  auto* circle = o->AddComponent<CircleCollider>();
+  // Values other than the defaults, so that a refusal that fell back to a default would show.
+  rb->SetMass(2);
+  rb->SetLinearDrag(0.5f);
+  rb->SetAngularDrag(0.25f);
+  rb->SetGravityScale(0.75f);
+  box->SetSize({2, 0.5f});
+  box->SetDensity(3);
+  box->SetFriction(0.2f);
+  box->SetBounciness(0.1f);
+  box->SetOffset({0.5f, 0});
+  circle->SetRadius(0.3f);
+  Steps(1);
+  const std::vector<float> before = SettingsSeen(*rb, *box, *circle);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    c.set(*rb, *box, *circle);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("\"settled\" refused"), std::string::npos) << log;
+    Steps(1);
+    EXPECT_EQ(SettingsSeen(*rb, *box, *circle), before);
+  }
+}
+
+TEST_F(PhysicsTest, TheSyncPassesOnOnlyTheSettingsThatWereSet) {
+  Object* o = Body("body", {0, 0});
+  auto* rb = o->GetComponent<RigidBody>();
+  auto* box = o->GetComponent<BoxCollider>();
+  rb->SetGravityScale(0);
+  Steps(1);
+  // Written straight into Box2D, past the setters: a sync that read every setting would undo these.
+  b2Body* b = rb->Box2DBody();
+  b->SetLinearDamping(7);
+  b->SetAngularDamping(8);
+  box->Box2DFixture()->SetFriction(0.9f);
+  o->SetPosition(Vec2{1, 0});  // a move is synced, the settings are not
+  Steps(3);
+  EXPECT_EQ(b->GetLinearDamping(), 7);
+  EXPECT_EQ(b->GetAngularDamping(), 8);
+  EXPECT_FLOAT_EQ(box->Box2DFixture()->GetFriction(), 0.9f);
+
+  // A setting set again, even to its own value, is passed on alone.
+  rb->SetLinearDrag(rb->LinearDrag());
+  Steps(1);
+  EXPECT_EQ(b->GetLinearDamping(), 0);
+  EXPECT_EQ(b->GetAngularDamping(), 8);
+  EXPECT_FLOAT_EQ(box->Box2DFixture()->GetFriction(), 0.9f) << "the shape was not made again";
+
+  // A collider's setting makes its shape again, from all of its settings, and leaves the body's alone.
+  box->SetBounciness(0.5f);
+  Steps(1);
+  EXPECT_FLOAT_EQ(box->Box2DFixture()->GetFriction(), 0.4f);
+  EXPECT_FLOAT_EQ(box->Box2DFixture()->GetRestitution(), 0.5f);
+  EXPECT_EQ(b->GetAngularDamping(), 8);
+
+  // A new scale makes the shape again too.
+  box->Box2DFixture()->SetFriction(0.9f);
+  o->SetLocalScale({2, 2});
+  Steps(1);
+  EXPECT_FLOAT_EQ(box->Box2DFixture()->GetFriction(), 0.4f);
+  EXPECT_NEAR(rb->Mass(), 4, 1e-4);
 }
 
 TEST_F(PhysicsTest, SimulatedOffFreezesAndHidesFromQueries) {
@@ -174,7 +284,7 @@ TEST_F(PhysicsTest, RemovingTheRigidBodyLeavesAStaticCollider) {
 TEST_F(PhysicsTest, CodeMovesReachBox2D) {
   Object* parent = world.CreateObject("parent");
   Object* o = Body("box", {0, 0}, {1, 1}, parent);
-  o->GetComponent<RigidBody>()->gravityScale = 0;
+  o->GetComponent<RigidBody>()->SetGravityScale(0);
   Steps(1);
   o->SetPosition(Vec2{3, 4});
   Steps(1);
@@ -190,7 +300,7 @@ TEST_F(PhysicsTest, CodeMovesReachBox2D) {
 
   Object* k = Body("kinematic", {0, 0});
   auto* krb = k->GetComponent<RigidBody>();
-  krb->bodyType = BodyType::Kinematic;
+  krb->SetType(BodyType::Kinematic);
   krb->MovePosition({1, 0});
   Steps(1);
   EXPECT_NEAR(At(k).x, 1, 1e-4);
@@ -203,7 +313,7 @@ TEST_F(PhysicsTest, QueriesBetweenStepsSeeWhatCodePlacedAndRelayered) {
   Object* parent = world.CreateObject("parent");
   Object* placed = Body("placed", {-20, 0}, {1, 1}, parent);
   Object* cut = Body("cut", {3, 0});
-  for (Object* o : {placed, cut}) o->GetComponent<RigidBody>()->gravityScale = 0;
+  for (Object* o : {placed, cut}) o->GetComponent<RigidBody>()->SetGravityScale(0);
   Steps(1);
   EXPECT_EQ(physics.RaycastAll({-5, 0}, {1, 0}, 10).size(), 1u) << "only the cut one lies on the ray";
 
@@ -387,7 +497,7 @@ TEST_F(PhysicsTest, CircleFollowsTheWorldScale) {
     parent->SetLocalScale(c.parentScale);
     Object* head = world.CreateObject("head", parent);
     head->SetLocalScale(c.ownScale);
-    head->AddComponent<CircleCollider>()->radius = 0.5f;
+    head->AddComponent<CircleCollider>()->SetRadius(0.5f);
     EXPECT_EQ(physics.RaycastAll({x - 5, c.rayHeight * 0.5f}, {1, 0}, 10).size(), c.hit ? 1u : 0u);
   }
 
@@ -444,8 +554,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
     World w;
     Object* floor = w.CreateObject("floor");
     auto* floorBox = floor->AddComponent<BoxCollider>();
-    floorBox->size = {10, 1};
-    floorBox->isTrigger = c.trigger;
+    floorBox->SetSize({10, 1});
+    floorBox->SetTrigger(c.trigger);
     Object* box = w.CreateObject("box");
     box->SetPosition(Vec2{0, 2});
     box->AddComponent<RigidBody>();
@@ -536,7 +646,7 @@ TEST_F(PhysicsTest, PushFieldPushesAwayUntilRemoved) {
   field->strength = 20;
   Object* near = Body("near", {1, 0});
   Object* far = Body("far", {-5, 0});
-  for (Object* o : {near, far}) o->GetComponent<RigidBody>()->gravityScale = 0;
+  for (Object* o : {near, far}) o->GetComponent<RigidBody>()->SetGravityScale(0);
 
   Steps(10);
   auto* rb = near->GetComponent<RigidBody>();

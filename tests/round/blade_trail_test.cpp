@@ -97,7 +97,7 @@ TEST_F(BladeTrailTest, FirstHitStepOnlyWhenTheNearestHitIsMeat) {
   Object* wall = world.CreateObject("Wall");
   Vec2 head = Part(guarded, "Head")->Position().xy();
   wall->SetPosition(Vec3{head - Vec2{0.6f, 0}, 0});
-  wall->AddComponent<BoxCollider>()->size = {0.1f, 0.1f};
+  wall->AddComponent<BoxCollider>()->SetSize({0.1f, 0.1f});
   const int sliced = world.layers.Find(kSlicedLayer);
 
   Swipe({head - Vec2{1.5f, 0}, head - Vec2{0.7f, 0}});

@@ -55,7 +55,7 @@ class CircularSawTest : public SceneTest {
     o->SetPosition(Vec3{x, y - o->GetChild(2)->LocalPosition().y, 0});
     for (int i = 0; i < o->ChildCount(); ++i) {
       auto* rb = o->GetChild(i)->GetComponent<RigidBody>();
-      rb->gravityScale = 0;
+      rb->SetGravityScale(0);
       rb->SetVelocity(velocity);
     }
     return o->GetComponent<ScriptManager>();

@@ -70,7 +70,7 @@ class BoardTest : public SceneTest {
   ScriptManager* Stickman(Vec2 hips) {
     Object* s = world.Instantiate(*stickman, Vec3{hips, 0}, 0);
     for (int i = 0; i < s->ChildCount(); ++i)
-      if (auto* rb = s->GetChild(i)->GetComponent<RigidBody>()) rb->bodyType = BodyType::Kinematic;
+      if (auto* rb = s->GetChild(i)->GetComponent<RigidBody>()) rb->SetType(BodyType::Kinematic);
     return s->GetComponent<ScriptManager>();
   }
 

@@ -122,7 +122,7 @@ TEST_F(DefilementTest, AnInfectionScoresSixAndBurstsOneSecondAfterTheCut) {
     SCOPED_TRACE(part->name);
     EXPECT_EQ(part->GetComponent<SpriteRenderer>()->color, blade->colorDefilement[0]);
     EXPECT_NE(part->Find("Bone"), nullptr);
-    EXPECT_FLOAT_EQ(part->GetComponent<RigidBody>()->linearDrag, Blade_4::kInfectedDrag);
+    EXPECT_FLOAT_EQ(part->GetComponent<RigidBody>()->LinearDrag(), Blade_4::kInfectedDrag);
     ASSERT_NE(part->GetComponent<Animator>(), nullptr);
     EXPECT_EQ(part->GetComponent<Animator>()->Controller(), nullptr) << "animations wait 0.3 s";
   }
@@ -146,7 +146,7 @@ TEST_F(DefilementTest, AnInfectionScoresSixAndBurstsOneSecondAfterTheCut) {
   EXPECT_EQ(Joints(), 10);
   Seconds(0.15f);
   EXPECT_EQ(Joints(), 0) << "every joint breaks at 1 s";
-  EXPECT_FLOAT_EQ(man->GetChild(5)->GetComponent<RigidBody>()->linearDrag, 0);
+  EXPECT_FLOAT_EQ(man->GetChild(5)->GetComponent<RigidBody>()->LinearDrag(), 0);
   EXPECT_EQ(Count("Pusher"), pushers + 1);
   EXPECT_EQ(blade->bursts, 1);
   EXPECT_EQ(Mode_1::score, 6);

@@ -40,8 +40,8 @@ class PlayFieldTest : public SceneTest {
     Object* zone = world.CreateObject("LoseZone");
     zone->SetPosition(Vec3(PlayField::kLoseZoneCentre));
     auto* box = zone->AddComponent<BoxCollider>();
-    box->size = PlayField::kLoseZoneSize;
-    box->isTrigger = true;
+    box->SetSize(PlayField::kLoseZoneSize);
+    box->SetTrigger(true);
     lives = zone->AddComponent<HealthManager>();
   }
 
@@ -93,7 +93,7 @@ TEST_F(PlayFieldTest, CutStickmanCostsNothingAndIsFrozen) {
   EXPECT_EQ(HealthManager::health, 3);
   int frozen = 0;
   for (int i = 0; i < sm->object().ChildCount(); ++i)
-    if (!sm->object().GetChild(i)->GetComponent<RigidBody>()->simulated) ++frozen;
+    if (!sm->object().GetChild(i)->GetComponent<RigidBody>()->Simulated()) ++frozen;
   EXPECT_EQ(frozen, 1) << "only the first piece to enter is taken out of the simulation";
 }
 

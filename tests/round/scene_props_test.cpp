@@ -118,8 +118,8 @@ TEST_F(ScenePropsTest, BloodGoesAfterFiveSeconds) {
 TEST_F(ScenePropsTest, TheProbeSpeaksOnlyWithTheDebugKeys) {
   Object* floor = world.CreateObject("Floor");
   floor->SetPosition(Vec2{0, -3});
-  floor->AddComponent<RigidBody>()->bodyType = BodyType::Static;
-  floor->AddComponent<BoxCollider>()->size = {10, 1};
+  floor->AddComponent<RigidBody>()->SetType(BodyType::Static);
+  floor->AddComponent<BoxCollider>()->SetSize({10, 1});
   for (bool debug : {false, true}) {
     Application::debugKeys = debug;
     ::testing::internal::CaptureStderr();

@@ -40,7 +40,7 @@ class BladeField : public ::testing::Test {
   Object* SpawnStickman(Vec2 hips) {
     Object* s = world.Instantiate(*stickmanTemplate, Vec3{hips, 0}, 0);
     for (int i = 0; i < s->ChildCount(); ++i)
-      if (auto* rb = s->GetChild(i)->GetComponent<RigidBody>()) rb->bodyType = BodyType::Kinematic;
+      if (auto* rb = s->GetChild(i)->GetComponent<RigidBody>()) rb->SetType(BodyType::Kinematic);
     return s;
   }
 

@@ -6,13 +6,22 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/Object.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 
 namespace hm {
 
+void CircleCollider::SetRadius(float radius) {
+  if (!(radius > 0 && std::isfinite(radius))) {
+    Refuse("radius", radius, "must be > 0");
+    return;
+  }
+  radius_ = radius;
+  MarkChanged();
+}
+
 b2Fixture* CircleCollider::CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 scale) const {
-  float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+  float r = radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y));
   if (!(r >= b2_linearSlop / 2) || !std::isfinite(r)) {
     Warn("physics: circle collider on \"%s\" is too small (radius %g m); no shape",
          object().name.c_str(), r);
@@ -20,6 +29,7 @@ b2Fixture* CircleCollider::CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 s
   }
   b2CircleShape shape;
   shape.m_radius = r;
+  const Vec2 offset = Offset();
   shape.m_p = {offset.x * scale.x, offset.y * scale.y};
   def.shape = &shape;
   return body.CreateFixture(&def);

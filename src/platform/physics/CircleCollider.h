@@ -6,12 +6,16 @@ namespace hm {
 /// A circle; its world radius is radius times the larger of |scale.x| and |scale.y|.
 class CircleCollider final : public ComponentOf<CircleCollider, Collider> {
  public:
-  /// Local units; > 0.
-  float radius = 0.5f;
+  /// Local units; must be > 0 and finite.
+  float Radius() const { return radius_; }
+  void SetRadius(float radius);
 
  protected:
-  Vec2 ShapeParams() const override { return {radius, 0}; }
+  Vec2 ShapeParams() const override { return {radius_, 0}; }
   b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 scale) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace hm

@@ -1,5 +1,9 @@
 #include "platform/physics/Collider.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -19,8 +23,54 @@ RigidBody* Collider::AttachedRigidbody() const {
   return GetComponent<RigidBody>();
 }
 
-Collider::Built Collider::Wanted(Vec2 scale) const {
-  return {scale, offset, ShapeParams(), density, friction, bounciness, isTrigger};
+void Collider::MarkChanged() {
+  rt_->changed = true;
+  if (rt_->body) rt_->body->settingsChanged = true;
+}
+
+void Collider::Refuse(const char* setting, float value, const char* rule) const {
+  Warn("physics: %s %g on \"%s\" refused (%s)", setting, value, object().name.c_str(), rule);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  MarkChanged();
+}
+
+void Collider::SetDensity(float kgPerSquareMetre) {
+  if (!(kgPerSquareMetre >= 0 && std::isfinite(kgPerSquareMetre))) {
+    Refuse("density", kgPerSquareMetre, "must be >= 0");
+    return;
+  }
+  density_ = kgPerSquareMetre;
+  MarkChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  if (!(friction >= 0 && std::isfinite(friction))) {
+    Refuse("friction", friction, "must be >= 0");
+    return;
+  }
+  friction_ = friction;
+  MarkChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  if (!(bounciness >= 0 && bounciness <= 1)) {
+    Refuse("bounciness", bounciness, "must be 0 to 1");
+    return;
+  }
+  bounciness_ = bounciness;
+  MarkChanged();
+}
+
+void Collider::SetOffset(Vec2 offset) {
+  if (!(std::isfinite(offset.x) && std::isfinite(offset.y))) {
+    Warn("physics: offset on \"%s\" refused (not finite)", object().name.c_str());
+    return;
+  }
+  offset_ = offset;
+  MarkChanged();
 }
 
 }  // namespace hm

@@ -16,24 +16,32 @@ struct PhysicsBody;
 
 /// A shape on its object's body (the object's RigidBody, or a static body made
 /// for it). Follows the object's world scale. Disabling it removes the shape:
-/// no contacts, no query hits. The shape is made, and later field changes reach
-/// Box2D, at the next physics step or query.
+/// no contacts, no query hits. Each setting has one setter, which refuses a bad
+/// value with one log line and leaves the setting as it was. The shape is made,
+/// and made again after a setting changed, at the next physics step or query.
 class Collider : public Component {
  public:
   /// A sensor: reports OnTriggerEnter and never pushes back.
-  bool isTrigger = false;
-  /// kg/m², for automatic mass; >= 0.
-  float density = 1;
-  float friction = 0.4f;
-  /// Restitution, 0 (no bounce) to 1.
-  float bounciness = 0;
-  /// Centre of the shape in the object's local space (scaled with it).
-  Vec2 offset;
+  bool IsTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  /// kg/m², for automatic mass; a value < 0 or not finite is refused.
+  float Density() const { return density_; }
+  void SetDensity(float kgPerSquareMetre);
+  /// A value < 0 or not finite is refused.
+  float Friction() const { return friction_; }
+  void SetFriction(float friction);
+  /// Restitution, 0 (no bounce) to 1; a value outside that is refused.
+  float Bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
+  /// Centre of the shape in the object's local space (scaled with it); must be finite.
+  Vec2 Offset() const { return offset_; }
+  void SetOffset(Vec2 offset);
 
   Object* AttachedObject() const;
   /// The body component this shape belongs to, or null for a plain static collider.
   RigidBody* AttachedRigidbody() const;
-  /// The Box2D fixture, or null while disabled or when the shape is degenerate.
+  /// The Box2D fixture, or null while disabled or when the shape is degenerate. A change made
+  /// to it directly holds until a setting of this collider is set again.
   b2Fixture* Box2DFixture() const { return rt_->fixture; }
 
   void OnEnable() override;
@@ -44,23 +52,26 @@ class Collider : public Component {
   virtual Vec2 ShapeParams() const = 0;
   /// Creates the fixture for this world scale, or returns null (after one log line) when degenerate.
   virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 scale) const = 0;
+  /// Notes a changed setting: the shape is made again at the next sync.
+  void MarkChanged();
+  /// One log line for a refused setting of this collider.
+  void Refuse(const char* setting, float value, const char* rule) const;
 
  private:
   friend class PhysicsWorld;
-  /// Everything a fixture is built from, to notice changes.
-  struct Built {
-    Vec2 scale, offset, params;
-    float density = 0, friction = 0, bounciness = 0;
-    bool trigger = false;
-    bool operator==(const Built&) const = default;
-  };
   struct Runtime {
     PhysicsWorld* physics = nullptr;
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Built built;
+    Vec2 builtScale;      ///< the world scale the fixture was made for
+    bool changed = true;  ///< a setting changed since the fixture was made (or none was made yet)
   };
-  Built Wanted(Vec2 scale) const;
+
+  bool isTrigger_ = false;
+  float density_ = 1;
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+  Vec2 offset_;
   Fresh<Runtime> rt_;
 };
 

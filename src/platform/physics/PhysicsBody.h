@@ -32,6 +32,8 @@ struct PhysicsBody {
   /// object and parents were all stamped before then cannot have been moved by anyone else.
   std::uint64_t syncedAt = 0;
   bool synced = false;                ///< the pose has been matched once
+  /// A setting of the RigidBody or a collider changed, or the scale did: the next sync reads them.
+  bool settingsChanged = false;
 };
 
 }  // namespace hm

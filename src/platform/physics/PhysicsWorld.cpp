@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PushField.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -218,7 +218,7 @@ void PhysicsWorld::AttachRigidBody(RigidBody& rb) {
     SetRigidActive(rb, true);
     return;
   }
-  PhysicsBody& pb = BodyFor(rb.object(), ToB2(rb.bodyType));
+  PhysicsBody& pb = BodyFor(rb.object(), ToB2(rb.bodyType_));
   if (pb.rigidBody && pb.rigidBody != &rb) {
     Warn("physics: \"%s\" already has a RigidBody; the second one is ignored",
          rb.object().name.c_str());
@@ -228,7 +228,7 @@ void PhysicsWorld::AttachRigidBody(RigidBody& rb) {
   pb.rigidActive = true;
   rb.rt_->physics = this;
   rb.rt_->body = &pb;
-  rb.rt_->applied = {};
+  rb.rt_->changed = RigidBody::kEverySetting;
   if (ApplySettings(pb)) ApplyMass(pb);
 }
 
@@ -237,7 +237,7 @@ void PhysicsWorld::SetRigidActive(RigidBody& rb, bool active) {
   if (!pb) return;
   pb->rigidActive = active;
   if (pb->body) {
-    bool want = active && rb.simulated;
+    bool want = active && rb.simulated_;
     if (pb->body->IsEnabled() != want) {
       WakeTouching(*pb->body);
       pb->body->SetEnabled(want);
@@ -260,10 +260,7 @@ void PhysicsWorld::DetachRigidBody(RigidBody& rb) {
   }
   if (pb->object->IsDestroyed()) return;  // its colliders are about to leave as well
   MakeB2Body(*pb, b2_staticBody);
-  for (Collider* c : pb->colliders) {
-    c->rt_->built = {};
-    BuildFixture(*pb, *c);
-  }
+  for (Collider* c : pb->colliders) BuildFixture(*pb, *c);
 }
 
 void PhysicsWorld::AttachCollider(Collider& c) {
@@ -272,9 +269,10 @@ void PhysicsWorld::AttachCollider(Collider& c) {
   pb.colliders.push_back(&c);
   c.rt_->physics = this;
   c.rt_->body = &pb;
-  // The shape is made at the next sync, so that fields set right after
+  // The shape is made at the next sync, so that settings set right after
   // AddComponent are used from the start.
-  c.rt_->built = {};
+  c.rt_->changed = true;
+  pb.settingsChanged = true;
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
@@ -375,7 +373,11 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
       pb.position = pos;
       pb.rotation = rot;
     }
-    pb.scale = parent ? o.LossyScale() : o.LocalScale();
+    const Vec2 scale = parent ? o.LossyScale() : o.LocalScale();
+    if (!(scale == pb.scale)) {
+      pb.scale = scale;
+      pb.settingsChanged = true;  // the shapes follow the scale
+    }
   }
   pb.syncedAt = Object::TransformClock();
   pb.synced = true;
@@ -383,56 +385,45 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
     pb.layer = o.layer;
     Refilter(pb);
   }
-  const Vec2 scale = pb.scale;
+  // Settings are read only after a setter (or a new scale) said they changed.
+  if (!pb.settingsChanged) return;
+  pb.settingsChanged = false;
   bool massDirty = false;
   for (Collider* c : pb.colliders)
-    if (!(c->Wanted(scale) == c->rt_->built)) {
+    if (c->rt_->changed || !(c->rt_->builtScale == pb.scale)) {
       BuildFixture(pb, *c);
       massDirty = true;
     }
-  if (pb.rigidBody) massDirty |= ApplySettings(pb);
+  if (pb.rigidBody && pb.rigidBody->rt_->changed) massDirty |= ApplySettings(pb);
   if (massDirty) ApplyMass(pb);
 }
 
 bool PhysicsWorld::ApplySettings(PhysicsBody& pb) {
+  // The setters refused bad values at the call: what is here is valid, and only what changed is read.
   RigidBody& rb = *pb.rigidBody;
-  RigidBody::Applied& a = rb.rt_->applied;
+  const std::uint8_t changed = rb.rt_->changed;
+  rb.rt_->changed = 0;
   b2Body& b = *pb.body;
-  const char* name = pb.object->name.c_str();
   bool massDirty = false;
-  bool fresh = !a.valid;
-  if (fresh || a.bodyType != rb.bodyType) {
-    if (b.GetType() != ToB2(rb.bodyType)) b.SetType(ToB2(rb.bodyType));
+  if (changed & RigidBody::kType) {
+    if (b.GetType() != ToB2(rb.bodyType_)) b.SetType(ToB2(rb.bodyType_));
     massDirty = true;
   }
-  if (fresh || a.linearDrag != rb.linearDrag) {
-    if (rb.linearDrag >= 0 && std::isfinite(rb.linearDrag)) b.SetLinearDamping(rb.linearDrag);
-    else Warn("physics: linearDrag %g on \"%s\" refused (must be >= 0)", rb.linearDrag, name);
-  }
-  if (fresh || a.angularDrag != rb.angularDrag) {
-    if (rb.angularDrag >= 0 && std::isfinite(rb.angularDrag)) b.SetAngularDamping(rb.angularDrag);
-    else Warn("physics: angularDrag %g on \"%s\" refused (must be >= 0)", rb.angularDrag, name);
-  }
-  if (fresh || a.gravityScale != rb.gravityScale) {
-    if (std::isfinite(rb.gravityScale)) b.SetGravityScale(rb.gravityScale);
-    else Warn("physics: gravityScale on \"%s\" refused (not finite)", name);
-  }
-  if (fresh || a.fixedRotation != rb.fixedRotation) {
-    b.SetFixedRotation(rb.fixedRotation);
+  if (changed & RigidBody::kLinearDrag) b.SetLinearDamping(rb.linearDrag_);
+  if (changed & RigidBody::kAngularDrag) b.SetAngularDamping(rb.angularDrag_);
+  if (changed & RigidBody::kGravityScale) b.SetGravityScale(rb.gravityScale_);
+  if (changed & RigidBody::kFixedRotation) {
+    b.SetFixedRotation(rb.fixedRotation_);
     massDirty = true;
   }
-  if (fresh || a.useAutoMass != rb.useAutoMass || a.mass != rb.mass) {
-    if (!rb.useAutoMass && !(rb.mass > 0 && std::isfinite(rb.mass)))
-      Warn("physics: mass %g on \"%s\" refused (must be > 0); using automatic mass", rb.mass,
-           name);
-    massDirty = true;
+  if (changed & RigidBody::kMass) massDirty = true;
+  if (changed & RigidBody::kSimulated) {
+    const bool enabled = rb.simulated_ && pb.rigidActive;
+    if (b.IsEnabled() != enabled) {
+      WakeTouching(b);
+      b.SetEnabled(enabled);
+    }
   }
-  bool enabled = rb.simulated && pb.rigidActive;
-  if (b.IsEnabled() != enabled) {
-    WakeTouching(b);
-    b.SetEnabled(enabled);
-  }
-  a = {rb.bodyType, rb.useAutoMass, rb.mass, rb.linearDrag, rb.angularDrag, rb.gravityScale, rb.fixedRotation, true};
   return massDirty;
 }
 
@@ -441,7 +432,7 @@ void PhysicsWorld::ApplyMass(PhysicsBody& pb) {
   if (b.GetType() != b2_dynamicBody) return;
   b.ResetMassData();
   RigidBody* rb = pb.rigidBody;
-  bool fixed = rb && !rb->useAutoMass && rb->mass > 0 && std::isfinite(rb->mass);
+  const bool fixed = rb && !rb->useAutoMass_;
   b2MassData md;
   b.GetMassData(&md);
   if (!fixed) {
@@ -456,9 +447,9 @@ void PhysicsWorld::ApplyMass(PhysicsBody& pb) {
   // feel for turning; Box2D wants it about the body origin.
   float centreSq = b2Dot(md.center, md.center);
   float aboutCentre = md.I - md.mass * centreSq;
-  float ratio = md.mass > 0 ? rb->mass / md.mass : 0;
-  md.I = aboutCentre > 0 ? aboutCentre * ratio + rb->mass * centreSq : 0;
-  md.mass = rb->mass;
+  float ratio = md.mass > 0 ? rb->mass_ / md.mass : 0;
+  md.I = aboutCentre > 0 ? aboutCentre * ratio + rb->mass_ * centreSq : 0;
+  md.mass = rb->mass_;
   b.SetMassData(&md);
 }
 
@@ -468,17 +459,13 @@ void PhysicsWorld::BuildFixture(PhysicsBody& pb, Collider& c) {
     pb.body->DestroyFixture(c.rt_->fixture);
     c.rt_->fixture = nullptr;
   }
-  c.rt_->built = c.Wanted(pb.scale);
+  c.rt_->builtScale = pb.scale;
+  c.rt_->changed = false;
   b2FixtureDef def;
-  const char* name = pb.object->name.c_str();
-  def.density = c.density;
-  if (!(c.density >= 0 && std::isfinite(c.density))) {
-    Warn("physics: density %g on \"%s\" refused (must be >= 0); using 0", c.density, name);
-    def.density = 0;
-  }
-  def.friction = c.friction;
-  def.restitution = c.bounciness;
-  def.isSensor = c.isTrigger;
+  def.density = c.density_;
+  def.friction = c.friction_;
+  def.restitution = c.bounciness_;
+  def.isSensor = c.isTrigger_;
   def.filter = LayerFilter(LayerIndex(pb.layer));
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.rt_->fixture = c.CreateFixture(*pb.body, def, pb.scale);

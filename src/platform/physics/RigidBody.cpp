@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Log.h"
 
 namespace hm {
 
@@ -61,8 +61,73 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
   b->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
 
+void RigidBody::MarkChanged(Changed setting) {
+  rt_->changed |= setting;
+  if (rt_->body) rt_->body->settingsChanged = true;
+}
+
+void RigidBody::SetType(BodyType type) {
+  if (type != BodyType::Dynamic && type != BodyType::Kinematic && type != BodyType::Static) {
+    Warn("physics: body type %d on \"%s\" refused (no such type)", static_cast<int>(type),
+         object().name.c_str());
+    return;
+  }
+  bodyType_ = type;
+  MarkChanged(kType);
+}
+
+void RigidBody::SetAutoMass(bool on) {
+  useAutoMass_ = on;
+  MarkChanged(kMass);
+}
+
+void RigidBody::SetMass(float kg) {
+  if (!(kg > 0 && std::isfinite(kg))) {
+    Warn("physics: mass %g on \"%s\" refused (must be > 0)", kg, object().name.c_str());
+    return;
+  }
+  mass_ = kg;
+  useAutoMass_ = false;
+  MarkChanged(kMass);
+}
+
+void RigidBody::SetLinearDrag(float perSecond) {
+  if (!(perSecond >= 0 && std::isfinite(perSecond))) {
+    Warn("physics: linearDrag %g on \"%s\" refused (must be >= 0)", perSecond,
+         object().name.c_str());
+    return;
+  }
+  linearDrag_ = perSecond;
+  MarkChanged(kLinearDrag);
+}
+
+void RigidBody::SetAngularDrag(float perSecond) {
+  if (!(perSecond >= 0 && std::isfinite(perSecond))) {
+    Warn("physics: angularDrag %g on \"%s\" refused (must be >= 0)", perSecond,
+         object().name.c_str());
+    return;
+  }
+  angularDrag_ = perSecond;
+  MarkChanged(kAngularDrag);
+}
+
+void RigidBody::SetGravityScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Warn("physics: gravityScale %g on \"%s\" refused (not finite)", scale, object().name.c_str());
+    return;
+  }
+  gravityScale_ = scale;
+  MarkChanged(kGravityScale);
+}
+
+void RigidBody::SetFixedRotation(bool fixed) {
+  fixedRotation_ = fixed;
+  MarkChanged(kFixedRotation);
+}
+
 void RigidBody::SetSimulated(bool on) {
-  simulated = on;
+  simulated_ = on;
+  MarkChanged(kSimulated);
   Refresh();
 }
 
@@ -103,7 +168,7 @@ void RigidBody::MovePosition(Vec2 position) {
          b ? "not finite" : "no body while inactive");
     return;
   }
-  if (bodyType != BodyType::Kinematic) {
+  if (bodyType_ != BodyType::Kinematic) {
     object().SetPosition(position);  // picked up as a teleport at the next step
     return;
   }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Fresh.h"
@@ -17,25 +19,39 @@ enum class ForceMode {
 };
 
 /// Makes its object a Box2D body; the colliders on the same object are its
-/// shapes. Fields may be changed at any time: they reach Box2D at the next
-/// physics step (or the next query, or the next call on this component).
+/// shapes. Each setting has one setter, which refuses a bad value with one log
+/// line and leaves the setting as it was; a change reaches Box2D at the next
+/// physics step (or the next query, or the next call on this component), and
+/// only the settings changed since are passed on.
 class RigidBody final : public ComponentOf<RigidBody> {
  public:
-  BodyType bodyType = BodyType::Dynamic;
-  /// Mass from the colliders' density times their area (1 kg when they give none); otherwise `mass`.
-  bool useAutoMass = true;
-  /// kg, used when useAutoMass is off; must be > 0. The centre of mass stays where the shapes put it.
-  float mass = 1;
-  /// Linear damping, 1/s; >= 0.
-  float linearDrag = 0;
-  /// Angular damping, 1/s; >= 0.
-  float angularDrag = 0.05f;
-  /// Multiplies the world's gravity for this body; 0 floats.
-  float gravityScale = 1;
+  BodyType Type() const { return bodyType_; }
+  void SetType(BodyType type);
+  /// Mass from the colliders' density times their area (1 kg when they give none), unless a
+  /// fixed mass is set.
+  bool UsesAutoMass() const { return useAutoMass_; }
+  /// Back to the mass the shapes give (on), or to the fixed mass last set (off).
+  void SetAutoMass(bool on);
+  /// kg, > 0: a fixed mass from now on (automatic mass off). The centre of mass stays where the
+  /// shapes put it. A mass <= 0 or not finite is refused.
+  void SetMass(float kg);
+  /// The fixed mass, used while automatic mass is off.
+  float FixedMass() const { return mass_; }
+  /// Linear damping, 1/s; a value < 0 or not finite is refused.
+  float LinearDrag() const { return linearDrag_; }
+  void SetLinearDrag(float perSecond);
+  /// Angular damping, 1/s; a value < 0 or not finite is refused.
+  float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float perSecond);
+  /// Multiplies the world's gravity for this body; 0 floats. A value not finite is refused.
+  float GravityScale() const { return gravityScale_; }
+  void SetGravityScale(float scale);
   /// Never turns when true.
-  bool fixedRotation = false;
-  /// Off: no motion, no contacts, no query hits. Prefer SetSimulated, which applies at once.
-  bool simulated = true;
+  bool FixedRotation() const { return fixedRotation_; }
+  void SetFixedRotation(bool fixed);
+  /// Off: no motion, no contacts, no query hits. Applies at once.
+  bool Simulated() const { return simulated_; }
+  void SetSimulated(bool on);
 
   /// m/s; zero while there is no body (inactive).
   Vec2 Velocity() const;
@@ -43,7 +59,6 @@ class RigidBody final : public ComponentOf<RigidBody> {
   /// Degrees per second, counter-clockwise.
   float AngularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
-  void SetSimulated(bool on);
   /// Pushes through the centre of mass; a Force lasts for the next physics step only.
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
   /// Pushes at a world point, which may also spin the body.
@@ -53,7 +68,8 @@ class RigidBody final : public ComponentOf<RigidBody> {
   /// Kinematic bodies glide there during the next physics step; others are teleported there.
   void MovePosition(Vec2 position);
   bool IsSleeping() const;
-  /// The Box2D body, or null while inactive. Changes made to it directly may be overwritten by the fields.
+  /// The Box2D body, or null while inactive. A change made to it directly holds until the
+  /// matching setting is set again.
   b2Body* Box2DBody() const;
 
   void OnEnable() override;
@@ -62,25 +78,39 @@ class RigidBody final : public ComponentOf<RigidBody> {
 
  private:
   friend class PhysicsWorld;
-  /// The field values last given to Box2D.
-  struct Applied {
-    BodyType bodyType = BodyType::Dynamic;
-    bool useAutoMass = true;
-    float mass = 0, linearDrag = 0, angularDrag = 0, gravityScale = 0;
-    bool fixedRotation = false;
-    bool valid = false;
+  /// Which settings changed since Box2D last had them.
+  enum Changed : std::uint8_t {
+    kType = 1,
+    kMass = 2,
+    kLinearDrag = 4,
+    kAngularDrag = 8,
+    kGravityScale = 16,
+    kFixedRotation = 32,
+    kSimulated = 64,
+    kEverySetting = 127,
   };
   struct Runtime {
     PhysicsWorld* physics = nullptr;
     PhysicsBody* body = nullptr;
-    Applied applied;
+    std::uint8_t changed = 0;
     bool moving = false;
     bool glide = false;  ///< a kinematic move in progress: velocity to restore after the step
     Vec2 moveTarget;
     Vec2 savedVelocity;
   };
-  /// Pushes changed fields to Box2D now.
+  /// Notes a changed setting for the next sync.
+  void MarkChanged(Changed setting);
+  /// Pushes changed settings to Box2D now.
   void Refresh() const;
+
+  BodyType bodyType_ = BodyType::Dynamic;
+  bool useAutoMass_ = true;
+  float mass_ = 1;
+  float linearDrag_ = 0;
+  float angularDrag_ = 0.05f;
+  float gravityScale_ = 1;
+  bool fixedRotation_ = false;
+  bool simulated_ = true;
   Fresh<Runtime> rt_;
 };
 
