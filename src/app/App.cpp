@@ -223,6 +223,7 @@ struct App::Run {
   Uint64 last = 0;        ///< performance counter at the previous frame's start
   Uint64 frameStart = 0;  ///< and at this frame's
   double frequency = 1;
+  App::FrameCost cost;
 };
 
 App::App() : run_(std::make_unique<Run>()) {}
@@ -383,6 +384,9 @@ bool App::StartDrawing() {
     Warn("running without drawing");
     return true;
   }
+  // A settled shop, a paused round, a dialog: a window need not draw or show a frame it shows
+  // already. Headless runs draw only the frames they read.
+  if (!opts.headless) r.renderer->HoldUnchangedFrames(true);
   // Every frame and full-screen picture is a texture of the screen's size.
   const TextureSize largest = r.renderer->LargestTexture();
   if (size.width <= largest.width && size.height <= largest.height) return true;
@@ -447,7 +451,14 @@ bool App::RegisterScenes() {
 
 void App::SetWarmUpBudget(double seconds) { run_->warmUpBudget = seconds; }
 
-void App::SetSeen(bool seen) { run_->seen = seen; }
+void App::SetSeen(bool seen) {
+  Run& r = *run_;
+  // What the screen showed before it was hidden may be gone: the first frame seen again is shown.
+  if (seen && !r.seen && r.renderer) r.renderer->ForgetShownFrame();
+  r.seen = seen;
+}
+
+const App::FrameCost& App::LastFrameCost() const { return run_->cost; }
 
 void App::OpenSoundLater() { run_->soundLater = true; }
 
@@ -493,6 +504,7 @@ bool App::Step() {
   World& world = *r.world;
   const bool replaying = r.session.IsReplaying();
   if (!r.events.Pump(replaying ? r.replayedOver : world.input, r.renderer->Window())) return false;
+  if (r.events.TakeExposed() && r.drawing) r.renderer->ForgetShownFrame();
   r.replayedOver.Reset();
   const int frame = r.frame;
   bool quitAfter = false;
@@ -512,8 +524,14 @@ bool App::Step() {
   // Nobody sees a headless frame unless it is captured, so only those are drawn.
   const bool shot = ShotAt(opts, frame);
   const bool draw = r.drawing && ((!opts.headless && r.seen) || shot);
-  RenderSystem::Of(world).drawFrame = draw;
+  RenderSystem& render = RenderSystem::Of(world);
+  render.drawFrame = draw;
+  const Uint64 runStart = SDL_GetPerformanceCounter();
   world.RunFrame(dt);
+  const double ran = static_cast<double>(SDL_GetPerformanceCounter() - runStart) / r.frequency;
+  r.cost.drawSeconds = draw ? render.lastDrawSeconds : 0;
+  r.cost.stepSeconds = std::max(0.0, ran - r.cost.drawSeconds);
+  r.cost.drawn = draw;
   // A screenshot asked for and not written fails the run, as a state account does.
   if (shot)
     for (const Options::Screenshot& s : opts.screenshots) {
@@ -522,7 +540,9 @@ bool App::Step() {
       Warn("screenshot %s@%d failed: %s", s.path.c_str(), s.frame, why.c_str());
       r.exitCode = 1;
     }
-  if (draw) r.renderer->Present();
+  const Uint64 presentStart = SDL_GetPerformanceCounter();
+  r.cost.shown = draw && r.renderer->Present();
+  r.cost.presentSeconds = static_cast<double>(SDL_GetPerformanceCounter() - presentStart) / r.frequency;
   // Saves that found the store held by another program go in once it is free.
   Prefs().Retry();
   if (!r.device->IsOpen()) r.mixer->Mix(r.scratch.data(), AudioClip::kSampleRate / 60, 2);

@@ -47,6 +47,18 @@ class App {
   /// Runs one frame. False once the run is over: its frame count reached, the window closed,
   /// a scripted or in-game quit.
   bool Step();
+  /// What the last Step spent, for a host's timings: the game's own frame without its drawing
+  /// calls, the drawing calls, and drawing what they asked for and showing it. A windowed run
+  /// holds back a frame that would look like the one on screen: then `drawn` is true and
+  /// `shown` false, and the present cost nearly nothing.
+  struct FrameCost {
+    double stepSeconds = 0;
+    double drawSeconds = 0;
+    double presentSeconds = 0;
+    bool drawn = false;
+    bool shown = false;
+  };
+  const FrameCost& LastFrameCost() const;
   /// Seconds a desktop loop waits after a Step to hold 60 frames a second; 0 headless.
   double IdleSeconds() const;
   /// Writes the state account of a run that started, frees what SetUp made (safe after any

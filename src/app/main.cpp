@@ -54,11 +54,23 @@ void BrowserFrame(void* arg) {
   const double started = emscripten_get_now();
   const bool more = app->Step();
   // The frame's own work, which the browser's 60 animation frames a second do not cap: what
-  // the frame rate could be.
+  // the frame rate could be; and its split, summed for the page (Module.hackmireTimes, in ms),
+  // and with window.hackmireFrameMarks set a user timing each for the browser's tools: the
+  // game's step, its drawing calls, and the present (drawing them through WebGL), with the
+  // frames shown counted apart from those held back as unchanged.
+  const hm::App::FrameCost& cost = app->LastFrameCost();
   EM_ASM({
     if (Module.hackmireFrames == 1) performance.measure('hackmire-first-step', 'hackmire-first-frame');
     Module.hackmireStepMs = (Module.hackmireStepMs || 0) + $0;
-  }, emscripten_get_now() - started);
+    const t = Module.hackmireTimes || (Module.hackmireTimes = { step: 0, draw: 0, present: 0, drawn: 0, shown: 0 });
+    t.step += $2; t.draw += $3; t.present += $4; t.drawn += $5; t.shown += $6;
+    if (window.hackmireFrameMarks) {
+      performance.measure('hackmire-frame-step', { start: $1, duration: $2 });
+      if ($5) performance.measure('hackmire-frame-draw', { start: $1 + $2, duration: $3 });
+      if ($5) performance.measure($6 ? 'hackmire-frame-present' : 'hackmire-frame-held', { start: $1 + $2 + $3, duration: $4 });
+    }
+  }, emscripten_get_now() - started, started, cost.stepSeconds * 1000, cost.drawSeconds * 1000,
+     cost.presentSeconds * 1000, cost.drawn ? 1 : 0, cost.shown ? 1 : 0);
   if (more) return;
   emscripten_cancel_main_loop();
   const int code = app->TearDown();

@@ -6,11 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
 #include "platform/gfx/BackdropCache.h"
 #include "platform/gfx/DeferredBackdrop.h"
+#include "platform/gfx/FrameRecord.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareStretch.h"
@@ -53,10 +56,29 @@ void TintTexels(Texels& texels, SDL_Color tint) {
   }
 }
 
+/// A call to keep: its numbers in order, then its colour.
+DrawCall Call(DrawCall::Kind kind, TextureId id, std::initializer_list<float> numbers, Color color,
+              std::uint32_t flags = 0) {
+  DrawCall call;
+  call.kind = kind;
+  call.texture = id;
+  call.flags = flags;
+  size_t i = 0;
+  for (float n : numbers) call.numbers[i++] = n;
+  for (float n : {color.r, color.g, color.b, color.a}) call.numbers[i++] = n;
+  return call;
+}
+
+/// A strip's vertex as kept: position, colour, texture coordinates.
+constexpr size_t kVertexFloats = 8;
+
 }  // namespace
 
 Renderer::Renderer()
-    : backdrop(std::make_unique<BackdropCache>()), deferred(std::make_unique<DeferredBackdrop>()) {}
+    : backdrop(std::make_unique<BackdropCache>()),
+      deferred(std::make_unique<DeferredBackdrop>()),
+      kept(std::make_unique<FrameRecord>()),
+      shownFrame(std::make_unique<FrameRecord>()) {}
 Renderer::~Renderer() { Destroy(); }
 
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
@@ -171,6 +193,10 @@ TextureSize Renderer::LargestTexture() const {
 
 void Renderer::Destroy() {
   pendingClear = false;
+  kept->Reset();
+  shownFrame->Reset();
+  keptDrawn = 0;
+  mustShow = true;
   DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
@@ -212,6 +238,10 @@ float Renderer::PixelsPerPoint() const {
 }
 
 void Renderer::Clear(Color color) {
+  if (Holding()) {
+    Hold(Call(DrawCall::Kind::Clear, 0, {}, color), "Clear");
+    return;
+  }
   if (!Ready("Clear")) return;
   clearColor = color;
   // The frame's clear waits for the first drawing: a backdrop that covers it makes it moot.
@@ -236,11 +266,98 @@ void Renderer::FlushClear() {
   ClearNow(clearColor);
 }
 
-void Renderer::Present() {
-  if (!Ready("Present")) return;
+bool Renderer::Present() {
+  if (!Ready("Present")) return false;
+  if (holding) {
+    if (Unchanged()) {
+      kept->Reset();
+      return false;
+    }
+    DrawHeld();
+    shownWidth = PixelWidth();
+    shownHeight = PixelHeight();
+    std::swap(kept, shownFrame);
+    kept->Reset();
+    keptDrawn = 0;
+    mustShow = false;
+  }
   FlushClear();
   FinishBackdrop();
   SDL_RenderPresent(renderer);
+  return true;
+}
+
+void Renderer::HoldUnchangedFrames(bool on) {
+  if (holding && !on) DrawHeld();
+  holding = on;
+  kept->Reset();
+  keptDrawn = 0;
+  mustShow = true;
+}
+
+bool Renderer::Unchanged() const {
+  if (!holding || mustShow || keptDrawn > 0) return false;
+  return PixelWidth() == shownWidth && PixelHeight() == shownHeight && kept->SameAs(*shownFrame);
+}
+
+void Renderer::ForgetShownFrame() { mustShow = true; }
+
+bool Renderer::Hold(const DrawCall& call, const char* operation) {
+  if (!Ready(operation)) return false;
+  DrawCall held = call;
+  if (held.texture != 0) {
+    const TextureSlot* slot = Find(held.texture, operation);
+    if (!slot) return false;
+    held.version = slot->version;
+  }
+  kept->Add(held);
+  return true;
+}
+
+void Renderer::DrawHeld() {
+  if (keptDrawn >= kept->Size()) return;
+  drawingHeld = true;
+  for (; keptDrawn < kept->Size(); ++keptDrawn) {
+    const DrawCall& c = (*kept)[keptDrawn];
+    const float* n = c.numbers;
+    const TextureId id = c.texture;
+    switch (c.kind) {
+      case DrawCall::Kind::Clear: Clear({n[0], n[1], n[2], n[3]}); break;
+      case DrawCall::Kind::Texture:
+        DrawTexture(id, n[0], n[1], n[2], n[3], n[4], {n[5], n[6], n[7], n[8]}, c.flags != 0);
+        break;
+      case DrawCall::Kind::Region:
+        DrawTextureRegion(id, n[0], n[1], n[2], n[3], {n[4], n[5], n[6], n[7]}, {n[8], n[9], n[10], n[11]});
+        break;
+      case DrawCall::Kind::Backdrop: DrawBackdrop(id, n[0], n[1], n[2], n[3], {n[4], n[5], n[6], n[7]}); break;
+      case DrawCall::Kind::NineSliceBackdrop:
+        DrawNineSliceBackdrop(id, {n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6], n[7]}, n[8],
+                              {n[9], n[10], n[11], n[12]});
+        break;
+      case DrawCall::Kind::NineSlice:
+        DrawNineSlice(id, {n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6], n[7]}, n[8], {n[9], n[10], n[11], n[12]});
+        break;
+      case DrawCall::Kind::Part:
+        DrawTexturePart(id, {n[0], n[1], n[2], n[3]}, static_cast<FillMethod>(c.flags & 0xff), n[4],
+                        {n[5], n[6], n[7], n[8]}, (c.flags >> 8) != 0);
+        break;
+      case DrawCall::Kind::Fill: FillRect({n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6], n[7]}); break;
+      case DrawCall::Kind::Line: DrawLine(n[0], n[1], n[2], n[3], n[4], {n[5], n[6], n[7], n[8]}); break;
+      case DrawCall::Kind::Strip:
+        heldStrip.clear();
+        for (const float* f = kept->Vertices(c); f < kept->Vertices(c) + c.vertexFloats; f += kVertexFloats)
+          heldStrip.push_back({f[0], f[1], {f[2], f[3], f[4], f[5]}, f[6], f[7]});
+        DrawTriangleStrip(heldStrip, id);
+        break;
+    }
+  }
+  drawingHeld = false;
+}
+
+void Renderer::DrawHeldUsing(TextureId id) {
+  if (!Holding() || !kept->Draws(id, keptDrawn)) return;
+  DrawHeld();
+  mustShow = true;
 }
 
 std::uint32_t Renderer::TextureFormat() const {
@@ -299,7 +416,7 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
     return 0;
   }
   const TextureId id = nextId++;
-  textures[id] = {texture, width, height, {}, {}, false};
+  textures[id] = {texture, width, height, {}, {}, false, ++contentVersion};
   return id;
 }
 
@@ -310,7 +427,9 @@ bool Renderer::UpdateTexture(TextureId id, const Image& image) {
 bool Renderer::UpdateTextureRows(TextureId id, const Image& image, int firstRow, int rows) {
   if (!Ready("UpdateTexture")) return false;
   if (!Find(id, "UpdateTexture")) return false;
+  DrawHeldUsing(id);
   TextureSlot* slot = &textures[id];
+  slot->version = ++contentVersion;
   if (slot->width != image.Width() || slot->height != image.Height()) {
     Warn("gfx: UpdateTexture: image %dx%d does not match texture %dx%d",
          image.Width(), image.Height(), slot->width, slot->height);
@@ -350,6 +469,7 @@ void Renderer::DestroyTexture(TextureId id) {
     if (id != 0) Warn("gfx: DestroyTexture: unknown texture %u", id);
     return;
   }
+  DrawHeldUsing(id);
   DropSizedCopies(it->second.texture);
   SDL_DestroyTexture(it->second.texture);
   textures.erase(it);
@@ -552,6 +672,8 @@ void Renderer::DropSizedCopies(SDL_Texture* of) {
 
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,
                            Color color, bool flipX) {
+  if (Holding())
+    return Hold(Call(DrawCall::Kind::Texture, id, {cx, cy, w, h, rotationDeg}, color, flipX ? 1 : 0), "DrawTexture");
   if (!Ready("DrawTexture")) return false;
   FlushClear();
   if (id == 0) return true;
@@ -578,6 +700,9 @@ bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, f
 
 bool Renderer::DrawTextureRegion(TextureId id, float u0, float v0, float u1, float v1,
                                  const RectF& dst, Color color) {
+  if (Holding())
+    return Hold(Call(DrawCall::Kind::Region, id, {u0, v0, u1, v1, dst.x, dst.y, dst.w, dst.h}, color),
+                "DrawTextureRegion");
   if (!Ready("DrawTextureRegion")) return false;
   FlushClear();
   if (id == 0) return true;
@@ -654,6 +779,7 @@ bool Renderer::BackdropTexels(TextureId id, Texels& out) {
 }
 
 bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, Color color) {
+  if (Holding()) return Hold(Call(DrawCall::Kind::Backdrop, id, {cx, cy, w, h}, color), "DrawBackdrop");
   if (!Ready("DrawBackdrop")) return false;
   if (id == 0) return true;
   if (!Find(id, "DrawBackdrop")) return false;
@@ -672,6 +798,11 @@ bool Renderer::DrawBackdrop(TextureId id, float cx, float cy, float w, float h, 
 
 bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineSliceBorder& border,
                                      float borderScale, Color color) {
+  if (Holding())
+    return Hold(Call(DrawCall::Kind::NineSliceBackdrop, id,
+                     {dst.x, dst.y, dst.w, dst.h, border.left, border.right, border.top, border.bottom, borderScale},
+                     color),
+                "DrawNineSliceBackdrop");
   if (!Ready("DrawNineSliceBackdrop")) return false;
   if (id == 0) return true;
   if (!Find(id, "DrawNineSliceBackdrop")) return false;
@@ -693,6 +824,11 @@ bool Renderer::DrawNineSliceBackdrop(TextureId id, const RectF& dst, const NineS
 
 bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBorder& border,
                              float borderScale, Color color) {
+  if (Holding())
+    return Hold(Call(DrawCall::Kind::NineSlice, id,
+                     {dst.x, dst.y, dst.w, dst.h, border.left, border.right, border.top, border.bottom, borderScale},
+                     color),
+                "DrawNineSlice");
   if (!Ready("DrawNineSlice")) return false;
   FlushClear();
   if (id == 0) return true;
@@ -744,6 +880,10 @@ bool Renderer::DrawNineSlice(TextureId id, const RectF& dst, const NineSliceBord
 
 bool Renderer::DrawTexturePart(TextureId id, const RectF& dst, FillMethod method, float amount,
                                Color color, bool reversed) {
+  if (Holding())
+    return Hold(Call(DrawCall::Kind::Part, id, {dst.x, dst.y, dst.w, dst.h, amount}, color,
+                     static_cast<std::uint32_t>(method) | (reversed ? 1u << 8 : 0u)),
+                "DrawTexturePart");
   if (!Ready("DrawTexturePart")) return false;
   FlushClear();
   if (id == 0) return true;
@@ -868,6 +1008,7 @@ bool Renderer::CopyFlat(SDL_Surface* frame, const TextureSlot& slot, std::uint32
 }
 
 bool Renderer::FillRect(const RectF& rect, Color color) {
+  if (Holding()) return Hold(Call(DrawCall::Kind::Fill, 0, {rect.x, rect.y, rect.w, rect.h}, color), "FillRect");
   if (!Ready("FillRect")) return false;
   FlushClear();
   const SDL_Color c = ToSdl(color);
@@ -884,6 +1025,7 @@ bool Renderer::FillRect(const RectF& rect, Color color) {
 }
 
 bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness, Color color) {
+  if (Holding()) return Hold(Call(DrawCall::Kind::Line, 0, {x0, y0, x1, y1, thickness}, color), "DrawLine");
   if (!Ready("DrawLine")) return false;
   FlushClear();
   const float length = std::hypot(x1 - x0, y1 - y0);
@@ -899,6 +1041,22 @@ bool Renderer::DrawLine(float x0, float y0, float x1, float y1, float thickness,
 }
 
 bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id) {
+  if (Holding()) {
+    if (!Ready("DrawTriangleStrip")) return false;
+    DrawCall call;
+    call.kind = DrawCall::Kind::Strip;
+    call.texture = id;
+    if (id != 0) {
+      const TextureSlot* slot = Find(id, "DrawTriangleStrip");
+      if (!slot) return false;
+      call.version = slot->version;
+    }
+    float* to = kept->AddStrip(call, vertices.size() * kVertexFloats);
+    for (const Vertex& v : vertices) {
+      for (float f : {v.x, v.y, v.color.r, v.color.g, v.color.b, v.color.a, v.u, v.v}) *to++ = f;
+    }
+    return true;
+  }
   if (!Ready("DrawTriangleStrip")) return false;
   FlushClear();
   SDL_Texture* texture = nullptr;
@@ -923,6 +1081,10 @@ bool Renderer::DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId 
 
 bool Renderer::ReadPixels(Image& out) {
   if (!Ready("ReadPixels")) return false;
+  if (Holding() && keptDrawn < kept->Size()) {
+    DrawHeld();
+    mustShow = true;
+  }
   FlushClear();
   FinishBackdrop();
   Image frame(PixelWidth(), PixelHeight());

@@ -24,7 +24,9 @@ namespace hm {
 
 class BackdropCache;
 class DeferredBackdrop;
+class FrameRecord;
 struct BackdropKey;
+struct DrawCall;
 
 /// Handle of a texture owned by a Renderer; 0 is "no texture". Ids are never reused.
 using TextureId = std::uint32_t;
@@ -110,8 +112,21 @@ class Renderer {
   void Clear(Color color);
   /// Shows the frame. Read pixels before this: the frame's content is undefined afterwards.
   /// In software the backdrop may be put down as late as here, so a frame is whole only once
-  /// shown or read.
-  void Present();
+  /// shown or read. False when a held-back frame was like the shown one (HoldUnchangedFrames):
+  /// then nothing was drawn or shown, and the screen still shows that frame.
+  bool Present();
+
+  /// Holds back frames that would look exactly like the one on screen. While on, drawing calls
+  /// are kept instead of drawn, and Present draws and shows them only when they differ from the
+  /// shown frame's: in any argument, in a picture's contents since, or in the frame's size.
+  /// What a read, or a change to a picture a kept call draws, needs is drawn at once, and that
+  /// frame is shown. Off by default; turning it off draws what is kept.
+  void HoldUnchangedFrames(bool on);
+  /// Whether the frame drawn so far is the one on screen, so that Present would hold it back.
+  bool Unchanged() const;
+  /// The next Present draws and shows its frame whatever it holds: the screen no longer shows
+  /// the last one (a window uncovered, a page's cover gone).
+  void ForgetShownFrame();
 
   /// Uploads a picture. `smooth` filters when scaled; off keeps pixel edges. 0 on failure.
   TextureId CreateTexture(const Image& image, bool smooth = true);
@@ -174,6 +189,8 @@ class Renderer {
     /// which copies at their own size blend straight from (once `whole`, the last rows in).
     Texels texels;
     bool whole = false;
+    /// Changes with every upload of the texels, so a held-back frame sees new contents.
+    std::uint32_t version = 0;
   };
 
   /// The pixel format of the textures made from pictures.
@@ -226,6 +243,15 @@ class Renderer {
   void Reach(const RectF& area, double rotationDeg = 0.0);
   /// Puts down what is left of a deferred backdrop: the frame is about to be read or shown.
   void FinishBackdrop();
+  /// While frames are held back (and not while drawing them): keeps the call and returns
+  /// true, or logs and returns false as the call would have for an unknown picture.
+  bool Hold(const DrawCall& call, const char* operation);
+  /// Draws the kept calls not drawn yet.
+  void DrawHeld();
+  /// Before a picture the frame's kept calls draw changes or goes: those calls are drawn first,
+  /// with the contents they were asked for.
+  void DrawHeldUsing(TextureId id);
+  bool Holding() const { return holding && !drawingHeld; }
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -236,6 +262,17 @@ class Renderer {
   std::unique_ptr<BackdropCache> backdrop;
   /// The software frame's kept backdrop, put down as drawing reaches it.
   std::unique_ptr<DeferredBackdrop> deferred;
+  /// Held-back frames: this frame's calls, and the shown frame's.
+  bool holding = false;
+  bool drawingHeld = false;
+  std::unique_ptr<FrameRecord> kept;
+  std::unique_ptr<FrameRecord> shownFrame;
+  int shownWidth = 0;
+  int shownHeight = 0;
+  size_t keptDrawn = 0;   ///< this frame's kept calls drawn already
+  bool mustShow = true;   ///< the next Present shows, whatever it holds
+  std::uint32_t contentVersion = 0;
+  std::vector<Vertex> heldStrip;
   /// Headless frames land here.
   SDL_Surface* target = nullptr;
   bool videoInitialised = false;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/render/Camera.h"
 
@@ -50,6 +51,7 @@ void RenderSystem::Render() {
   const int w = renderer->PixelWidth(), h = renderer->PixelHeight();
   if (w > 0 && h > 0) screen = {w, h};
   if (!drawFrame) return;
+  const auto started = std::chrono::steady_clock::now();
   const Camera* camera = Camera::Main(world_);
   renderer->Clear(camera ? camera->backgroundColor : Color::Black());
   if (camera) {
@@ -57,6 +59,7 @@ void RenderSystem::Render() {
     for (const Renderable* r : Ordered()) r->Draw(*renderer, view);
   }
   if (afterWorld) afterWorld();
+  lastDrawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (present) renderer->Present();
 }
 

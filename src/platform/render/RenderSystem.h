@@ -31,6 +31,8 @@ class RenderSystem final : public System {
   bool drawFrame = true;
 
   void Render() override;
+  /// Seconds the last drawn frame's Render took: its drawing calls, the overlay's included.
+  double lastDrawSeconds = 0;
   /// What this frame would draw, in drawing order.
   std::vector<Renderable*> DrawOrder() const { return Ordered(); }
 

@@ -33,6 +33,7 @@ bool SdlEvents::Pump(Input& input, SDL_Window* window) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) exposed_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.PushFocusLost();
           haveFinger_ = false;

@@ -16,6 +16,12 @@ class SdlEvents {
   bool Pump(Input& input, SDL_Window* window);
   /// Stops SDL from faking mouse events out of touches; we do that ourselves.
   static void ConfigureHints();
+  /// Whether the window was uncovered or restored since the last call: what it showed is gone.
+  bool TakeExposed() {
+    const bool was = exposed_;
+    exposed_ = false;
+    return was;
+  }
   /// Drawable size used when there is no window (tests feeding synthetic events).
   Vec2 sizeWithoutWindow{1920, 1080};
 
@@ -23,6 +29,7 @@ class SdlEvents {
   Vec2 ToPixels(SDL_Window* window, float x, float y) const;
   Vec2 FingerToPixels(SDL_Window* window, float nx, float ny) const;
   bool haveFinger_ = false;
+  bool exposed_ = false;
   SDL_FingerID finger_ = 0;
 };
 
