@@ -104,6 +104,9 @@ function(hackmire_web_program target)
               $<TARGET_FILE_DIR:${target}>/${target}.wasm -o $<TARGET_FILE_DIR:${target}>/${target}.wasm
       COMMENT "wasm-opt ${HACKMIRE_WASM_OPT}" VERBATIM)
   endif()
+  # The canvas's pixel budget: the ratio SDL sizes the backing store by (web/pixel-budget.js).
+  target_link_options(${target} PRIVATE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/pixel-budget.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pixel-budget.js)
   add_custom_target(${target}_fonts DEPENDS ${subsets})
   add_dependencies(${target} ${target}_fonts)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${subsets})
