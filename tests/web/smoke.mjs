@@ -465,6 +465,69 @@ try {
         `WebGL calls ${drawnCovered} covered, ${drawnTurned} once turned`);
   await upheld.close();
 
+  // A phone of pixel ratio 3 held sideways: the canvas's backing store keeps to its pixel
+  // budget (more than one device pixel per CSS pixel, no more than a 1280x720 frame), and a
+  // touch still lands on the very pixel under the finger.
+  const dense = await browser.newPage();
+  dense.on('pageerror', (e) => pageErrors.push(String(e)));
+  await dense.setUserAgent(phoneUserAgent);
+  await dense.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await dense.goto(address(['--frames', '90', '--scene', 'Menu', '--record', '/tmp/touch.jsonl']), { waitUntil: 'load' });
+  await dense.waitForFunction('Module.hackmireFrames > 30', { timeout: 60000, polling: 20 });
+  const fingers = await dense.createCDPSession();
+  const finger = { x: 211, y: 98, id: 0 };
+  await fingers.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+  await fingers.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await fingers.detach();
+  const store = await dense.evaluate(() => ({ width: document.getElementById('canvas').width, height: document.getElementById('canvas').height }));
+  await dense.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
+  const recorded = ((await readFile(dense, '/tmp/touch.jsonl', false)) || '').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  const touch = recorded.flatMap((l) => l.input || []).find((e) => e[0] === 'touch');
+  const pixels = store.width * store.height;
+  check('at pixel ratio 3 the canvas keeps to its pixel budget', pixels <= 1280 * 720 && store.width > 844 && store.height > 390,
+        `${store.width}x${store.height}, ${(store.width / 844).toFixed(3)} device pixels per CSS pixel`);
+  const want = { x: (finger.x / 844) * store.width, y: store.height - (finger.y / 390) * store.height };
+  check('a touch lands on the pixel under the finger', touch && Math.abs(touch[2] - want.x) < 0.01 && Math.abs(touch[3] - want.y) < 0.01,
+        touch ? `at (${touch[2].toFixed(2)}, ${touch[3].toFixed(2)}), under the finger (${want.x.toFixed(2)}, ${want.y.toFixed(2)})` : 'no touch recorded');
+  await dense.close();
+
+  // A paused round changes nothing on screen: its frames step on but draw nothing through
+  // WebGL, and the frame after the resume is drawn.
+  const still = await browser.newPage();
+  still.on('pageerror', (e) => pageErrors.push(String(e)));
+  await still.evaluateOnNewDocument(() => {
+    window.hackmireDraws = 0;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      for (const name of ['drawArrays', 'drawElements', 'clear']) {
+        const call = context.prototype[name];
+        context.prototype[name] = function (...args) { window.hackmireDraws++; return call.apply(this, args); };
+      }
+    }
+    window.hackmireFrameMarks = true;
+  });
+  const resumeAt = 200;
+  await still.goto(address(['--size', '960x540', '--frames', '240', '--seed', '7', '--scene', 'Mode 1'],
+                           `1 tap 5 5\n60 click Pause_true\n${resumeAt} click Pause_false\n`), { waitUntil: 'load' });
+  await still.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
+  const frames = await still.evaluate(() => {
+    // One step per frame, then its present or its holding back, in order.
+    const out = [];
+    for (const e of performance.getEntriesByType('measure')) {
+      if (e.name === 'hackmire-frame-step') out.push({ shown: false, drawn: false });
+      else if (e.name === 'hackmire-frame-present') Object.assign(out[out.length - 1], { shown: true, drawn: true });
+      else if (e.name === 'hackmire-frame-held') out[out.length - 1].drawn = true;
+    }
+    return out;
+  });
+  const pausedSpan = frames.slice(120, resumeAt);
+  const heldWhilePaused = pausedSpan.filter((f) => f.drawn && !f.shown).length;
+  // A scripted click presses in its frame and releases in the next, where the button acts.
+  const afterResume = frames.slice(resumeAt + 1, resumeAt + 3).some((f) => f.shown);
+  check('a paused round is not drawn again; the resume is drawn at once',
+        frames.length >= 240 && heldWhilePaused === pausedSpan.length && afterResume,
+        `${heldWhilePaused} of ${pausedSpan.length} paused frames held back, resumed frame shown ${afterResume}`);
+  await still.close();
+
   // The network off: the page, the program and the saves come from this device alone.
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);
