@@ -440,6 +440,7 @@ int main(int argc, char** argv) {
     Quicken(world);
 
     std::vector<double> update, updateCpu, draw, drawWidgets, gameOverWidgets;
+    std::vector<int> drawFrames;
     std::vector<FrameRecord> records;
     long long allocations = 0;
     size_t stickmen = 0, objects = 0;
@@ -467,6 +468,7 @@ int main(int argc, char** argv) {
       objects += world.ObjectCount();
       if (frame % kDrawEvery == 0) {
         draw.push_back(DrawFrame(render));
+        drawFrames.push_back(frame);
         drawWidgets.push_back(g_widgetsUs);
       }
     }
@@ -523,6 +525,13 @@ int main(int argc, char** argv) {
       std::printf("  %d %.0f %.0f %lld %+ld %lld %zu%s\n", r.frame, r.us, r.cpuUs, r.steps, r.objectsChange,
                   r.allocations, r.stickmen, r.frame % kDrawEvery == 1 ? " (after a drawn frame)" : "");
     }
+    std::vector<size_t> slowDraws(draw.size());
+    for (size_t i = 0; i < slowDraws.size(); ++i) slowDraws[i] = i;
+    std::sort(slowDraws.begin(), slowDraws.end(), [&](size_t a, size_t b) { return draw[a] > draw[b]; });
+    std::printf("slowest draws (frame, ms):");
+    for (size_t i = 0; i < slowDraws.size() && i < kWorstFramesListed; ++i)
+      std::printf(" %d %.2f", drawFrames[slowDraws[i]], draw[slowDraws[i]] / 1000);
+    std::printf("\n");
     std::printf("stickmen: %.0f\n", static_cast<double>(stickmen) / frames);
     std::printf("objects: %.0f\n", static_cast<double>(objects) / frames);
     std::printf("update_median_us: %.0f\n", Median(update));

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -201,6 +202,23 @@ TEST(ImageTest, BlendIsOverWithStraightAlpha) {
   base.Draw(top, 4, -2, 0.5f);  // only the 2 x 2 overlap lands
   EXPECT_NEAR(Area(base), 4 * 0.5, 0.05);
   ExpectNear(At(base, 5, 1), {0, 255, 0, 128}, 1, "inside the overlap");
+}
+
+// A colour becomes bytes rounded as lround rounds them, halves away from zero included, and
+// out-of-range or NaN values clamp: every picture the game paints goes through this.
+TEST(ImageTest, ColoursBecomeBytesRoundedAsLroundDoes) {
+  std::vector<float> values{-1.0f, -0.0f, 0.0f, 1e-30f, 1.0f, 2.0f, std::nanf("")};
+  for (int k = 0; k <= 255; ++k)
+    for (const float nudge : {-1e-4f, 0.0f, 1e-4f}) {
+      values.push_back((static_cast<float>(k) + 0.5f + nudge) / 255.0f);
+      values.push_back(static_cast<float>(k) / 255.0f + nudge);
+    }
+  Image image(1, 1);
+  for (const float v : values) {
+    image.SetPixel(0, 0, Color{v, v, v, v});
+    const float t = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    EXPECT_EQ(image.Data()[0], static_cast<std::uint8_t>(std::lround(t))) << "value " << v;
+  }
 }
 
 // Drawing a picture takes clear, opaque and onto-clear pixels as bytes; every byte must still be

@@ -13,9 +13,23 @@ namespace {
 
 constexpr float kMinSoft = 0.01f;
 
+/// lround(clamp(v, 0, 1) * 255) without the library call: for t >= 0, t + 0.5 in doubles is exact
+/// (or, for t below 2^-29, still short of 1), so truncating it rounds halves away from zero as
+/// lround does. NaN gives 0, as lround's result cast to a byte does.
 std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float t = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(t >= 0.0f)) return 0;
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(t) + 0.5));
 }
+
+/// b / 255.0f for every byte, as GetPixel computes it.
+struct UnitTable {
+  float values[256];
+  constexpr UnitTable() : values() {
+    for (int i = 0; i < 256; ++i) values[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+constexpr UnitTable kUnit;
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
@@ -194,7 +208,13 @@ void Image::Draw(const Image& source, int x, int y, float opacity) {
         std::copy(s, s + 4, d);
         continue;
       }
-      BlendPixel(x + i, y + j, source.GetPixel(i, j), opacity);
+      // BlendPixel's arithmetic, step for step, without its conversions through Color.
+      const float sa = std::clamp(kUnit.values[s[3]] * opacity, 0.0f, 1.0f);
+      if (sa <= 0.0f) continue;
+      const float keep = kUnit.values[d[3]] * (1.0f - sa);
+      const float outA = sa + keep;
+      for (int c = 0; c < 3; ++c) d[c] = ToByte((kUnit.values[s[c]] * sa + kUnit.values[d[c]] * keep) / outA);
+      d[3] = ToByte(outA);
     }
   }
 }
