@@ -29,9 +29,6 @@ struct Upward {
 const Upward kAllowedUpward[] = {
     {"round", "missions/",
      "the gameplay raises a career counter only while a card of that mission kind is live"},
-    {"round", "screens/UI.h",
-     "the round reaches into its HUD: lives, the saw stock, the saw button, the coin board's game over, "
-     "the defilement blade's score texts"},
 };
 
 struct Include {
@@ -126,6 +123,7 @@ TEST(IncludeOrder, APlantedUpwardIncludeIsReported) {
       {"app/App.cpp", "content/Scenes.h"},
   };
   EXPECT_EQ(Violations(planted), (std::vector<std::string>{"progression/Saves.cpp includes screens/Menu.h",
+                                                           "round/Board_2.cpp includes screens/UI.h",
                                                            "round/Board_2.cpp includes screens/Menu.h",
                                                            "platform/core/World.cpp includes round/Blade.h"}));
 }

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progression/MissionCounters.h"
 #include "progression/Saves.h"
+#include "progression/SceneNames.h"
 
 namespace hm {
 
@@ -77,6 +78,16 @@ void Game::CalculateLvl() {
   leftExp = requirement;
   expLocal = remaining;
   if (lvl > oldLvl) newLevel = true;
+}
+
+bool Game::TallyGameOver(World& world, int32_t score) {
+  AddExp(score);
+  if (world.FindObjectOfType<Game>()) CalculateLvl();
+  const bool best = score > bestScore;
+  if (best) bestScore = score;
+  if (world.ActiveSceneName() == kPlaySceneName) CountUp(MissionCounters::countMode_1);
+  Saves::SaveGameOver();
+  return best;
 }
 
 void Game::AddExp(int32_t amount) { exp = SaturatingAdd(exp, amount); }

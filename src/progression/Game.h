@@ -53,6 +53,13 @@ class Game final : public ComponentOf<Game> {
   /// single-precision power 1.198, truncated, at most 2147483647.
   static int32_t NextRequirement(int32_t requirement);
 
+  /// The career's side of a finished game, in this order: `score` joins exp; the level is walked
+  /// again when a Game is live in `world` (the play scene has one); a score above bestScore
+  /// becomes it; a game of the play scene counts for countMode_1; then all of it is stored with
+  /// the end-of-game counters in one commit, so a crash never keeps the experience and loses the
+  /// counters. True when the score beat the best before it.
+  static bool TallyGameOver(World& world, int32_t score);
+
   /// Adds a game's score to exp, saturating at the int32 limits instead of
   /// wrapping. Every addition to exp goes through here.
   static void AddExp(int32_t amount);

@@ -1,6 +1,8 @@
 #include "progression/SawButton.h"
 
 #include "platform/core/StartValues.h"
+#include "progression/Game.h"
+#include "progression/Saves.h"
 
 namespace hm {
 
@@ -11,5 +13,15 @@ namespace {
 const bool registered = ResetToStartValues(SawButton::hideSaw);
 
 }  // namespace
+
+void SawButton::AddSaw() {
+  Game::StepSaw(true);
+  Saves::SaveSaw();
+}
+
+void SawButton::SubSaw() {
+  Game::StepSaw(false);
+  Saves::SaveSaw();
+}
 
 }  // namespace hm

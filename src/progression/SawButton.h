@@ -2,12 +2,18 @@
 
 namespace hm {
 
-/// The stored flag that keeps the HUD's saw button hidden until the first blue wave of the
-/// career; the menu names it Menu::hideSaw.
+/// The saw button's career: the stored flag that keeps the HUD's saw button hidden until the
+/// first blue wave of the career (the menu names it Menu::hideSaw), and the stock it spends,
+/// stored at each change.
 class SawButton {
  public:
   /// While true the HUD hides its saw button; cleared at the first blue wave.
   static bool hideSaw;
+
+  /// One more saw in the stock (Game::StepSaw), stored at once.
+  static void AddSaw();
+  /// One saw less, stored at once.
+  static void SubSaw();
 };
 
 }  // namespace hm

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "round/Mode_1.h"
 #include "texts/Language.h"
-#include "screens/UI.h"
+#include "round/RoundListener.h"
 #include "round/BladeSound.h"
 #include "round/ScriptManager.h"
 #include "round/StickPart.h"
@@ -111,13 +111,13 @@ Routine Blade_4::SlowMo(Handle<Object> stick) {
 }
 
 Routine Blade_4::ShowScore(Vec3 pos) {
-  UI* hud = UI::inst.Get();
-  PoolObjects* pool = hud ? hud->scoresAdditive.Get() : nullptr;
+  RoundListener* listener = RoundListener::Find(world());
+  PoolObjects* pool = listener ? listener->ScoreTexts() : nullptr;
   Object* text = pool ? pool->GetObject(kBonusLifetime) : nullptr;
   Mode_1::AddScore(kBonus);
   if (!text) co_return;
   Handle<Object> bonus = text->GetHandle();
-  text->SetParent(&hud->object(), false);
+  text->SetParent(listener->NoticeParent(), false);
   if (const Camera* cam = Camera::Main(world()))
     if (auto* rect = text->GetComponent<RectTransform>())
       rect->SetScreenPosition(cam->WorldToScreenPoint(Vec3{pos.x + kBonusOffsetX, pos.y, pos.z}).xy());

@@ -2,28 +2,19 @@
 
 #include "platform/core/World.h"
 #include "progression/Game.h"
-#include "screens/UI.h"
+#include "round/RoundListener.h"
 
 namespace hm {
 
-void Board_2::Start() {
-  DressBackdrop(SpriteDrawMode::Sliced);
-  ui = UI::inst;
-  StartRoutine(CheckGame());
-}
+void Board_2::Start() { DressBackdrop(SpriteDrawMode::Sliced); }
 
-Routine Board_2::CheckGame() {
-  if (UI::gameOver) PayBonus();
-  co_await WaitSeconds(kCheckPeriod);
-  StartRoutine(CheckGame());
-}
-
-void Board_2::PayBonus() {
+bool Board_2::PayGameOverBonus() {
   Game::AddCoins(kBonusCoins);
-  UI* hud = ui.Get();
-  if (Object* notice = boardBonus.Get(); notice && hud) world().Instantiate(*notice, &hud->object());
-  UI::gameOver = false;
+  RoundListener* listener = RoundListener::Find(world());
+  Object* parent = listener ? listener->NoticeParent() : nullptr;
+  if (Object* notice = boardBonus.Get(); notice && parent) world().Instantiate(*notice, parent);
   ++paidCount;
+  return true;
 }
 
 }  // namespace hm

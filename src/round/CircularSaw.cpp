@@ -7,11 +7,11 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Text.h"
 #include "progression/Game.h"
 #include "progression/PlayTime.h"
+#include "progression/SawButton.h"
 #include "texts/Language.h"
-#include "screens/UI.h"
+#include "round/RoundListener.h"
 #include "round/ScriptManager.h"
 
 namespace hm {
@@ -65,7 +65,11 @@ void CircularSaw::Run() {
   }
   if (stickmans.empty()) {
     SetWalls(true);
-    if (UI* ui = w.FindObjectOfType<UI>()) ui->AddSaw();
+    // The saw is given back.
+    if (RoundListener* listener = RoundListener::Find(w)) {
+      SawButton::AddSaw();
+      listener->SawStockChanged();
+    }
     StartRoutine(SetText());
     return;
   }
@@ -166,11 +170,10 @@ Routine CircularSaw::MoveCamera(Vec3 pos, float size) {
 
 Routine CircularSaw::SetText() {
   co_await NextFrame();
-  UI* ui = world().FindObjectOfType<UI>();
-  if (Text* label = ui ? ui->txt_CountSaw.Get() : nullptr)
-    label->text = Language::Pick("Need Stickman!", "Нужны Стикмены!");
+  if (RoundListener* listener = RoundListener::Find(world()))
+    listener->SawMessage(Language::Pick("Need Stickman!", "Нужны Стикмены!"));
   co_await WaitSeconds(kMessageTime);
-  if (UI* hud = world().FindObjectOfType<UI>()) hud->ConvertCountSaw();
+  if (RoundListener* listener = RoundListener::Find(world())) listener->SawStockChanged();
 }
 
 void CircularSaw::Update() {

@@ -16,6 +16,9 @@ class CuttingBoard : public Component {
   /// The board's picture, set on the template.
   std::shared_ptr<const Sprite> board;
 
+  /// Told by the HUD as its game-over sequence begins; true when the board paid a bonus for it.
+  virtual bool PayGameOverBonus() { return false; }
+
  protected:
   CuttingBoard() = default;
   CuttingBoard(const CuttingBoard& o) : Component(o), board(o.board) {}

@@ -9,7 +9,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "screens/UI.h"
 #include "round/FirstRound.h"
 #include "round/ScriptManager.h"
 #include "round/Tags.h"
@@ -17,8 +16,6 @@
 namespace hm {
 
 int32_t HealthManager::health = HealthManager::kLives;
-
-HealthManager::HealthManager(const HealthManager&) = default;
 
 namespace {
 
@@ -33,7 +30,7 @@ void SwitchOffCollider(Object& part) {
 
 void HealthManager::Start() {
   health = kLives;
-  if (UI* hud = world().FindObjectOfType<UI>()) ui = hud->HandleOf<UI>();
+  ui = RoundListener::Keep(world());
 }
 
 void HealthManager::OnTriggerEnter(Collider& other) {
@@ -61,11 +58,10 @@ void HealthManager::OnTriggerEnter(Collider& other) {
 
 void HealthManager::LoseLife(Object& root) {
   --health;
-  if (UI* hud = ui.Get()) {
-    hud->HealtChange();
+  if (RoundListener* listener = ui.Get()) {
     // Where it fell: child 2 stands for the stickman's position.
     Object* body = root.GetChild(2);
-    hud->FeelLostLife(body ? body->Position() : root.Position());
+    listener->LifeLost(body ? body->Position() : root.Position());
   }
   World& w = world();
   if (w.FindObjectOfType<MissionSaveLive>()) CountUp(Missions::countSaveLive);
@@ -78,7 +74,7 @@ void HealthManager::GameOver() {
   if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
   for (auto& s : spawners)
     if (Spawner* spawner = s.Get()) spawner->Disable();
-  if (UI* hud = ui.Get()) StartRoutine(hud->GameOver());
+  if (RoundListener* listener = ui.Get()) StartRoutine(listener->GameOver());
 }
 
 }  // namespace hm

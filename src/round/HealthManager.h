@@ -5,22 +5,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+#include "round/RoundListener.h"
 #include "round/Spawner.h"
 
 namespace hm {
 
-class UI;
-
 /// The lose zone: a box trigger below the view. The first part of an uncut
 /// stickman to enter costs a life; at zero lives the listed spawners stop and
-/// the HUD's game-over routine runs.
+/// the listener's (the HUD's) game-over routine runs.
 class HealthManager final : public ComponentOf<HealthManager> {
  public:
   static constexpr int32_t kLives = 3;
-
-  HealthManager() = default;
-  /// Out of line, so that copying the HUD's handle needs the HUD's definition only there.
-  HealthManager(const HealthManager&);
 
   /// Lives left in the current game; 3 when the lose zone starts.
   static int32_t health;
@@ -36,7 +31,8 @@ class HealthManager final : public ComponentOf<HealthManager> {
   void LoseLife(Object& root);
   void GameOver();
 
-  Handle<UI> ui;
+  /// The round's listener (the HUD), looked up when the zone first becomes active.
+  Handle<RoundListener> ui;
 };
 
 }  // namespace hm

@@ -15,12 +15,12 @@
 #include "platform/render/PictureTarget.h"
 #include "platform/ui/UiImage.h"
 #include "round/HealthManager.h"
+#include "round/RoundListener.h"
 #include "progression/PlayTime.h"
 #include "round/Spawner.h"
 #include "round/SpawnerWave.h"
 #include "progression/Saves.h"
 #include "progression/SawButton.h"
-#include "screens/UI.h"
 #include "round/Tags.h"
 #include "round/TouchDetect.h"
 
@@ -43,7 +43,7 @@ Routine ScriptManager::Life() {
   for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) rb->SetLinearDrag(drag);
   if (isBlue) {
     Spawner::notBlueStickman = false;
-    if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kBlue);
+    if (RoundListener* listener = RoundListener::Find(world())) listener->TipDue(RoundListener::Tip::kBlue);
   }
   for (int i = 0; i < object().ChildCount(); ++i) object().GetChild(i)->AddComponent<TouchDetect>();
 
@@ -69,11 +69,11 @@ void ScriptManager::FirstCutReaction() {
   CountUp(Missions::countAllAnnihilation);
   helper = true;
   if (isGhost)
-    if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kGhost);
+    if (RoundListener* listener = RoundListener::Find(w)) listener->TipDue(RoundListener::Tip::kGhost);
   if (isBlue) {
     Spawner::pause = true;
     StartRoutine(EnableSpawners());
-    if (Object* warning = UI::txtWarningWave.Get()) warning->SetActive(true);
+    if (RoundListener* listener = RoundListener::Find(w)) listener->WaveCalled();
     if (w.FindObjectOfType<MissionBlueSlice>()) CountUp(Missions::countBlueSlice);
   }
   Vec2 pointer{w.input.GetAxis("Mouse X"), w.input.GetAxis("Mouse Y")};
@@ -144,15 +144,11 @@ Routine ScriptManager::BigHead() {
 }
 
 void ScriptManager::RevealSawButton() {
-  Handle<Object> btn;
-  if (UI* ui = world().FindObjectOfType<UI>()) btn = ui->btn_Saw;
-  if (Object* b = btn.Get()) {
-    b->SetActive(true);
-    if (Object* glow = b->GetChild(1)) glow->SetActive(true);
-  }
+  RoundListener* listener = RoundListener::Find(world());
+  Handle<Object> btn = listener ? listener->SawRevealed() : Handle<Object>{};
   SawButton::hideSaw = false;
   Saves::SaveUseSaw();
-  if (UI* hud = UI::inst.Get()) hud->ShowTip(UI::Tip::kSaw);
+  if (listener) listener->TipDue(RoundListener::Tip::kSaw);
   StartRoutine(GlowBtnSaw(btn));
 }
 

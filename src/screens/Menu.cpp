@@ -195,10 +195,7 @@ void Menu::OpenAd() { Application::OpenURL(Config::Active().promotedGameUrl); }
 
 void Menu::WatchVideo() { Advertising::ShowVideo(); }
 
-void Menu::AddSaw() {
-  Game::StepSaw(true);
-  Saves::SaveSaw();
-}
+void Menu::AddSaw() { SawButton::AddSaw(); }
 
 void Menu::ShowReward() {
   SetActive(reward, true);

@@ -22,6 +22,7 @@
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
+#include "progression/SawButton.h"
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
@@ -32,6 +33,7 @@
 #include "screens/SoundSetting.h"
 #include "round/Blade.h"
 #include "platform/core/Log.h"
+#include "round/CuttingBoard.h"
 
 namespace hm {
 
@@ -227,17 +229,17 @@ void UI::ShowTip(Tip tip) {
 Routine UI::GameOver() {
   gameOver = true;
   over = true;
+  // The board's bonus is paid now, well before the tally saves the coins; once it is paid the
+  // flag no longer stands for a bonus to pay.
+  for (CuttingBoard* board : world().FindObjectsOfType<CuttingBoard>())
+    if (board->PayGameOverBonus()) gameOver = false;
   SetActive(txtGameOver, true);
   co_await WaitSeconds(kGameOverDelay);
   SetActive(txtGameOver, false);
   SetActive(p_GameOver, true);
-  Game::AddExp(Mode_1::score);
-  if (Game* game = world().FindObjectOfType<Game>()) game->CalculateLvl();
+  newBest = Game::TallyGameOver(world(), Mode_1::score);
   ShowResult();
   ShowBest();
-  if (world().ActiveSceneName() == kPlaySceneName) CountUp(Missions::countMode_1);
-  // One commit: a crash must not keep the experience and lose the counters.
-  Saves::SaveGameOver();
 }
 
 void UI::ShowResult() {
@@ -265,8 +267,6 @@ void UI::ShowResult() {
 }
 
 void UI::ShowBest() {
-  newBest = Mode_1::score > Game::bestScore;
-  if (newBest) Game::bestScore = Mode_1::score;
   if (Text* score = txt_gameScore.Get()) score->text = Language::Translate("Score:") + std::to_string(Mode_1::score);
   if (Text* best = txt_bestScore.Get()) best->text = Language::Translate("Best:") + std::to_string(Game::bestScore);
   SetActive(txtNewBest, newBest);
@@ -326,19 +326,40 @@ void UI::CountSawUse() {
 }
 
 void UI::AddSaw() {
-  Game::StepSaw(true);
-  Saves::SaveSaw();
+  SawButton::AddSaw();
   ConvertCountSaw();
 }
 
 void UI::SubSaw() {
-  Game::StepSaw(false);
-  Saves::SaveSaw();
+  SawButton::SubSaw();
   ConvertCountSaw();
 }
 
 void UI::ConvertCountSaw() {
   if (Text* label = txt_CountSaw.Get()) label->text = Game::firstSaw + Game::secondSaw;
+}
+
+void UI::LifeLost(Vec3 where) {
+  HealtChange();
+  FeelLostLife(where);
+}
+
+void UI::TipDue(Tip tip) { ShowTip(tip); }
+
+void UI::WaveCalled() { SetActive(txtWarningWave, true); }
+
+void UI::SawStockChanged() { ConvertCountSaw(); }
+
+void UI::SawMessage(const std::string& text) {
+  if (Text* label = txt_CountSaw.Get()) label->text = text;
+}
+
+Handle<Object> UI::SawRevealed() {
+  if (Object* button = btn_Saw.Get()) {
+    button->SetActive(true);
+    if (Object* glow = button->GetChild(1)) glow->SetActive(true);
+  }
+  return btn_Saw;
 }
 
 }  // namespace hm

@@ -15,17 +15,17 @@
 #include "platform/ui/UiImage.h"
 #include "progression/Game.h"
 #include "round/CircularSaw.h"
+#include "round/RoundListener.h"
 
 namespace hm {
 
 /// The play scene's HUD and the game's bookkeeper: score, lives, saw stock,
 /// pause, the blood-colour panel and the end-of-game tally. It sits on the HUD
 /// canvas, which is also the parent of mission cards and bonus texts.
-/// It carries the video notifications but never registers for them.
-class UI final : public ComponentOf<UI>, public AdVideoListener {
+/// It carries the video notifications but never registers for them, and listens to the round.
+class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundListener {
  public:
-  /// The one-line explanations a career sees once each, by Game::tipsShown index.
-  enum class Tip { kBlue, kGhost, kSaw };
+  /// The tips' texts, by Tip.
   static constexpr const char* kTipTexts[] = {"Cut a blue one: a wave comes!", "Cut ghosts fill the panel",
                                               "Tap the saw to clear the screen"};
   /// The notice lane a tip asks for first: under the warnings.
@@ -92,8 +92,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void FeelLostLife(Vec3 where);
   /// Shows a tip unless this career has seen it; it is stored as seen at once.
   void ShowTip(Tip tip);
-  /// The end-of-game tally; the lose zone runs it as its own routine.
-  Routine GameOver();
+  /// The end-of-game sequence; the lose zone runs it as its own routine. The cutting board is
+  /// told at once, the career's tally (Game::TallyGameOver) runs when the result shows.
+  Routine GameOver() override;
   /// True from the start of the game-over sequence on, whatever the coin board does with
   /// gameOver when it pays.
   bool Over() const { return over; }
@@ -116,6 +117,24 @@ class UI final : public ComponentOf<UI>, public AdVideoListener {
   void ConvertCountSaw();
   /// Writes the ten end-of-game mission counters, flushing after each.
   static void SaveStats();
+
+  // What the round tells: RoundListener.
+  /// HealtChange, then FeelLostLife.
+  void LifeLost(Vec3 where) override;
+  /// ShowTip.
+  void TipDue(Tip tip) override;
+  /// Shows the wave warning (txtWarningWave).
+  void WaveCalled() override;
+  /// ConvertCountSaw.
+  void SawStockChanged() override;
+  /// txt_CountSaw shows `text`.
+  void SawMessage(const std::string& text) override;
+  /// Shows btn_Saw and its glow; returns btn_Saw.
+  Handle<Object> SawRevealed() override;
+  /// The HUD's canvas.
+  Object* NoticeParent() override { return &object(); }
+  /// scoresAdditive.
+  PoolObjects* ScoreTexts() override { return scoresAdditive.Get(); }
 
   /// Coins earned since this game started (mission rewards, the coin board).
   int32_t GameCoins() const { return Game::coins - coinsAtStart; }

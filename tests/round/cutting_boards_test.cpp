@@ -129,9 +129,17 @@ TEST_F(BoardTest, CoinBoardPaysFiveCoinsOncePerGameInTimeForTheSave) {
   EXPECT_EQ(Report()["bonusPaid"], 1);
 }
 
+TEST_F(BoardTest, TheCoinBoardIsToldAsTheGameOverBegins) {
+  Game::coins = 40;
+  StartGame(1);
+  zone->StartRoutine(UI::inst.Get()->GameOver());
+  EXPECT_EQ(Game::coins, 45) << "paid in the call that begins the game over, not at a later look";
+  EXPECT_EQ(Notices(), 1u);
+}
+
 TEST_F(BoardTest, TheNoticeRisesFadesAndGoes) {
   StartGame(1);
-  UI::gameOver = true;
+  zone->StartRoutine(UI::inst.Get()->GameOver());
   world.RunFrame(kFrame);
   Seconds(1.1f);
   ASSERT_EQ(Notices(), 1u);
