@@ -36,15 +36,20 @@ game = "build/test/hackmire"
 store = "build/killtest/store.sqlite"
 rng = random.Random(int(os.environ.get("KILL_SEED", time.time())))
 W, H = 960, 540
+buys = [f"BuyBlade_{i}" for i in range(1, 4)] + [f"BuyBoard_{i}" for i in range(1, 3)]
 buttons = ["Reset", "OpenMenu", "Mode_1", "OpenMode_1", "OpenPanelColorBlood", "SetColorBlood_0",
-           "SetColorBlood_1", "OpenBlades", "OpenBoards", "Buy", "Select", "Back", "Pause_true", "Pause_false"]
+           "SetColorBlood_1", "OpenBlades", "OpenBoards", "Pause_true", "Pause_false"] + buys + \
+          [f"Select_{i}" for i in range(4)]
+# A run that starts in the menu first buys an item it does not own yet, on a career rich enough
+# for every item; once it has played this long it must own it.
+BUY_BY_SECONDS = 6.0
 autoplay = "--autoplay" in subprocess.run([game, "--help"], capture_output=True, text=True).stdout
 counters = ["countAllAnnihilation", "countSaveLive", "countSliceHead", "countSliceHeadOfBlade_1", "countMode_1",
             "countSliceArm", "countSawUse", "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
             "countSliceHeadOfBlade_3"]
 
-def script():
-    lines, frame = [], 20
+def script(purchase):
+    lines, frame = list(purchase), 120
     while frame < 20000:
         r = rng.random()
         if r < 0.6:
@@ -60,6 +65,23 @@ def script():
             lines.append(f"{frame} tap {rng.uniform(0, W):.0f} {rng.uniform(0, H):.0f}")
         frame += rng.randint(1, 40)
     return "\n".join(lines) + "\n"
+
+def enrich_store():
+    # Coins and experience for every item of both shops, written as the game writes them.
+    import sqlite3
+    db = sqlite3.connect(store)
+    with db:
+        for key, value in (("coins", 1000000), ("exp", 100000)):
+            db.execute("INSERT OR REPLACE INTO prefs(key, kind, ivalue, tvalue) VALUES(?, 0, ?, NULL)", (key, value))
+    db.close()
+
+def purchase_for(career):
+    """Clicks that buy the first item not owned yet, from the menu; none when all are owned."""
+    for kind, shop, opener in (("blades", "BuyBlade", "OpenBlades"), ("boards", "BuyBoard", "OpenBoards")):
+        for i, owned in enumerate(career[kind]):
+            if not owned:
+                return (kind, i), [f"10 click {opener}", f"60 click {shop}_{i}", "90 click OpenMenu"]
+    return None, []
 
 def check_store(round_no):
     state = "build/killtest/check.json"
@@ -99,21 +121,26 @@ def rules(before, after):
     return broken
 
 start = time.time()
+check_store(0)
+enrich_store()
 previous, _, _ = check_store(0)
-violations, realtime, during_save_guess, game_overs = [], 0, 0, 0
+violations, realtime, during_save_guess, game_overs, purchases, bought = [], 0, 0, 0, 0, 0
 for n in range(1, kills + 1):
     path = "build/killtest/play.script"
-    with open(path, "w") as f: f.write(script())
+    scene = rng.choice(["1", "1", "0"])
+    wanted, purchase = purchase_for(previous) if previous and scene == "0" else (None, [])
+    with open(path, "w") as f: f.write(script(purchase))
     real = n % 2 == 1
-    args = [game, "--size", f"{W}x{H}", "--scene", rng.choice(["1", "1", "0"]), "--seed", str(rng.randrange(1, 2**31)),
+    args = [game, "--size", f"{W}x{H}", "--scene", scene, "--seed", str(rng.randrange(1, 2**31)),
             "--prefs", store, "--script", path, "--debug-keys"]
     if not real: args.insert(1, "--headless")
     # The bot scores but seldom loses; without it the game ends within seconds.
-    bot = autoplay and n % 3 == 0
+    bot = autoplay and n % 3 == 0 and not wanted
     if bot: args.append("--autoplay")
     realtime += real
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    time.sleep(rng.uniform(1.0, 25.0) if real else rng.uniform(0.5, 6.0))
+    played = rng.uniform(1.0, 25.0) if real else rng.uniform(0.5, 12.0)
+    time.sleep(played)
     if proc.poll() is not None:
         err = proc.stderr.read().decode(errors="replace")
         violations.append(f"kill {n}: the game ended by itself with {proc.returncode}: {err[-500:]}")
@@ -123,6 +150,12 @@ for n in range(1, kills + 1):
     proc.stderr.close()
     career, problems, log = check_store(n)
     broken = problems + (rules(previous, career) if career else [])
+    if career and previous:
+        bought += sum(now and not was for kind in ("blades", "boards") for was, now in zip(previous[kind], career[kind]))
+    if wanted and played >= BUY_BY_SECONDS:
+        purchases += 1
+        if career and not career[wanted[0]][wanted[1]]:
+            broken.append(f"clicked to buy {wanted[0]}[{wanted[1]}] and after {played:.1f} s does not own it")
     if career and previous and career["countMode_1"] > previous["countMode_1"]:
         game_overs += career["countMode_1"] - previous["countMode_1"]
     if broken:
@@ -134,7 +167,7 @@ for n in range(1, kills + 1):
 for v in violations: print("killtest:", v, file=sys.stderr)
 minutes = (time.time() - start) / 60
 print(f"killtest: {kills} kills ({realtime} real-time, {kills - realtime} headless) in {minutes:.1f} minutes, "
-      f"{game_overs} game overs saved between them, driver {'autoplay and random script' if autoplay else 'random script'}, exp now {previous['exp'] if previous else '?'}, "
+      f"{game_overs} game overs and {bought} purchases saved between them ({purchases} runs that had to buy), driver {'autoplay and random script' if autoplay else 'random script'}, exp now {previous['exp'] if previous else '?'}, "
       f"{len(violations)} violations")
 sys.exit(1 if violations else 0)
 PY

@@ -38,7 +38,8 @@ W, H = 960, 540
 # Buttons of the menu, the HUD, its panels and the shops; a name not on screen is a no-op.
 buttons = ["Mode_1", "OpenMode_1", "OpenModes", "OpenBlades", "OpenBoards", "Cancel", "Pause_true",
            "Pause_false", "Reset", "OpenMenu", "CircularSaw", "OpenPanelColorBlood", "SetColorBlood_0",
-           "SetColorBlood_1", "Sound", "Buy", "Select", "Back", "ExitNo"]
+           "SetColorBlood_1", "Sound", "ExitNo"] + \
+          [f"BuyBlade_{i}" for i in range(1, 4)] + [f"BuyBoard_{i}" for i in range(1, 3)] + [f"Select_{i}" for i in range(4)]
 
 def scene_exists(name):
     r = subprocess.run([game, "--headless", "--frames", "1", "--scene", name, "--prefs", "build/soak/probe.sqlite"],
@@ -46,9 +47,32 @@ def scene_exists(name):
     return r.returncode == 0
 scenes = ["0", "1"] + [s for s in ("Blades", "Boards") if scene_exists(s)]
 
-def script(rng, frames, bot):
-    lines = []
-    frame = rng.randint(5, 40)
+def enrich(store):
+    """A career rich enough for every item of both shops, written as the game writes it."""
+    subprocess.run([game, "--headless", "--frames", "1", "--prefs", store], capture_output=True)
+    import sqlite3
+    db = sqlite3.connect(store)
+    with db:
+        for key, value in (("coins", 10000000), ("exp", 100000)):
+            db.execute("INSERT OR REPLACE INTO prefs(key, kind, ivalue, tvalue) VALUES(?, 0, ?, NULL)", (key, value))
+    db.close()
+
+def purchase_for(scene, account):
+    """In a shop (or the menu, through its shop button) the first item not owned yet is bought
+    before anything else happens: the run must end owning it."""
+    if not account: return None, []
+    for kind, shop, opener, scene_name in (("blades", "BuyBlade", "OpenBlades", "Blades"),
+                                           ("boards", "BuyBoard", "OpenBoards", "Boards")):
+        if scene not in ("0", scene_name): continue
+        for i, owned in enumerate(account["game"][kind]):
+            if owned: continue
+            lines = [f"10 click {shop}_{i}"] if scene == scene_name else [f"10 click {opener}", f"60 click {shop}_{i}"]
+            return (kind, i), lines
+    return None, []
+
+def script(rng, frames, bot, purchase=()):
+    lines = list(purchase)
+    frame = rng.randint(5, 40) + (120 if purchase else 0)
     while frame < frames - 10:
         kind = rng.random()
         if kind < 0.55 and not bot:
@@ -66,7 +90,7 @@ def script(rng, frames, bot):
     return "\n".join(lines) + "\n"
 
 lock = threading.Lock()
-totals = {"runs": 0, "frames": 0, "findings": 0, "max_objects": 0, "by_scene": {}, "game_overs": 0, "bot": 0}
+totals = {"runs": 0, "frames": 0, "findings": 0, "max_objects": 0, "by_scene": {}, "game_overs": 0, "bot": 0, "purchases": 0}
 findings = []
 
 def finding(worker, run, why, log, text):
@@ -80,6 +104,8 @@ def finding(worker, run, why, log, text):
 def worker(index):
     rng = random.Random(index * 7919 + int(time.time()))
     store = f"build/soak/w{index}.sqlite"
+    enrich(store)
+    account = None
     run = 0
     while time.time() < deadline:
         run += 1
@@ -87,8 +113,9 @@ def worker(index):
         frames = rng.randint(600, 4000)
         scene = rng.choice(scenes)
         # The bot plays well and seldom loses; random swipes lose, so games end too.
-        bot = autoplay and rng.random() < 0.5
-        text = script(rng, frames, bot)
+        wanted, purchase = purchase_for(scene, account)
+        bot = autoplay and rng.random() < 0.5 and not wanted
+        text = script(rng, frames, bot, purchase)
         path = f"build/soak/w{index}.script"
         with open(path, "w") as f: f.write(text)
         state = f"build/soak/w{index}.json"
@@ -108,6 +135,8 @@ def worker(index):
         objects, over = 0, False
         try:
             with open(state) as f: account = json.load(f)
+            if wanted and not account["game"][wanted[0]][wanted[1]]:
+                bad.append(f"clicked to buy {wanted[0]}[{wanted[1]}] and bought nothing")
             objects = account.get("objects", 0)
             over = bool(account.get("hud", {}).get("gameOver", False))
         except Exception:
@@ -120,6 +149,7 @@ def worker(index):
             totals["by_scene"][scene] = totals["by_scene"].get(scene, 0) + 1
             totals["game_overs"] += over
             totals["bot"] += bot
+            totals["purchases"] += bool(wanted)
         if bad: finding(index, run, ", ".join(bad), log, text)
 
 start = time.time()
@@ -131,6 +161,7 @@ for f in findings: print("soak: finding", f, file=sys.stderr)
 scenes_run = " ".join(f"{k}:{v}" for k, v in sorted(totals["by_scene"].items()))
 print(f"soak: {jobs} workers, {spent:.1f} minutes, {totals['runs']} runs (scenes {scenes_run}), "
       f"{totals['frames']} frames, {totals['bot']} runs by the autoplay bot, {totals['game_overs']} ending in game over, "
+      f"{totals['purchases']} buying an item, "
       f"max {totals['max_objects']} objects, {totals['findings']} findings")
 sys.exit(1 if totals["findings"] else 0)
 PY

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "platform/ads/AdKey.h"
+#include "platform/core/Log.h"
 #include "platform/gfx/Renderer.h"
 
 namespace hm {
@@ -61,7 +62,7 @@ bool Store(const nlohmann::json& j, std::map<std::string, PrefStore::Value>& sto
                                                       value.get<long long>() <= INT32_MAX) ||
                                                      (value.is_string() && value.get<std::string>().size() <= kMaxStoreText));
     if (!fits) {
-      error = "store key \"" + key.substr(0, kMaxStoreKey) + "\" must hold a whole number or a text";
+      error = "store key " + Quote(key) + " must hold a whole number or a text";
       return false;
     }
     if (value.is_string()) store[key] = value.get<std::string>();

@@ -22,6 +22,20 @@ constexpr const char* kMissionsDoneKey = "missionsDone";
 constexpr const char* kTipsKey = "tipsShown";
 /// A stored list longer than this is a damaged one: the mission list has a few dozen entries.
 constexpr size_t kMaxMissionFlags = 1024;
+/// The most bytes one entry of an owned-flags list takes ("False;", with room for the spaces
+/// a hand-edited store may hold), and a saw text or boolean text.
+constexpr size_t kMaxFlagBytes = 16;
+constexpr size_t kMaxShortText = 16;
+
+constexpr size_t FlagsBytes(size_t entries) { return entries * kMaxFlagBytes + kMaxFlagBytes; }
+
+// A stored text far longer than any the game writes for its key is a damaged one: refused
+// whole, in one short line, rather than read (or echoed) piece by piece.
+bool Fits(const char* key, const std::string& text, size_t most) {
+  if (text.size() <= most) return true;
+  Warn("Saves: \"%s\" holds %zu bytes, more than it ever takes (%zu); ignored", key, text.size(), most);
+  return false;
+}
 
 void Flush() { Prefs().Save(); }
 
@@ -49,7 +63,7 @@ template <size_t N>
 void LoadItems(const char* listKey, const char* usedKey, std::array<bool, N>& owned, int32_t& used,
                const char* what) {
   std::string list = Prefs().GetString(listKey);
-  if (list.empty()) return;
+  if (list.empty() || !Fits(listKey, list, FlagsBytes(N))) return;
   Saves::ApplyFlagsText(list, owned.data(), N);
   LoadInt(usedKey, used);
   KeepSelectionValid(owned, used, what);
@@ -98,6 +112,7 @@ void Saves::SaveCompleteMissions() { SaveInt("countMis", Game::countCompleteMiss
 bool Saves::LoadMissionsDone() {
   if (!Prefs().HasKey(kMissionsDoneKey)) return false;
   const std::string list = Prefs().GetString(kMissionsDoneKey);
+  if (!Fits(kMissionsDoneKey, list, FlagsBytes(kMaxMissionFlags))) return false;
   // One flag per stored entry, up to a bound no mission list comes near.
   const size_t entries = std::min<size_t>(static_cast<size_t>(std::count(list.begin(), list.end(), ';')) + 1,
                                           kMaxMissionFlags);
@@ -118,8 +133,10 @@ void Saves::SaveMissionsDone() {
 void Saves::LoadSaw() {
   PrefStore& store = Prefs();
   if (!store.HasKey("secondSaw")) return;
-  Game::firstSaw = store.GetString("firstSaw");
-  Game::secondSaw = store.GetString("secondSaw");
+  const std::string first = store.GetString("firstSaw"), second = store.GetString("secondSaw");
+  if (!Fits("firstSaw", first, kMaxShortText) || !Fits("secondSaw", second, kMaxShortText)) return;
+  Game::firstSaw = first;
+  Game::secondSaw = second;
 }
 
 void Saves::SaveSaw() {
@@ -130,7 +147,7 @@ void Saves::SaveSaw() {
 
 void Saves::LoadUseSaw() {
   PrefStore& store = Prefs();
-  if (!store.HasKey("hideSaw")) return;
+  if (!store.HasKey("hideSaw") || !Fits("hideSaw", store.GetString("hideSaw"), kMaxShortText)) return;
   if (!ParseBool(store.GetString("hideSaw"), SawButton::hideSaw))
     Warn("Saves: \"hideSaw\" is not a boolean text; kept %s", BoolText(SawButton::hideSaw));
 }
@@ -152,7 +169,7 @@ void Saves::SaveColorBlood() { SaveInt("colorBlood", Game::colorBlood); }
 
 void Saves::LoadTips() {
   const std::string list = Prefs().GetString(kTipsKey);
-  if (!list.empty()) ApplyFlagsText(list, Game::tipsShown.data(), Game::tipsShown.size());
+  if (!list.empty() && Fits(kTipsKey, list, FlagsBytes(Game::tipsShown.size()))) ApplyFlagsText(list, Game::tipsShown.data(), Game::tipsShown.size());
 }
 
 void Saves::SaveTips() {
@@ -160,7 +177,11 @@ void Saves::SaveTips() {
   Flush();
 }
 
-void Saves::LoadBestScore() { LoadInt("bestScore", Game::bestScore); }
+void Saves::LoadBestScore() {
+  LoadInt("bestScore", Game::bestScore);
+  // No game scores below 0: a stored one would make a game of no cuts a new best.
+  if (Game::bestScore < 0) Game::bestScore = 0;
+}
 void Saves::SaveBestScore() { SaveInt("bestScore", Game::bestScore); }
 
 void Saves::LoadStat(const std::string& key, int32_t& value) { LoadInt(key.c_str(), value); }
@@ -291,12 +312,11 @@ size_t Saves::ApplyFlagsText(const std::string& text, bool* flags, size_t count)
     start = end + 1;
     if (piece.empty()) continue;
     if (index >= count) {
-      Warn("Saves: owned-flags list \"%s\" has more than %zu entries; extra ignored",
-           text.c_str(), count);
+      Warn("Saves: owned-flags list %s has more than %zu entries; extra ignored", Quote(text).c_str(), count);
       break;
     }
     if (!ParseBool(piece, flags[index]))
-      Warn("Saves: owned flag %zu \"%s\" is not a boolean text; kept", index, piece.c_str());
+      Warn("Saves: owned flag %zu %s is not a boolean text; kept", index, Quote(piece).c_str());
     ++index;
   }
   return index;

@@ -79,7 +79,14 @@ void Menu::RegisterVideoListener() {
   AdService::Active().SetVideoListener(std::make_shared<MenuVideoListener>(HandleOf<Menu>()));
 }
 
-void Menu::LoadCareer() { Saves::LoadForMenu(); }
+void Menu::LoadCareer() {
+  Saves::LoadForMenu();
+  // The level the shops and the game show is the experience's; a stored one can be anything
+  // (2147483647 in a store edited by hand). Only a game over announces a new level.
+  const bool announced = Game::newLevel;
+  Game::CalculateLvl();
+  Game::newLevel = announced;
+}
 
 void Menu::ShowLinks() {
   const Config& config = Config::Active();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "missions/Missions.h"
 #include "progression/Game.h"
 #include "progression/SaveMoment.h"
+#include "progression/SawButton.h"
 #include "screens/Menu.h"
 
 namespace hm::test {
@@ -361,6 +363,48 @@ TEST_F(SavesTest, BloodColourOutsideItsArrayLoadsAsZero) {
     Game::colorBlood = 1;
     Saves::LoadColorBlood();
     EXPECT_EQ(Game::colorBlood, c.loaded) << (c.stored ? std::to_string(*c.stored) : "absent");
+  }
+}
+
+TEST_F(SavesTest, ABestScoreBelowZeroReadsAsZero) {
+  for (const auto& [stored, loaded] : {std::pair{-5, 0}, {INT_MIN, 0}, {0, 0}, {120, 120}}) {
+    store.SetInt("bestScore", stored);
+    Game::bestScore = 33;
+    Saves::LoadBestScore();
+    EXPECT_EQ(Game::bestScore, loaded) << stored;
+  }
+}
+
+TEST_F(SavesTest, AStoredTextTooLongForItsKindIsRefusedInOneShortLine) {
+  const std::string huge = "True;" + std::string(10 << 20, ' ');
+  struct Case {
+    const char* key;
+    std::function<void()> load;
+    std::function<bool()> unchanged;
+  };
+  const Case cases[] = {
+      {"tipsShown", Saves::LoadTips, [] { return !Game::tipsShown[0]; }},
+      {"blades", Saves::LoadBlades, [] { return !Game::blades[1]; }},
+      {"missionsDone", [] { EXPECT_FALSE(Saves::LoadMissionsDone()); }, [] { return Game::missionsDone.empty(); }},
+      {"secondSaw", Saves::LoadSaw, [] { return Game::secondSaw == "3"; }},
+      {"hideSaw", Saves::LoadUseSaw, [] { return SawButton::hideSaw; }},
+  };
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    Game::tipsShown = {};
+    Game::blades = {true, false, false, false};
+    Game::missionsDone.clear();
+    Game::firstSaw = "";
+    Game::secondSaw = "3";
+    SawButton::hideSaw = true;
+    store.SetString(c.key, std::string(c.key) == "hideSaw" ? "False" + huge : huge);
+    testing::internal::CaptureStderr();
+    c.load();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(c.unchanged()) << c.key;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.key << ": " << log.substr(0, 300);
+    EXPECT_LT(log.size(), 200u) << c.key;
+    EXPECT_NE(log.find(c.key), std::string::npos) << c.key << ": " << log.substr(0, 300);
   }
 }
 

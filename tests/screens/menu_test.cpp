@@ -137,6 +137,7 @@ TEST_F(MenuTest, PanelButtonsSwitchPanels) {
 TEST_F(MenuTest, LabelsShowTheStoredCareerEveryPhysicsStep) {
   Prefs().SetInt("coins", 345);
   Prefs().SetInt("lvl", 4);
+  Prefs().SetInt("exp", 3000);  // level 4: 2554 to 10682
   Prefs().SetInt("countSliceArm", 17);
   Load(0);
   Frame(0.03f);
@@ -144,6 +145,22 @@ TEST_F(MenuTest, LabelsShowTheStoredCareerEveryPhysicsStep) {
   EXPECT_EQ(TheMenu().txt_Level->text, "4");
   EXPECT_EQ(TheMenu().tsdsdg->text, "False");
   EXPECT_EQ(Missions::countSliceArm, 17);
+}
+
+TEST_F(MenuTest, TheLevelShownIsTheExperiencesAsInTheShopsNotTheStoredOne) {
+  const struct {
+    int32_t storedLevel, exp;
+    const char* shown;
+  } cases[] = {{INT32_MAX, 10, "1"}, {1, 800, "3"}, {-7, 0, "1"}};
+  for (const auto& c : cases) {
+    Prefs().SetInt("lvl", c.storedLevel);
+    Prefs().SetInt("exp", c.exp);
+    Game::newLevel = false;
+    Load(0);
+    Frame(0.03f);
+    EXPECT_EQ(TheMenu().txt_Level->text, c.shown) << "stored " << c.storedLevel;
+    EXPECT_FALSE(Game::newLevel) << "stored " << c.storedLevel << ": only a game over announces a level";
+  }
 }
 
 TEST_F(MenuTest, EscapeAndBackAskBeforeQuitting) {

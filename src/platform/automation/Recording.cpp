@@ -74,14 +74,14 @@ bool ParseEvent(const nlohmann::json& j, Input::Event& e, std::string& what) {
     if (kind != k.name) continue;
     const size_t count = 1 + (k.touch ? 1 : 0) + (k.position ? 2 : 0) + (k.kind == Kind::Key ? 1 : 0);
     if (j.size() != count) {
-      what = "event \"" + kind + "\" takes " + std::to_string(count - 1) + " values";
+      what = "event " + Quote(kind) + " takes " + std::to_string(count - 1) + " values";
       return false;
     }
     e = Input::Event{k.kind};
     size_t at = 1;
     if (k.touch) {
       if (!j[at].is_number_integer() || j[at].get<long long>() < INT32_MIN || j[at].get<long long>() > INT32_MAX) {
-        what = "event \"" + kind + "\": the finger is a whole number";
+        what = "event " + Quote(kind) + ": the finger is a whole number";
         return false;
       }
       e.id = static_cast<int>(j[at++].get<long long>());
@@ -89,7 +89,7 @@ bool ParseEvent(const nlohmann::json& j, Input::Event& e, std::string& what) {
     if (k.position) {
       const auto x = Coordinate(j[at]), y = Coordinate(j[at + 1]);
       if (!x || !y) {
-        what = "event \"" + kind + "\": a position is two finite numbers";
+        what = "event " + Quote(kind) + ": a position is two finite numbers";
         return false;
       }
       e.p = {*x, *y};
@@ -104,7 +104,7 @@ bool ParseEvent(const nlohmann::json& j, Input::Event& e, std::string& what) {
     if (k.focus) e.name = "focus";
     return true;
   }
-  what = "unknown event \"" + kind + "\"";
+  what = "unknown event " + Quote(kind);
   return false;
 }
 
@@ -115,7 +115,7 @@ bool ParseFrame(const nlohmann::json& j, RecordedFrame& frame, std::string& what
   }
   for (auto& [key, value] : j.items())
     if (key != "dt" && key != "input" && key != "size") {
-      what = "unknown frame field \"" + key + "\"";
+      what = "unknown frame field " + Quote(key);
       return false;
     }
   const nlohmann::json& dt = j["dt"];
@@ -346,14 +346,14 @@ bool RecordingWriter::Open(const std::string& path, const nlohmann::json& start,
   std::string why;
   out_ = OpenOutput(path, why);
   if (!out_) {
-    error = "cannot write the recording \"" + path + "\": " + why;
+    error = "cannot write the recording " + Quote(path) + ": " + why;
     return false;
   }
   path_ = path;
   frames_ = 0;
   failed_ = false;
   if (!Put(nlohmann::json{{"hackmireRecording", Recording::kFormat}, {"start", start}})) {
-    error = "cannot write the recording \"" + path + "\"";
+    error = "cannot write the recording " + Quote(path);
     std::fclose(out_);
     out_ = nullptr;
     return false;
@@ -396,7 +396,7 @@ bool RecordingWriter::Finish(std::string& error) {
   const bool closed = std::fclose(out_) == 0;
   out_ = nullptr;
   if (!failed_ && (!flushed || !closed)) Failed("closing");
-  if (failed_) error = "the recording \"" + path_ + "\" is incomplete: a write failed";
+  if (failed_) error = "the recording " + Quote(path_) + " is incomplete: a write failed";
   return !failed_;
 }
 
