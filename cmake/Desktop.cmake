@@ -21,6 +21,17 @@ install(CODE "if(NOT DEFINED HACKMIRE_INSTALL_BINDIR)
   set(HACKMIRE_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 endif()")
 install(TARGETS hackmire RUNTIME DESTINATION "\${HACKMIRE_INSTALL_BINDIR}")
+# A stripped install (the package's) also drops the compilers' notes, as Debian's dh_strip does.
+find_program(HACKMIRE_OBJCOPY NAMES objcopy)
+if(HACKMIRE_OBJCOPY)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${HACKMIRE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${HACKMIRE_INSTALL_BINDIR}/hackmire\" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR \"objcopy could not drop .comment from the game\")
+  endif()
+endif()")
+endif()
 install(FILES ${PROMO_BUNDLE} DESTINATION ${HACKMIRE_DATADIR})
 
 # A shared-library build installs its libraries in a folder of their own, which the game and
