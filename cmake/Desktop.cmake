@@ -2,7 +2,6 @@
 # AppStream metadata, the package's documents, and the Debian package made of it all by CPack.
 # The game finds its data from its own folder, so every path here is relative to the prefix.
 
-set(HACKMIRE_APP_ID "org.hackmire.Hackmire" CACHE STRING "Reverse-DNS id of the desktop entry, icon and metadata")
 set(HACKMIRE_HOMEPAGE "https://hackmire.org" CACHE STRING "The game's web page, named in its metadata")
 set(HACKMIRE_SCREENSHOTS "${HACKMIRE_HOMEPAGE}/docs" CACHE STRING
   "Web folder holding the README's screenshots (docs/), for software centres")

@@ -10,12 +10,15 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/SessionStart.h"
+#include "content/AppIcon.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "content/Sprites.h"
@@ -249,13 +252,11 @@ bool App::Parse(int argc, char** argv) {
     return false;
   }
   if (!CheckGivenFiles(r.options, error)) {
-    Warn("%s", error.c_str());
-    r.exitCode = 2;
+    FailStart(error, 2);
     return false;
   }
   if (!r.options.configPath.empty() && !Config::Active().Load(r.options.configPath, error)) {
-    Warn("%s", error.c_str());
-    r.exitCode = 2;
+    FailStart(error, 2);
     return false;
   }
   if (!r.options.scriptPath.empty() && !r.script.Load(r.options.scriptPath, error)) {
@@ -278,6 +279,33 @@ bool App::Parse(int argc, char** argv) {
   // Looked at again as each output opens: a link made since must not get through either.
   GuardFromOutputs(std::move(storeFiles));
   return true;
+}
+
+namespace {
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void ShowBox(const std::string& reason) {
+  // SDL opens a box of its own even before video starts, or says why it cannot.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hackmire", reason.c_str(), nullptr) != 0)
+    Warn("the message box could not be shown: %s", SDL_GetError());
+}
+
+}  // namespace
+
+bool (*StartFailureBox::stderrIsTerminal)() = StderrIsTerminal;
+void (*StartFailureBox::show)(const std::string& reason) = ShowBox;
+
+void App::FailStart(const std::string& reason, int exitCode) {
+  Run& r = *run_;
+  Warn("%s", reason.c_str());
+  r.exitCode = exitCode;
+  // Only a window run has a player who may not see the line. The offscreen and dummy video
+  // drivers have no screen for a box: tests and machines without a display.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool noScreen = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (r.options.headless || noScreen || StartFailureBox::stderrIsTerminal()) return;
+  StartFailureBox::show(reason);
 }
 
 std::span<const App::Stage> App::Stages() {
@@ -319,8 +347,7 @@ bool App::LockStore() {
   // Before anything starts: a second game on the same store stops here.
   std::string lockError;
   if (r.storeLock.Acquire(r.prefsPath, lockError)) return true;
-  Warn("%s", lockError.c_str());
-  r.exitCode = 1;
+  FailStart(lockError, 1);
   return false;
 }
 
@@ -332,11 +359,14 @@ bool App::StartSdl() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
   }
+  // The window's class (X11) and app id (Wayland) are the menu entry's id, so that taskbars
+  // and switchers tie the window to its entry and icon; a value in the environment stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", AppId(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId(), 0);
   SdlEvents::ConfigureHints();
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Warn("SDL could not start: %s", SDL_GetError());
-    r.exitCode = 1;
+    FailStart(std::string("SDL could not start: ") + SDL_GetError(), 1);
     return false;
   }
   r.sdlStarted = true;
@@ -379,14 +409,22 @@ bool App::StartDrawing() {
     return false;
   }
   r.drawing = opts.headless ? r.renderer->CreateHeadless(size.width, size.height)
-                            : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true);
+                            : r.renderer->CreateWindow("Hackmire", size.width, size.height, opts.fullscreen, true,
+                                                       opts.renderer == "gpu"        ? RendererChoice::Gpu
+                                                       : opts.renderer == "software" ? RendererChoice::Software
+                                                                                     : RendererChoice::Auto);
   if (!r.drawing) {
     Warn("running without drawing");
     return true;
   }
-  // A settled shop, a paused round, a dialog: a window need not draw or show a frame it shows
-  // already. Headless runs draw only the frames they read.
-  if (!opts.headless) r.renderer->HoldUnchangedFrames(true);
+  if (!opts.headless) {
+    // A settled shop, a paused round, a dialog: a window need not draw or show a frame it shows
+    // already. Headless runs draw only the frames they read.
+    r.renderer->HoldUnchangedFrames(true);
+    // Drawn as the menu's icons are; 64 pixels is what taskbars and switchers ask of a window.
+    r.renderer->SetWindowIcon(pictures::AppIcon(64, false));
+    Tell("renderer: %s", r.renderer->ChoiceText().c_str());
+  }
   // Every frame and full-screen picture is a texture of the screen's size.
   const TextureSize largest = r.renderer->LargestTexture();
   if (size.width <= largest.width && size.height <= largest.height) return true;
@@ -645,8 +683,23 @@ int RunGuarded(int argc, char** argv, int (*run)(int, char**)) {
 int RunApp(int argc, char** argv) {
   App app;
   if (app.Parse(argc, argv) && app.SetUp()) {
-    while (app.Step())
-      if (const double idle = app.IdleSeconds(); idle > 0) SDL_Delay(static_cast<Uint32>(idle * 1000));
+    // With --verbose the run ends telling each frame's own work, the wait for the next one
+    // left out: what the renderer chosen costs here (scripts/renderer-bench.sh).
+    std::vector<double> work;
+    const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    for (bool more = true; more;) {
+      const Uint64 start = SDL_GetPerformanceCounter();
+      more = app.Step();
+      if (Verbose()) work.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * msPerTick);
+      if (const double idle = more ? app.IdleSeconds() : 0; idle > 0) SDL_Delay(static_cast<Uint32>(idle * 1000));
+    }
+    if (!work.empty()) {
+      double sum = 0;
+      for (double ms : work) sum += ms;
+      std::sort(work.begin(), work.end());
+      Note("frame work: %zu frames, %.2f ms mean, %.2f ms median, %.2f ms at the 95th percentile", work.size(),
+           sum / static_cast<double>(work.size()), work[work.size() / 2], work[work.size() * 95 / 100]);
+    }
   }
   return app.TearDown();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace hm {
@@ -86,6 +87,8 @@ class App {
   bool StartSession(int firstScene);
 
   struct Run;
+  /// Ends the start: the reason as one line, in a box too for a player without a terminal.
+  void FailStart(const std::string& reason, int exitCode);
   /// A live frame's input: scripted clicks' releases, the script's events and the bot's; true
   /// when the script quits after this frame.
   static bool FeedLiveInput(Run& r, int frame);
@@ -97,6 +100,17 @@ class App {
 /// Runs the game with the given command line in the desktop loop; returns the process exit
 /// code (2 for a bad argument, script or configuration).
 int RunApp(int argc, char** argv);
+
+/// How a player learns why the game cannot start (its store held by another copy or unusable,
+/// a bad configuration, no SDL) when no terminal shows the standard error, as when it was
+/// started from the desktop's menu: the same one line in a message box, before the game exits
+/// with the same code. Tests put their own functions here.
+struct StartFailureBox {
+  /// Whether the standard error is a terminal (a player reads the line there).
+  static bool (*stderrIsTerminal)();
+  /// Shows the reason, without the "hackmire: " of its line, and returns when it is closed.
+  static void (*show)(const std::string& reason);
+};
 
 /// Runs run(argc, argv) so that nothing it throws leaves the process as an
 /// abort: an escaped exception is one line on stderr and exit code 1.

@@ -80,6 +80,15 @@ bool ParseScreenshot(std::string_view text, Options& options, std::string& what)
     return true;
 }
 
+bool ParseRenderer(std::string_view text, Options& options, std::string& what) {
+    if (text != "auto" && text != "gpu" && text != "software") {
+        what = "expected auto, gpu or software, got " + Quote(text);
+        return false;
+    }
+    options.renderer = std::string(text);
+    return true;
+}
+
 bool ParseLang(std::string_view text, Options& options, std::string& what) {
     if (text != "en" && text != "ru") {
         what = "expected en or ru, got " + Quote(text);
@@ -120,6 +129,7 @@ const OptionSpec kOptions[] = {
     {"--size", true, ParseSize},
     {"--screenshot", true, ParseScreenshot},
     {"--lang", true, ParseLang},
+    {"--renderer", true, ParseRenderer},
     {"--prefs", true, [](std::string_view v, Options& o, std::string&) { o.prefsPath = v; return true; }},
     {"--scene", true, [](std::string_view v, Options& o, std::string&) { o.scene = v; return true; }},
     {"--config", true, [](std::string_view v, Options& o, std::string&) { o.configPath = v; return true; }},
@@ -209,6 +219,9 @@ std::string UsageText() {
            "  --frames N            stop after N frames (default: run until quit)\n"
            "  --size WxH            frame size in pixels, each side 16..16384 (default 1280x720)\n"
            "  --fullscreen          open fullscreen\n"
+           "  --renderer auto|gpu|software\n"
+           "                        how the window draws (default auto: the GPU unless OpenGL is\n"
+           "                        itself drawn by the processor, as llvmpipe is)\n"
            "  --seed N              seed for every random stream (0..18446744073709551615)\n"
            "  --prefs FILE          preferences database to use (headless default: a throwaway one)\n"
            "  --scene NAME|INDEX    start in this scene: Menu, \"Mode 1\", Blades, Boards or Demo\n"

@@ -38,6 +38,8 @@ struct Options {
     bool sizeGiven = false;
     /// --fullscreen.
     bool fullscreen = false;
+    /// --renderer auto|gpu|software: how a window draws.
+    std::string renderer = "auto";
     /// --seed N for every random stream; seedGiven tells a chosen seed from the default.
     uint64_t seed = 1;
     bool seedGiven = false;
@@ -90,6 +92,9 @@ std::vector<std::string_view> OptionNames();
 /// The build's version, such as 1.0.0+git354: the project's version and the commits since
 /// its release (cmake/Version.cmake writes this function).
 const char* BuildVersion();
+
+/// The desktop entry's id (org.hackmire.Hackmire), which the window's class carries.
+const char* AppId();
 
 /// The --version line: the game's name and version, ending in '\n'.
 std::string VersionText();

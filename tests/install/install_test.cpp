@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -94,6 +95,47 @@ TEST_F(InstallTest, DesktopEntryAndMetadataPassTheirValidators) {
                                (prefix / "share/metainfo" / (id + ".metainfo.xml")).string());
   EXPECT_EQ(meta.exitCode, 0) << meta.output;
   EXPECT_THAT(meta.output, HasSubstr("Validation was successful")) << meta.output;
+}
+
+// The desktop ties a window to its menu entry by the window's class, and shows the window's
+// own icon in taskbars and switchers.
+TEST_F(InstallTest, TheWindowIsOfItsMenuEntrysClassAndCarriesTheIcon) {
+  if (Shell("command -v xvfb-run && command -v xprop").exitCode != 0) GTEST_SKIP() << "no xvfb-run or xprop";
+  const fs::path prefix = Install();
+  EXPECT_THAT(Read(prefix / "share/applications" / (id + ".desktop")), HasSubstr("\nStartupWMClass=" + id + "\n"));
+  // The game runs about 4 s (240 frames at 60 a second) while xprop looks at its window.
+  const std::string game = (prefix / "bin/hackmire").string() + " --frames 240 --size 320x180 --prefs " +
+                           (dir / "prefs.sqlite").string();
+  const std::string look = "sleep 2; xprop -name Hackmire WM_CLASS; xprop -name Hackmire -notype _NET_WM_ICON | head -c 300";
+  const RunResult r = Shell("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' sh -c '" +
+                            game + " & " + look + "; wait'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\"")) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("Icon (64 x 64)")) << r.output;
+}
+
+// Xvfb's OpenGL is llvmpipe, drawn by the processor: there the game's own software renderer
+// is several times faster, and the default takes it; the player may still ask for either.
+TEST_F(InstallTest, AWindowDrawsWithTheRendererFastestHereUnlessToldOtherwise) {
+  if (Shell("command -v xvfb-run && command -v glxinfo").exitCode != 0) GTEST_SKIP() << "no xvfb-run or glxinfo";
+  const RunResult gl = Shell("xvfb-run -a glxinfo -B | grep 'OpenGL renderer'");
+  if (gl.output.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "OpenGL here is not llvmpipe: " << gl.output;
+  const fs::path prefix = Install();
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "hackmire: renderer: software (OpenGL here is llvmpipe"},
+      {"--renderer auto", "hackmire: renderer: software (OpenGL here is llvmpipe"},
+      {"--renderer gpu", "hackmire: renderer: gpu (as asked)"},
+      {"--renderer software", "hackmire: renderer: software (as asked)"},
+  };
+  for (const auto& [args, line] : cases) {
+    // The OpenGL and D-Bus libraries keep memory to the process's end: none of the game's.
+    const RunResult r = Shell("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " +
+                              (prefix / "bin/hackmire").string() + " --frames 5 --size 320x180 --prefs " +
+                              (dir / "prefs.sqlite").string() + " " + args);
+    EXPECT_EQ(r.exitCode, 0) << args << ": " << r.output;
+    EXPECT_THAT(r.output, HasSubstr(line)) << args;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line at the start: " << r.output;
+  }
 }
 
 TEST_F(InstallTest, EveryPlaceNamesTheOneVersion) {

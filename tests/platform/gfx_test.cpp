@@ -1115,5 +1115,19 @@ TEST_F(TextTest, MissingFontDrawsNothing) {
   EXPECT_EQ(font.Measure("text", huge).width, 0) << "a size of 0 is refused";
 }
 
+TEST(RendererChoiceTest, OpenGlDrawnByTheProcessorIsToldFromAGpu) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 SWRAST", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const auto& [name, processor] : cases) EXPECT_EQ(IsSoftwareRasteriser(name), processor) << name;
+}
+
 }  // namespace
 }  // namespace hm::test

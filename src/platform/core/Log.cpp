@@ -38,6 +38,13 @@ void Warn(const char* format, ...) {
   va_end(args);
 }
 
+void Tell(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteLine(format, args);
+  va_end(args);
+}
+
 void Note(const char* format, ...) {
   if (!verbose) return;
   va_list args;

@@ -13,6 +13,9 @@ namespace hm {
 /// A problem worth a line on every run.
 void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+/// The one line a window's start always tells: the renderer it chose.
+void Tell(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 /// What the game found at its start (renderer, ads): only with --verbose.
 void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,8 +82,43 @@ Renderer::Renderer()
       shownFrame(std::make_unique<FrameRecord>()) {}
 Renderer::~Renderer() { Destroy(); }
 
+namespace {
+
+/// The OpenGL renderer's name (GL_RENDERER) as a hidden window's context reports it; empty
+/// without OpenGL. A window of its own, so that the game's window never holds a context it
+/// will not draw with.
+std::string OpenGlRendererName() {
+#if defined(__EMSCRIPTEN__)
+  return "";
+#else
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return "";
+  std::string name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (const unsigned char* text = getString ? getString(kGlRenderer) : nullptr)
+      name = reinterpret_cast<const char*>(text);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
+#endif
+}
+
+}  // namespace
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+  std::string lower = glRenderer;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
 bool Renderer::CreateWindow(const std::string& title, int width, int height, bool fullscreen,
-                            bool vsync) {
+                            bool vsync, RendererChoice choice) {
   if (renderer) {
     Warn("gfx: CreateWindow: renderer already created");
     return false;
@@ -108,22 +144,48 @@ bool Renderer::CreateWindow(const std::string& title, int width, int height, boo
   }
   const Uint32 present = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (driver && SDL_strcasecmp(driver, "software") == 0) {
-    renderer = CreateSoftwareRenderer();
+  if (driver && SDL_strcasecmp(driver, "software") == 0) choice = RendererChoice::Software;
+  std::string why;
+  if (choice == RendererChoice::Auto) {
+    const std::string gl = OpenGlRendererName();
+    if (IsSoftwareRasteriser(gl)) {
+      choice = RendererChoice::Software;
+      why = "OpenGL here is " + gl + ", drawn by the processor";
+    }
   } else {
+    why = "as asked";
+  }
+  if (choice != RendererChoice::Software) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
     if (!renderer) {
-      Warn("gfx: no GPU renderer (%s), using software", SDL_GetError());
-      renderer = CreateSoftwareRenderer();
+      why = std::string("no GPU renderer: ") + SDL_GetError();
+      choice = RendererChoice::Software;
     }
   }
+  if (choice == RendererChoice::Software) renderer = CreateSoftwareRenderer();
   if (!renderer) {
     Warn("gfx: SDL_CreateRenderer failed: %s", SDL_GetError());
     Destroy();
     return false;
   }
   Configure();
+  SDL_RendererInfo info{};
+  const char* name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+  choiceText = std::string(software ? "software" : "gpu") + " (" + (why.empty() ? name : why) + ")";
   return true;
+}
+
+void Renderer::SetWindowIcon(const Image& icon) {
+  if (!window || icon.Empty()) return;
+  // SDL copies the pixels; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Data()), icon.Width(),
+                                                            icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Warn("gfx: the window's icon could not be made: %s", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 SDL_Renderer* Renderer::CreateSoftwareRenderer() {

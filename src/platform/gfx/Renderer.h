@@ -74,6 +74,14 @@ enum class FillMethod {
 /// (the drawable size, so high-DPI screens get their full resolution), origin top-left, y down.
 /// Colours are multiplied with the texture; alpha is straight. Every call made before a
 /// successful Create... logs one line and fails. Not copyable; one per process in practice.
+/// Which renderer a window draws with. Auto takes the GPU one unless OpenGL here is a
+/// software rasteriser (llvmpipe, softpipe, swrast), which costs several times the game's own
+/// software renderer a frame; Gpu and Software are the player's override.
+enum class RendererChoice { Auto, Gpu, Software };
+
+/// True for an OpenGL renderer name (GL_RENDERER) that is drawn by the processor.
+bool IsSoftwareRasteriser(const std::string& glRenderer);
+
 class Renderer {
  public:
   Renderer();
@@ -81,9 +89,16 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Opens a resizable, high-DPI aware window (desktop fullscreen if asked) with a GPU renderer,
-  /// falling back to the software one. Width and height are window points. Initialises SDL video.
-  bool CreateWindow(const std::string& title, int width, int height, bool fullscreen, bool vsync);
+  /// Opens a resizable, high-DPI aware window (desktop fullscreen if asked) with the renderer
+  /// `choice` asks for, the software one when a GPU renderer cannot be had. Width and height are
+  /// window points. Initialises SDL video.
+  bool CreateWindow(const std::string& title, int width, int height, bool fullscreen, bool vsync,
+                    RendererChoice choice = RendererChoice::Auto);
+  /// Which renderer the window draws with and why, for the start's one line: "gpu (opengl)",
+  /// "software (OpenGL here is llvmpipe ...)"; empty headless.
+  const std::string& ChoiceText() const { return choiceText; }
+  /// The window's icon, for taskbars and switchers (_NET_WM_ICON on X11); nothing headless.
+  void SetWindowIcon(const Image& icon);
   /// A software renderer drawing into memory: no window, no display, no video driver needed.
   bool CreateHeadless(int width, int height);
   /// Frees textures, renderer and window; every TextureId becomes unknown. Safe to repeat.
@@ -281,6 +296,7 @@ class Renderer {
   /// pictures go through SDL's copy calls instead, and the remaining textured triangles are
   /// kept from pairing up.
   bool software = false;
+  std::string choiceText;
   std::unordered_map<TextureId, TextureSlot> textures;
   TextureId nextId = 1;
   /// Sized copies: picture, texel rectangle, size drawn and tint. Limbs keep their size on screen, so a
