@@ -165,12 +165,11 @@ bool BackdropCache::Keep(SDL_Renderer* renderer, SDL_Surface* frame, const Backd
   made = {};
   pixelsHeld = false;
   ++version;
-  if (!Target(renderer, key)) return false;
-  if (SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch) != 0) {
-    Warn("gfx: keeping the backdrop failed: %s", SDL_GetError());
-    return false;
-  }
   if (frame->w == key.width && frame->h == key.height && frame->format->BytesPerPixel == 4) {
+    // Held on the CPU only: a frame-sized texture beside it would be the same pixels again (33 MB
+    // at 4K), which nothing reads while the pixels are here.
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
     pixels.resize(static_cast<size_t>(frame->w) * static_cast<size_t>(frame->h));
     for (int y = 0; y < frame->h; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
@@ -178,6 +177,13 @@ bool BackdropCache::Keep(SDL_Renderer* renderer, SDL_Surface* frame, const Backd
       std::copy(row, row + frame->w, pixels.data() + static_cast<ptrdiff_t>(y) * frame->w);
     }
     pixelsHeld = true;
+    made = key;
+    return true;
+  }
+  if (!Target(renderer, key)) return false;
+  if (SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch) != 0) {
+    Warn("gfx: keeping the backdrop failed: %s", SDL_GetError());
+    return false;
   }
   made = key;
   return true;
@@ -227,11 +233,27 @@ bool BackdropCache::Make(SDL_Renderer* renderer, const BackdropKey& key, const s
   return drawn;
 }
 
-bool BackdropCache::Put(SDL_Renderer* renderer) const {
-  if (SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
-    Warn("gfx: SDL_RenderCopy failed: %s", SDL_GetError());
+bool BackdropCache::Put(SDL_Renderer* renderer, SDL_Surface* frame) const {
+  if (texture) {
+    if (SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0) {
+      Warn("gfx: SDL_RenderCopy failed: %s", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+  if (!pixelsHeld || !frame || frame->w != made.width || frame->h != made.height ||
+      frame->format->BytesPerPixel != 4)
+    return false;
+  // Straight into the frame, after whatever was queued before it.
+  if (SDL_RenderFlush(renderer) != 0 || (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)) {
+    Warn("gfx: putting the backdrop down failed: %s", SDL_GetError());
     return false;
   }
+  for (int y = 0; y < frame->h; ++y)
+    std::copy(pixels.data() + static_cast<ptrdiff_t>(y) * frame->w, pixels.data() + static_cast<ptrdiff_t>(y + 1) * frame->w,
+              reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                               static_cast<ptrdiff_t>(y) * frame->pitch));
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
   return true;
 }
 

@@ -39,13 +39,14 @@ class BackdropCache final {
   BackdropCache& operator=(const BackdropCache&) = delete;
 
   /// True when the kept copy was made from `key`.
-  bool Holds(const BackdropKey& key) const { return texture && key == made; }
+  bool Holds(const BackdropKey& key) const { return (texture || pixelsHeld) && key == made; }
   /// Makes the copy for `key` on `renderer`: a frame-sized target (kept while the frame size
   /// stays) cleared to `key.under`, on which `draw` puts the picture. False, with nothing held,
   /// when the target cannot be made or `draw` fails; the render target is restored either way.
   bool Make(SDL_Renderer* renderer, const BackdropKey& key, const std::function<bool()>& draw);
-  /// Puts the kept copy down over the whole current target, opaque.
-  bool Put(SDL_Renderer* renderer) const;
+  /// Puts the kept copy down over the whole current target, opaque; a copy held on the CPU only
+  /// goes straight into `frame`, the software renderer's frame.
+  bool Put(SDL_Renderer* renderer, SDL_Surface* frame) const;
   /// Forgets the copy if it was made from this texture, whose pixels changed.
   void Forget(TextureId id);
   /// Frees the target; call before the renderer that made it goes.
@@ -68,12 +69,12 @@ class BackdropCache final {
   static constexpr long long kBandedArea = 256 * 1024;
   /// The pool a straight drawing shares its rows with (the shared one unless a test gives its own).
   void UseBands(BandPool& pool) { bandPool = &pool; }
-  /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`,
-  /// on the CPU as well.
+  /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`:
+  /// on the CPU alone when the frame is the key's size, else in a texture.
   bool Keep(SDL_Renderer* renderer, SDL_Surface* frame, const BackdropKey& key);
   /// The kept copy's pixels when it was kept from a software frame (rows without padding);
   /// null otherwise. Valid while Holds the key it was kept for.
-  const std::vector<std::uint32_t>* Pixels() const { return texture && pixelsHeld ? &pixels : nullptr; }
+  const std::vector<std::uint32_t>* Pixels() const { return pixelsHeld ? &pixels : nullptr; }
   /// Changes whenever the kept copy does.
   std::uint64_t Version() const { return version; }
 

@@ -823,7 +823,7 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
     if (SDL_RenderFlush(renderer) == 0) {
       if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
         deferred->Drop();
-        return backdrop->Put(renderer);
+        return backdrop->Put(renderer, frame);
       }
       deferred->Start(frame, *pixels, backdrop->Version());
       if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
@@ -831,7 +831,7 @@ bool Renderer::PutBackdrop(const BackdropKey& key) {
     }
   }
   deferred->Drop();
-  return backdrop->Put(renderer);
+  return backdrop->Put(renderer, frame);
 }
 
 bool Renderer::BackdropTexels(TextureId id, Texels& out) {
