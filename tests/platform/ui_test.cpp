@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -550,6 +551,33 @@ TEST_F(UiDrawTest, CyrillicLabelDrawsPixels) {
   Rect screen = o->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_GT(LitPixels(frame, screen), 500) << "the label drew nothing";
   EXPECT_EQ(LitPixels(frame, {0, 0, 960, screen.y}), 0) << "the label spilled below its rect";
+}
+
+// A label fading out fades as a whole: its dark outline never stays behind as dark text over
+// a light board while the fill goes.
+TEST_F(UiDrawTest, AnOutlineFadesWithItsFill) {
+  Object* board = Box("Board", canvasObject, {0, 0, 1920, 1080});
+  board->AddComponent<UiImage>()->color = Color{0.6f, 0.6f, 0.6f, 1};
+  Object* o = Box("txtWarning", canvasObject, {400, 400, 1200, 200});
+  auto* label = o->AddComponent<Text>();
+  label->text = "Get Ready!";
+  label->fontSize = 100;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->outline = true;
+  label->outlineWidth = 6;
+  label->outlineColor = Color{0, 0, 0, 0.9f};
+  const Rect screen = o->GetComponent<RectTransform>()->ScreenRect();
+  for (float fill : {1.0f, 0.5f, 0.1f}) {
+    label->color = Color{1, 1, 1, fill};
+    const Image frame = DrawFrame();
+    int darkest = 255;
+    for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.yMax()); ++y)
+      for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.xMax()); ++x)
+        darkest = std::min(darkest, Red(frame, {x + 0.5f, y + 0.5f}));
+    // The board's 153 darkened by the outline at 0.9 of the fill's alpha, give or take the rounding.
+    const int expected = static_cast<int>(std::lround(153 * (1 - 0.9f * fill)));
+    EXPECT_NEAR(darkest, expected, 8) << "fill alpha " << fill;
+  }
 }
 
 TEST_F(UiDrawTest, ShrinkToFitKeepsALongLabelInsideItsBox) {

@@ -32,7 +32,9 @@ TextStyle Text::StyleIn(TextCache& cache, const Rect& r, float pixelsPerUnit) {
   style.size = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, 1000);
   style.bold = bold;
   style.color = color;
+  // The outline fades with the fill: a fading fill under a solid outline reads as dark text.
   style.outlineColor = outlineColor;
+  style.outlineColor.a *= std::clamp(color.a, 0.0f, 1.0f);
   style.outlineWidth =
       outline ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit))) : 0;
   style.wrapWidth = wrap ? std::max(1, static_cast<int>(r.width) - 2 * style.outlineWidth) : 0;

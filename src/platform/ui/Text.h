@@ -20,6 +20,7 @@ class Text final : public ComponentOf<Text, Graphic> {
   /// Breaks lines between words to fit the rect's width; off breaks only at '\n'.
   bool wrap = true;
   bool outline = false;
+  /// Drawn at its alpha times the fill's, so a label fading out fades as a whole.
   Color outlineColor = Color::Black();
   /// Canvas units around each glyph; at least one pixel when outline is on.
   float outlineWidth = 2;
