@@ -119,6 +119,7 @@ void UI::FixedUpdate() {
 }
 
 void UI::Update() {
+  HideNoticesUnderPanels();
   StandCardsBesideResult();
   const Input& in = world().input;
   const bool back = in.GetKeyDown("Escape") || in.GetKeyDown("AC Back");
@@ -131,6 +132,16 @@ void UI::Update() {
   if (gameOver || over || (colours && colours->ActiveSelf())) return;
   if (back) Pause(!paused);
   else if (!paused) Pause(true);
+}
+
+void UI::HideNoticesUnderPanels() {
+  NoticeLane* lanes = NoticeLane::Find(world());
+  if (!lanes) return;
+  auto shown = [](const Handle<Object>& panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
+  const bool covered = over || shown(p_Pause) || shown(panelColorBlood);
+  // A notice keeps its own state meanwhile and goes on where it was once its lane is back.
+  for (const Handle<Object>& lane : lanes->lanes)
+    if (Object* o = lane.Get(); o && o->ActiveSelf() == covered) o->SetActive(!covered);
 }
 
 void UI::StandCardsBesideResult() {

@@ -147,6 +147,9 @@ class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundLis
   /// Counts a saw use, stored at once, while a saw-use mission is live.
   void CountSawUse();
   void HandleDebugKeys();
+  /// The notice lanes (hints, warnings, tips) are hidden from the game over on and while the
+  /// pause or the blood-colour panel is open: a notice would show through the panel's shade.
+  void HideNoticesUnderPanels();
   /// With the result panel up, moves every completed card into resultCards and stacks them
   /// there, each scaled down as far as the column needs.
   void StandCardsBesideResult();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -577,6 +578,44 @@ TEST_F(HudTest, TheFirstGameOfAFreshCareerShowsTheHintUntilTheFirstCut) {
   Prefs().SetInt("exp", 12);  // a game was finished before
   Load("Mode 1");
   EXPECT_FALSE(Active("txtSwipeHint"));
+}
+
+// A hint or a warning never shows through a panel's shade: hidden while the pause or the
+// colour panel is open and back when it closes; hidden for good from the game over on.
+TEST_F(HudTest, HintsAndWarningsHideUnderThePanels) {
+  Load("Mode 1");
+  UI::txtWarningWave->SetActive(true);
+  Frame();
+  ASSERT_TRUE(Active("txtSwipeHint"));
+  ASSERT_TRUE(Active("txtWarningWave"));
+  struct Panel {
+    const char* name;
+    std::function<void()> open, close;
+  };
+  const Panel panels[] = {
+      {"pause", [this] { Hud().Pause(true); }, [this] { Hud().Pause(false); }},
+      {"blood colour", [this] { Hud().OpenPanelColorBlood(); },
+       [this] {
+         Hud().panelColorBlood->SetActive(false);
+         world.SetTimeSettings(1, 0.02f);
+       }},
+  };
+  for (const Panel& panel : panels) {
+    panel.open();
+    Frame();
+    EXPECT_FALSE(Active("txtSwipeHint")) << panel.name;
+    EXPECT_FALSE(Active("txtWarningWave")) << panel.name;
+    panel.close();
+    Frame();
+    EXPECT_TRUE(Active("txtSwipeHint")) << "after the " << panel.name << " panel";
+  }
+  HealthManager::health = 0;
+  zone->StartRoutine(Hud().GameOver());
+  Frame();
+  EXPECT_FALSE(Active("txtSwipeHint")) << "under the caption";
+  Frames(80);
+  ASSERT_TRUE(Active("p_GameOver"));
+  EXPECT_FALSE(Active("txtSwipeHint")) << "under the result";
 }
 
 }  // namespace
