@@ -38,7 +38,9 @@ constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
 
 constexpr Color kTitle{0.95f, 0.16f, 0.14f, 1};
 constexpr Color kGlyph{0.16f, 0.16f, 0.2f, 1};
-constexpr Color kShade{0, 0, 0, 0.65f};
+constexpr Color kModalShade{0, 0, 0, 0.94f};
+/// A question's or a notice's box: over the whole column of the modes' buttons, Play to Mode 2.
+constexpr Vec2 kModalBox{1300, 620};
 constexpr Color kOutline{0, 0, 0, 0.9f};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 
@@ -181,29 +183,37 @@ void BuildMode_2(World& world, Object* root, Menu& menu) {
   menu.p_Mode_2 = panel->GetHandle();
 }
 
+/// A modal layer over the whole menu: a deep shade that takes every press, so nothing behind
+/// the question or the notice can be read or pressed, and a box that nothing shows through
+/// (the panel's picture twice over).
+Object* Modal(World& world, Object* root, const std::string& name, Vec2 boxSize) {
+  Object* layer = Panel(world, root, name);
+  auto* shade = layer->AddComponent<UiImage>();
+  shade->color = kModalShade;
+  shade->raycastTarget = true;
+  Object* box = Widget(world, layer, "Box", {{0.5f, 0.5f}, {}, boxSize});
+  Picture(box, "panel", ImageType::Sliced);
+  Picture(Widget(world, box, "Backing", {{0.5f, 0.5f}, {}, boxSize}), "panel", ImageType::Sliced);
+  return box;
+}
+
 void BuildNotices(World& world, Object* root, Menu& menu) {
   const Handle<Menu> self = menu.HandleOf<Menu>();
-  Object* notice = Panel(world, root, "p_Reward");
-  notice->AddComponent<UiImage>()->color = kShade;
-  Object* card = Widget(world, notice, "Box", {{0.5f, 0.5f}, {0, 0}, {1300, 400}});
-  Picture(card, "panel", ImageType::Sliced);
-  Picture(Widget(world, card, "Saw", {{0.5f, 0.5f}, {-480, 0}, {220, 220}}), "saw");
-  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {110, 0}, {960, 320}}, 60);
+  Object* card = Modal(world, root, "p_Reward", kModalBox);
+  Object* notice = card->Parent();
+  Picture(Widget(world, card, "Saw", {{0.5f, 0.5f}, {-470, 0}, {260, 260}}), "saw");
+  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {120, 0}, {940, 480}}, 72);
   menu.p_Reward = notice->GetHandle();
 
   menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kRewardBottom + kRewardButton.y + 10}, {300, 40}, {0, 0}},
                             {.size = 26, .colour = Color{1, 1, 1, 0.35f}, .alignment = TextAnchor::MiddleLeft})
                     ->HandleOf<Text>();
 
-  Object* ask = Panel(world, root, "p_Exit");
-  auto* shade = ask->AddComponent<UiImage>();
-  shade->color = kShade;
-  shade->raycastTarget = true;  // nothing under the question takes presses
-  Object* box = Widget(world, ask, "Box", {{0.5f, 0.5f}, {}, {900, 460}});
-  Picture(box, "panel", ImageType::Sliced);
-  Label(world, box, "txt_Exit", Language::Pick("Quit the game?", "Выйти из игры?"), {{0.5f, 0.5f}, {0, 100}, {800, 140}}, 72);
-  TextButton(world, box, "ExitYes", {{0.5f, 0.5f}, {-200, -100}, {320, 130}}, "\u2714", Call(self, &Menu::Exit));
-  TextButton(world, box, "ExitNo", {{0.5f, 0.5f}, {200, -100}, {320, 130}}, "\u2715", [self] {
+  Object* box = Modal(world, root, "p_Exit", kModalBox);
+  Object* ask = box->Parent();
+  Label(world, box, "txt_Exit", Language::Pick("Quit the game?", "Выйти из игры?"), {{0.5f, 0.5f}, {0, 130}, {1100, 160}}, 84);
+  TextButton(world, box, "ExitYes", {{0.5f, 0.5f}, {-220, -120}, {360, 150}}, "\u2714", Call(self, &Menu::Exit));
+  TextButton(world, box, "ExitNo", {{0.5f, 0.5f}, {220, -120}, {360, 150}}, "\u2715", [self] {
     if (Menu* m = self.Get()) m->AskExit(false);
   });
   menu.p_Exit = ask->GetHandle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -183,6 +184,29 @@ TEST_F(MenuTest, EscapeAndBackAskBeforeQuitting) {
   Frame();
   Click("ExitYes");
   EXPECT_TRUE(Application::quitRequested());
+}
+
+// The quit question and the reward notice are modal: a press anywhere behind them, on Play,
+// Mode 2 or the corner's cross, does nothing.
+TEST_F(MenuTest, TheQuestionAndTheNoticeTakeEveryPressBehindThem) {
+  struct Case {
+    const char* layer;
+    std::function<void(Menu&)> show;
+  };
+  const Case cases[] = {{"p_Exit", [](Menu& m) { m.AskExit(true); }}, {"p_Reward", [](Menu& m) { m.ShowReward(); }}};
+  for (const Case& c : cases) {
+    Load(0);
+    c.show(TheMenu());
+    Frame();
+    for (const char* behind : {"OpenMode_1", "OpenMode_2", "Exit"}) {
+      Click(behind);
+      EXPECT_TRUE(Active("p_Modes")) << behind << " pressed through " << c.layer;
+      EXPECT_FALSE(Active("p_Mode_1") || Active("p_Mode_2")) << behind << " pressed through " << c.layer;
+      if (std::string(c.layer) != "p_Exit") {
+        EXPECT_FALSE(Active("p_Exit")) << behind << " pressed through " << c.layer;
+      }
+    }
+  }
 }
 
 TEST_F(MenuTest, BackGoesBackOnePanelAndAsksToQuitOnlyFromTheModes) {
