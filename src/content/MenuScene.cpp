@@ -33,7 +33,7 @@ constexpr Vec2 kBigButton{520, 150};
 constexpr Vec2 kShopButton{400, 120};
 constexpr float kCornerButton = 120;
 constexpr Vec2 kPromoSize{480, 240};
-constexpr Vec2 kRewardButton{340, 110};
+constexpr Vec2 kRewardButton{480, 130};
 constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
 
 constexpr Color kTitle{0.95f, 0.16f, 0.14f, 1};
@@ -86,8 +86,12 @@ void BuildRewardButton(World& world, Object* root, Menu& menu) {
   Picture(o, "button", ImageType::Sliced);
   o->AddComponent<Button>()->AddListener(Call(menu.HandleOf<Menu>(), &Menu::WatchVideo));
   Picture(Widget(world, o, "Video", {{0, 0.5f}, {24, 0}, {100, 75}, {0, 0.5f}}), "video");
-  CreateLabel(world, o, "Caption", "+1 saw", {{0, 0.5f}, {136, 0}, {kRewardButton.x - 156, kRewardButton.y}, {0, 0.5f}},
-              {.size = 52, .colour = kGlyph, .alignment = TextAnchor::MiddleLeft, .shrinkToFit = true});
+  // Room for "+1 saw after a game" on two lines while the saw waits for a finished game.
+  menu.txtReward = CreateLabel(world, o, "Caption", "+1 saw",
+                               {{0, 0.5f}, {136, 0}, {kRewardButton.x - 156, kRewardButton.y - 10}, {0, 0.5f}},
+                               {.size = 52, .colour = kGlyph, .alignment = TextAnchor::MiddleLeft, .wrap = true,
+                                .shrinkToFit = true})
+                       ->HandleOf<Text>();
   menu.btnReward = o->GetHandle();
 }
 
@@ -97,6 +101,11 @@ void BuildTopBar(World& world, Object* root, Menu& menu) {
   Picture(Widget(world, coins, "Coin", {{0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}}), "coin");
   menu.txt_Coins = Label(world, coins, "txt_Coins", "0", {{0, 0.5f}, {110, 0}, {400, 100}, {0, 0.5f}}, 72, kGold,
                          TextAnchor::MiddleLeft)->HandleOf<Text>();
+  // The saw stock beside the coins: what "+1 saw" adds to and the HUD's saw button spends.
+  Object* saws = Widget(world, root, "Saws", {{0, 1}, {kMargin + 520, -kMargin}, {320, 100}, {0, 1}});
+  Picture(Widget(world, saws, "Saw", {{0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}}), "saw");
+  menu.txt_Saws = Label(world, saws, "txt_Saws", "10", {{0, 0.5f}, {110, 0}, {210, 100}, {0, 0.5f}}, 72,
+                        Color::White(), TextAnchor::MiddleLeft)->HandleOf<Text>();
   Object* level = Widget(world, root, "Level", {{0, 1}, {kMargin, -kMargin - 110}, {500, 100}, {0, 1}});
   Label(world, level, "Badge", "\u2605", {{0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}}, 76, kGold);
   menu.txt_Level = Label(world, level, "txt_Level", "1", {{0, 0.5f}, {110, 0}, {400, 100}, {0, 0.5f}}, 72,

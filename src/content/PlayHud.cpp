@@ -276,6 +276,14 @@ void BuildTips(World& world, Object* root, UI& hud) {
     hint->object().SetActive(false);
     lesson->hint = hint->HandleOf<Text>();
   }
+  // The same look for the line a tap on an empty saw shows; its wording is chosen when shown.
+  Text* sawHint = LaneLabel(world, root, "txtSawHint", UI::kSawAfterAGame, 1,
+                            {64, kTipColour, TextAnchor::MiddleCenter, 5, kOutline});
+  auto* fade = sawHint->object().AddComponent<PopFade>();
+  fade->seconds = kTipSeconds;
+  fade->fadeFrom = kTipFadeFrom;
+  sawHint->object().SetActive(false);
+  hud.sawHint = sawHint->object().GetHandle();
 }
 
 void BuildPausePanel(World& world, Object* root, UI& hud) {

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progression/MissionCounters.h"
 #include "progression/Saves.h"
+#include "progression/SawButton.h"
 #include "progression/SceneNames.h"
 
 namespace hm {
@@ -86,6 +87,8 @@ bool Game::TallyGameOver(World& world, int32_t score) {
   const bool best = score > bestScore;
   if (best) bestScore = score;
   if (world.ActiveSceneName() == kPlaySceneName) CountUp(MissionCounters::countMode_1);
+  // A finished game earns the next saw for a video, stored with the rest of the game.
+  SawButton::videoSawEarned = true;
   Saves::SaveGameOver();
   return best;
 }

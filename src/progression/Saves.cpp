@@ -157,6 +157,18 @@ void Saves::SaveUseSaw() {
   Flush();
 }
 
+void Saves::LoadVideoSaw() {
+  PrefStore& store = Prefs();
+  if (!store.HasKey("videoSaw")) return;
+  if (!ParseBool(store.GetString("videoSaw"), SawButton::videoSawEarned))
+    Warn("Saves: \"videoSaw\" is not a boolean text; kept %s", BoolText(SawButton::videoSawEarned));
+}
+
+void Saves::SaveVideoSaw() {
+  Prefs().SetString("videoSaw", BoolText(SawButton::videoSawEarned));
+  Flush();
+}
+
 void Saves::LoadColorBlood() {
   LoadInt("colorBlood", Game::colorBlood);
   // Every blood template and colour array has two entries.
@@ -225,6 +237,7 @@ void Saves::LoadCareer() {
   LoadMissionsDone();
   LoadSaw();
   LoadUseSaw();
+  LoadVideoSaw();
   LoadColorBlood();
   LoadBestScore();
   LoadTips();
@@ -241,6 +254,7 @@ void Saves::SaveGameOver() {
   SaveExp();
   SaveLvl();
   SaveBestScore();
+  SaveVideoSaw();
   SaveGameOverStats();
 }
 

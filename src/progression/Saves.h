@@ -63,6 +63,11 @@ class Saves {
   static void LoadUseSaw();
   /// SawButton::hideSaw ("True"/"False") under "hideSaw"; flushes.
   static void SaveUseSaw();
+  /// "videoSaw" (a boolean text) into SawButton::videoSawEarned; left unchanged when absent
+  /// or not a boolean text.
+  static void LoadVideoSaw();
+  /// SawButton::videoSawEarned ("True"/"False") under "videoSaw"; flushes.
+  static void SaveVideoSaw();
   /// "colorBlood" into Game::colorBlood; a value other than 0 or 1 becomes 0.
   static void LoadColorBlood();
   /// Game::colorBlood under "colorBlood"; flushes.
@@ -99,8 +104,8 @@ class Saves {
   /// The HUD's SaveStats: the ten GameOverStats() counters, each written and
   /// flushed on its own ("countSawUse" is not among them).
   static void SaveGameOverStats();
-  /// End of a game, after the game-over delay: coins, exp, lvl, the best score,
-  /// then SaveGameOverStats(), in one SaveMoment.
+  /// End of a game, after the game-over delay: coins, exp, lvl, the best score, the
+  /// earned video saw, then SaveGameOverStats(), in one SaveMoment.
   static void SaveGameOver();
   /// A blade bought: coins, then blades, in one SaveMoment.
   static void SaveBladePurchase();

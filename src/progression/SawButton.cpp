@@ -7,10 +7,11 @@
 namespace hm {
 
 bool SawButton::hideSaw = true;
+bool SawButton::videoSawEarned = true;
 
 namespace {
 
-const bool registered = ResetToStartValues(SawButton::hideSaw);
+const bool registered = ResetToStartValues(SawButton::hideSaw, SawButton::videoSawEarned);
 
 }  // namespace
 

@@ -16,17 +16,21 @@
 #include "platform/web/AssetLoad.h"
 #include "platform/web/BundleRequest.h"
 #include "progression/Game.h"
+#include "progression/SaveMoment.h"
 #include "progression/Saves.h"
+#include "progression/SawButton.h"
 #include "progression/SceneNames.h"
 #include "screens/Advertising.h"
 #include "screens/SoundSetting.h"
 #include "screens/UI.h"
+#include "texts/Language.h"
 #include "platform/core/Log.h"
 
 namespace hm {
 
 bool Menu::showMode_1 = false;
 bool Menu::showReward = false;
+bool Menu::buttonVideo = false;
 bool Menu::loaded = false;
 Handle<Object> Menu::reward;
 std::vector<std::shared_ptr<const Sprite>> Menu::sprites;
@@ -35,7 +39,7 @@ BundleLimits Menu::bundleLimits;
 
 namespace {
 
-const bool registered = ResetToStartValues(Menu::showMode_1, Menu::showReward, Menu::loaded,
+const bool registered = ResetToStartValues(Menu::showMode_1, Menu::showReward, Menu::buttonVideo, Menu::loaded,
                                            Menu::reward, Menu::sprites, Menu::bundleError, Menu::bundleLimits);
 
 void SetActive(const Handle<Object>& o, bool on) {
@@ -103,6 +107,7 @@ void Menu::ShowLinks() {
 void Menu::FixedUpdate() {
   if (Text* coins = txt_Coins.Get()) coins->text = std::to_string(Game::coins);
   if (Text* level = txt_Level.Get()) level->text = std::to_string(Game::lvl);
+  if (Text* saws = txt_Saws.Get()) saws->text = std::to_string(Game::SawStock());
   if (Text* flag = tsdsdg.Get()) flag->text = Saves::BoolText(showReward);
   // The values in memory stay as they are; only the store is emptied.
   if (Application::debugKeys && world().input.GetKeyDown("D") && debugKeyFrame != world().time.frameCount) {
@@ -112,8 +117,7 @@ void Menu::FixedUpdate() {
 }
 
 void Menu::Update() {
-  const bool video = Advertising::VideoReady();
-  if (Object* button = btnReward.Get(); button && button->ActiveSelf() != video) button->SetActive(video);
+  ShowRewardButton();
   ShowAllDone();
   const Input& in = world().input;
   if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) Back();
@@ -123,6 +127,18 @@ void Menu::Back() {
   if (IsShown(p_Exit)) AskExit(false);
   else if (IsShown(p_Mode_1) || IsShown(p_Mode_2)) OpenModes();
   else AskExit(true);
+}
+
+void Menu::ShowRewardButton() {
+  Object* button = btnReward.Get();
+  if (!button) return;
+  const bool video = Advertising::VideoReady();
+  if (button->ActiveSelf() != video) button->SetActive(video);
+  if (auto* press = button->GetComponent<Button>()) press->interactable = SawButton::videoSawEarned;
+  if (Text* caption = txtReward.Get()) {
+    std::string text = Language::Translate(SawButton::videoSawEarned ? "+1 saw" : kRewardAfterAGame);
+    if (caption->text != text) caption->text = std::move(text);
+  }
 }
 
 void Menu::ShowAllDone() {
@@ -200,7 +216,11 @@ void Menu::PrivacyPolicy() { Application::OpenURL(Config::Active().privacyPolicy
 
 void Menu::OpenAd() { Application::OpenURL(Config::Active().promotedGameUrl); }
 
-void Menu::WatchVideo() { Advertising::ShowVideo(); }
+void Menu::WatchVideo() {
+  if (!SawButton::videoSawEarned || !Advertising::VideoReady()) return;
+  buttonVideo = true;
+  Advertising::ShowVideo();
+}
 
 void Menu::AddSaw() { SawButton::AddSaw(); }
 
@@ -219,11 +239,19 @@ Routine Menu::HideReward() {
 void MenuVideoListener::OnNonSkippableVideoClosed(bool) {
   // Closing the video grants the saw whether or not it was watched to the end.
   Menu::showReward = true;
+  SaveMoment moment;
   Menu::AddSaw();
+  if (Menu::buttonVideo) {
+    Menu::buttonVideo = false;
+    SawButton::videoSawEarned = false;
+    Saves::SaveVideoSaw();
+  }
   // Won during a game, it shows on the HUD's label at once.
   if (UI* hud = UI::inst.Get()) hud->ConvertCountSaw();
   if (Menu* live = menu.Get(); live && live->IsActiveAndEnabled()) live->ShowReward();
 }
+
+void MenuVideoListener::OnNonSkippableVideoShowFailed() { Menu::buttonVideo = false; }
 
 std::string Menu::BundleAddress() {
   const std::string& configured = Config::Active().promoBundleUrl;

@@ -47,6 +47,15 @@ class Menu final : public ComponentOf<Menu> {
   Handle<Object> p_Exit;     ///< asks before quitting
   Handle<Object> btnReward;  ///< "+1 saw": plays the rewarded video; shown only while one is loaded
   Handle<Object> txtAllDone; ///< says every mission is done, where the grid would be empty
+  Handle<Text> txt_Saws;     ///< the saw stock, beside the coins
+  Handle<Text> txtReward;    ///< the reward button's caption: "+1 saw", or when the next is earned
+
+  /// The reward button's caption while its saw waits for a finished game.
+  static constexpr const char* kRewardAfterAGame = "+1 saw after a game";
+  /// True from a press of the reward button until its video closes: that close spends the
+  /// earned video saw (SawButton::videoSawEarned). A video the full-screen rhythm shows spends
+  /// nothing; it comes every second game at most.
+  static bool buttonVideo;
 
   /// When true at a menu start, the menu opens on its mode-1 panel and clears it.
   static bool showMode_1;
@@ -87,7 +96,8 @@ class Menu final : public ComponentOf<Menu> {
   void Back();
   void PrivacyPolicy();
   void OpenAd();
-  /// The reward button: plays the rewarded video, whose close grants a saw.
+  /// The reward button: plays the rewarded video, whose close grants a saw; nothing while this
+  /// career's video saw is spent until a game is finished.
   void WatchVideo();
   /// Shows the reward notice for 3.8 s.
   void ShowReward();
@@ -105,6 +115,8 @@ class Menu final : public ComponentOf<Menu> {
   void ShowLinks();
   /// The one line where an empty grid would be: every mission of the list is done.
   void ShowAllDone();
+  /// Shown while a video is loaded; pressable, and "+1 saw", only while its saw is earned.
+  void ShowRewardButton();
   /// Every mission card on offer or travelling, whether its panel is shown or not.
   std::vector<Missions*> Cards() const;
   /// Detaches every card to travel with the player, each taking its grid place along.
@@ -123,6 +135,8 @@ class MenuVideoListener final : public AdVideoListener {
  public:
   explicit MenuVideoListener(Handle<Menu> menu) : menu(std::move(menu)) {}
   void OnNonSkippableVideoClosed(bool finished) override;
+  /// A press of the reward button that showed nothing spends nothing.
+  void OnNonSkippableVideoShowFailed() override;
 
  private:
   Handle<Menu> menu;

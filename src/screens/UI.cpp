@@ -65,6 +65,7 @@ void UI::Start() {
   SetActive(txtNewBest, false);
   SetActive(edgeFlash, false);
   for (const Handle<Object>& tip : tips) SetActive(tip, false);
+  SetActive(sawHint, false);
   SetActive(txtGameOver, false);
   SetActive(p_Pause, false);
   SetActive(panelColorBlood, false);
@@ -321,8 +322,23 @@ void UI::CircularSaw() {
     RunCircularSaw();
     SubSaw();
     CountSawUse();
+  } else {
+    ShowHowToGetASaw();
   }
   ConvertCountSaw();
+}
+
+std::string UI::HowToGetASaw() {
+  return Language::Translate(SawButton::videoSawEarned && Advertising::VideoReady() ? kSawByVideo : kSawAfterAGame);
+}
+
+void UI::ShowHowToGetASaw() {
+  Object* label = sawHint.Get();
+  if (!label) return;
+  if (Text* text = label->GetComponent<Text>()) text->text = HowToGetASaw();
+  if (auto* fade = label->GetComponent<PopFade>()) fade->Play();
+  else label->SetActive(true);
+  if (NoticeLane* lanes = NoticeLane::Find(world())) lanes->Take(*label, kTipLane);
 }
 
 void UI::RunCircularSaw() {

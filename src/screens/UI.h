@@ -30,6 +30,10 @@ class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundLis
                                               "Tap the saw to clear the screen"};
   /// The notice lane a tip asks for first: under the warnings.
   static constexpr int kTipLane = 1;
+  /// What a tap on the saw button with no saw left says: the video when its saw is earned and
+  /// a video is ready, else that a finished game earns the next one.
+  static constexpr const char* kSawByVideo = "+1 saw: watch a video in the menu";
+  static constexpr const char* kSawAfterAGame = "+1 saw for a video after this game";
 
   static constexpr Color kLostLife{0.3f, 0.1f, 0.1f, 1};
   static constexpr Color kPoppedHeart{1, 0.35f, 0.3f, 1};
@@ -66,6 +70,7 @@ class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundLis
   Handle<Object> edgeFlash;     ///< the red glow at the bottom edge where a lost stickman fell
   Handle<AudioSource> lostLifeSound;  ///< the low thud of a lost life
   std::array<Handle<Object>, 3> tips;  ///< the tips' labels, by Tip
+  Handle<Object> sawHint;       ///< how to get a saw, shown by a tap on the saw with none left
   /// Where completed mission cards stand while the result panel is up: a column beside its
   /// window, so that no card covers the panel's lines.
   Handle<Object> resultCards;
@@ -106,9 +111,12 @@ class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundLis
   void OpenMenu();
   /// Shows the blood-colour panel and stops time (0, 0); the panel restores it on closing.
   void OpenPanelColorBlood();
-  /// Spends one saw when the stock allows it; always refreshes the label. Once the game is over
+  /// Spends one saw when the stock allows it, else says how to get one; always refreshes the
+  /// label. Once the game is over
   /// it does nothing: the last pieces may still fly, but a saw would buy nothing.
   void CircularSaw();
+  /// The line a tap on the saw with none left shows, in the player's language.
+  static std::string HowToGetASaw();
   /// One more saw, saved at once.
   void AddSaw();
   /// One saw less, saved at once.
@@ -147,6 +155,8 @@ class UI final : public ComponentOf<UI>, public AdVideoListener, public RoundLis
   /// Counts a saw use, stored at once, while a saw-use mission is live.
   void CountSawUse();
   void HandleDebugKeys();
+  /// Shows HowToGetASaw in a free notice lane.
+  void ShowHowToGetASaw();
   /// The notice lanes (hints, warnings, tips) are hidden from the game over on and while the
   /// pause or the blood-colour panel is open: a notice would show through the panel's shade.
   void HideNoticesUnderPanels();

@@ -17,6 +17,12 @@ namespace {
 const std::vector<Language::Pair> kTable = {
     {"+1 saw",
      "+1 пила"},
+    {"+1 saw after a game",
+     "+1 пила после игры"},
+    {"+1 saw for a video after this game",
+     "+1 пила за видео после этой игры"},
+    {"+1 saw: watch a video in the menu",
+     "+1 пила: посмотри видео в меню"},
     {"A simple blade. One slice - one part of stickman",
      "Простой клинок. Один срез - одна часть стикмена"},
     {"Achieve level 3!",

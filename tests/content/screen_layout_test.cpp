@@ -88,9 +88,12 @@ struct SceneLayout {
 
 const SceneLayout kMenu{
     kMenuSceneIndex,
-    {"Coins", "Level", "Sound", "Exit", "Title", "OpenMode_1", "OpenMode_2", "OpenBlades", "OpenBoards", "imageAd",
-     "btnReward"},
+    {"Coins", "Saws", "Level", "Sound", "Exit", "Title", "OpenMode_1", "OpenMode_2", "OpenBlades", "OpenBoards",
+     "imageAd", "btnReward"},
     {{"Coins", "Sound"},
+     {"Coins", "Saws"},
+     {"Saws", "Level"},
+     {"Saws", "Sound"},
      {"btnReward", "OpenBlades"},
      {"btnReward", "OpenMode_2"},
      {"btnReward", "imageAd"},

@@ -45,6 +45,7 @@ class SavesTest : public CareerTest {
     store.SetString("firstSaw", "");
     store.SetString("secondSaw", "7");
     store.SetString("hideSaw", "False");
+    store.SetString("videoSaw", "False");
     store.SetInt("colorBlood", 1);
     int32_t n = 100;
     for (const Saves::Stat& stat : Saves::MenuStats()) store.SetInt(stat.key, n++);
@@ -65,6 +66,7 @@ class SavesTest : public CareerTest {
     Game::firstSaw = "1";
     Game::secondSaw = "5";
     Menu::hideSaw = true;
+    SawButton::videoSawEarned = true;
     Game::colorBlood = 0;
     int32_t n = 200;
     for (const Saves::Stat& stat : Saves::MenuStats()) *stat.counter = n++;
@@ -92,7 +94,7 @@ class SavesTest : public CareerTest {
   }
 };
 
-const Keys kGameOverKeys{"coins",          "exp",           "lvl",           "bestScore",
+const Keys kGameOverKeys{"coins",          "exp",           "lvl",           "bestScore",     "videoSaw",
                          "countAllAnnihilation", "countSaveLive", "countSliceHead",
                          "countSliceHeadOfBlade_1", "countMode_1", "countSliceArm",
                          "countBlueSlice", "countSaveLifeGhost", "countOutlastWave",
@@ -113,6 +115,7 @@ TEST_F(SavesTest, EachSaveCommitsExactlyItsKeys) {
       {"SaveCompleteMissions", Saves::SaveCompleteMissions, {"countMis"}},
       {"SaveSaw", Saves::SaveSaw, {"firstSaw", "secondSaw"}},
       {"SaveUseSaw", Saves::SaveUseSaw, {"hideSaw"}},
+      {"SaveVideoSaw", Saves::SaveVideoSaw, {"videoSaw"}},
       {"SaveColorBlood", Saves::SaveColorBlood, {"colorBlood"}},
       {"SaveStat", [] { Saves::SaveStat("countSliceArm", Missions::countSliceArm); }, {"countSliceArm"}},
       {"SaveSawUse", Saves::SaveSawUse, {"countSawUse"}},

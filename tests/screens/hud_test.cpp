@@ -9,6 +9,9 @@
 #include "content/PlayHud.h"
 #include "effects/CameraShake.h"
 #include "effects/EffectsCam.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/AdType.h"
+#include "platform/ads/FakeAdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/render/Camera.h"
@@ -25,6 +28,7 @@
 #include "round/Mode_1.h"
 #include "round/TouchDetect.h"
 #include "progression/Game.h"
+#include "progression/SawButton.h"
 #include "screens/Advertising.h"
 #include "screens/Menu.h"
 #include "screens/SwipeHint.h"
@@ -469,6 +473,40 @@ TEST_F(HudTest, SawButtonSpendsOnlyWhatTheStockHolds) {
       EXPECT_EQ(Prefs().GetString("secondSaw"), c.afterSecond) << where;
     }
   }
+}
+
+// A tap on the saw with none left says how to get one: the menu's video while its saw is earned
+// and a video is loaded, else that this game earns it. With saws left it says nothing.
+TEST_F(HudTest, ATapOnAnEmptySawSaysHowToGetOne) {
+  auto ads = std::make_shared<FakeAdService>();
+  AdService::Install(ads);
+  struct Case {
+    const char* name;
+    int32_t stock;
+    bool videoLoaded, earned;
+    const char* says;  ///< null: the line stays hidden
+  };
+  const Case cases[] = {{"a video and its saw", 0, true, true, UI::kSawByVideo},
+                        {"a video, its saw spent", 0, true, false, UI::kSawAfterAGame},
+                        {"no video", 0, false, true, UI::kSawAfterAGame},
+                        {"saws left", 2, true, true, nullptr}};
+  for (const Case& c : cases) {
+    Menu::hideSaw = false;
+    Game::firstSaw = "";
+    Game::secondSaw = std::to_string(c.stock);
+    SawButton::videoSawEarned = c.earned;
+    ads->loaded.clear();
+    if (c.videoLoaded) ads->loaded.insert(AdType::kNonSkippableVideo);
+    Load("Mode 1");
+    Advertising::videoOn = true;  // as the menu's ad service left it
+    Click("CircularSaw");
+    ASSERT_TRUE(Hud().sawHint.Get());
+    EXPECT_EQ(Active("txtSawHint"), c.says != nullptr) << c.name;
+    if (c.says) {
+      EXPECT_EQ(Hud().sawHint->GetComponent<Text>()->text, c.says) << c.name;
+    }
+  }
+  AdService::Install(nullptr);
 }
 
 TEST_F(HudTest, DebugKeySAddsFiveSawsOnlyWithTheFlag) {

@@ -27,11 +27,13 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Game.h"
+#include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "screens/Menu.h"
 #include "screens/SoundSetting.h"
@@ -517,6 +519,53 @@ TEST_F(MenuTest, TheRewardButtonShowsWhileAVideoIsLoadedAndItsCloseGrantsASaw) {
   EXPECT_TRUE(Active("p_Reward")) << "the same notice as any closed video";
   EXPECT_FALSE(Active("btnReward")) << "until the next video has loaded";
   StateReport::ClearSections();
+}
+
+// "+1 saw" pays one saw per game played, with or without an ad key: pressed again before a game
+// is finished it says when the next is ready and shows nothing; a finished game earns the next,
+// and the spent one stays spent across a restart of the process.
+TEST_F(MenuTest, TheRewardButtonPaysOneSawPerGamePlayed) {
+  for (const char* key : {"", "0123456789abcdef0123456789abcdef0123456789abcdef"}) {
+    SCOPED_TRACE(*key ? "with an ad key" : "the built-in card");
+    World::ResetStatics();
+    Prefs().OpenInMemory();
+    AdService::Install(ads);
+    Config::Active().adAppKey = key;
+    Load(0);
+    Game::firstSaw = "";
+    Game::secondSaw = "0";
+    auto caption = [this] { return TheMenu().txtReward->text; };
+    auto watch = [this] {
+      ads->loaded = {AdType::kNonSkippableVideo};
+      Frame();
+      Click("btnReward");
+      if (ads->IsShowing(AdType::kNonSkippableVideo)) ads->CloseVideo();
+      Frame();
+    };
+    watch();
+    EXPECT_EQ(Game::SawStock(), 1);
+    EXPECT_EQ(Prefs().GetString("videoSaw"), "False") << "spent, and stored so";
+    for (int i = 0; i < 10; ++i) watch();
+    EXPECT_EQ(Game::SawStock(), 1) << "ten more presses before a game is finished";
+    EXPECT_EQ(caption(), "+1 saw after a game");
+    EXPECT_FALSE(TheMenu().btnReward->GetComponent<Button>()->interactable);
+
+    RestartOnTheSameStore();
+    Saves::LoadCareer();
+    watch();
+    EXPECT_EQ(Game::SawStock(), 1) << "a restart of the process earns nothing";
+
+    Load(1);
+    UI::inst->StartRoutine(UI::inst->GameOver());
+    Frames(static_cast<int>(UI::kGameOverDelay / kFrame) + 5);
+    EXPECT_EQ(Prefs().GetString("videoSaw"), "True") << "a finished game earns the next";
+    Load(0);
+    EXPECT_EQ(caption(), "+1 saw");
+    watch();
+    EXPECT_EQ(Game::SawStock(), 2);
+    watch();
+    EXPECT_EQ(Game::SawStock(), 2);
+  }
 }
 
 TEST_F(MenuTest, AddingASawCarriesIntoTheLeadingDigit) {

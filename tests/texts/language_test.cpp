@@ -23,8 +23,9 @@ namespace {
 
 TEST(LanguageTable, HoldsEveryPairOnceKeyedByItsExactEnglishText) {
   const auto& table = Language::Table();
-  // The 59 texts the scenes were first authored with, and the 13 of the career around the round.
-  EXPECT_EQ(table.size(), 72u);
+  // The 59 texts the scenes were first authored with, the 13 of the career around the round and
+  // the 3 that say how to get a saw.
+  EXPECT_EQ(table.size(), 75u);
   std::set<std::string> english;
   for (const auto& [en, ru] : table) {
     EXPECT_TRUE(english.insert(en).second) << "twice: " << en;
