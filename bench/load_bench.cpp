@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,18 @@ struct LoadFrames {
   /// When the load frame started and ended, seconds on the steady clock (CLOCK_MONOTONIC on
   /// Linux): `perf record -k CLOCK_MONOTONIC` then `perf report --time FROM,TO` shows that frame.
   double loadFrom = 0, loadTo = 0;
+  /// The processor time the loading thread itself had in the load frame, ms: a load frame far
+  /// longer than it waited on a neighbour's work or on the drawing workers.
+  double loadCpu = 0;
 };
 
 double SteadySeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double RunFrameMs(hm::World& world) {
   const auto start = Clock::now();
@@ -137,9 +147,13 @@ LoadFrames MeasureLoad(int menuFrames) {
     world.LoadScene(hm::kPlaySceneIndex);
     std::vector<double> play;
     out.loadFrom = SteadySeconds();
+    const double cpuFrom = ThreadCpuMs();
     for (int i = 0; i <= kPlayFrames; ++i) {
       play.push_back(RunFrameMs(world));
-      if (i == 0) out.loadTo = SteadySeconds();
+      if (i == 0) {
+        out.loadTo = SteadySeconds();
+        out.loadCpu = ThreadCpuMs() - cpuFrom;
+      }
     }
     out.load = play.front();
     out.playMax = *std::max_element(play.begin(), play.end());
@@ -196,7 +210,8 @@ int main(int argc, char** argv) {
       const LoadFrames f = MeasureLoad(std::atoi(argv[++i]));
       std::printf("menu %.2f (max %.2f), load %.2f, play max %.2f, play median %.2f ms\n", f.menuMedian, f.menuMax,
                   f.load, f.playMax, f.playMedian);
-      std::printf("load frame on the steady clock: %.6f,%.6f\n", f.loadFrom, f.loadTo);
+      std::printf("load frame on the steady clock: %.6f,%.6f (its own processor time %.2f ms)\n", f.loadFrom,
+                  f.loadTo, f.loadCpu);
       SDL_Quit();
       return 0;
     }
@@ -230,7 +245,7 @@ int main(int argc, char** argv) {
     }
 
   // The quick press alone, many times over, for its worst case.
-  std::vector<double> presses;
+  std::vector<double> presses, pressesCpu;
   for (int i = 0; i < kQuickPresses; ++i) {
     LoadFrames frames;
     if (!MeasureLoadApart(kQuickMenuFrames, frames)) {
@@ -238,6 +253,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     presses.push_back(frames.load);
+    pressesCpu.push_back(frames.loadCpu);
   }
 
   const double memcpyMs = hm::bench::FrameMemcpyMs(kWidth, kHeight);
@@ -263,7 +279,10 @@ int main(int argc, char** argv) {
   PrintRange("quick_play_load_max_frame_ms", field(quick, &LoadFrames::playMax), "%.2f");
   PrintRange("quick_press_load_frame_ms", presses, "%.2f");
   std::printf("quick_presses: %d\n", kQuickPresses);
-  std::printf("quick_press_worst_ms: %.2f\n", *std::max_element(presses.begin(), presses.end()));
+  const size_t worst = std::max_element(presses.begin(), presses.end()) - presses.begin();
+  PrintRange("quick_press_load_cpu_ms", pressesCpu, "%.2f");
+  std::printf("quick_press_worst_ms: %.2f\n", presses[worst]);
+  std::printf("quick_press_worst_cpu_ms: %.2f\n", pressesCpu[worst]);
   std::printf("frame_memcpy_ms: %.3f\n", memcpyMs);
   return 0;
 }

@@ -148,7 +148,7 @@ void BuildCircularSaw(World& world) {
   sprite->sprite = GetSprite(world, "sawBlade");
   sprite->sortingOrder = kSawOrder;
   auto* audio = o->AddComponent<AudioSource>();
-  audio->clip = SawClip();  // made ahead by the warm-up, or here
+  audio->clip = SawClip();  // made ahead by the warm-up, or when it first plays
   audio->loop = true;
 
   auto* saw = o->AddComponent<CircularSaw>();

@@ -1,5 +1,6 @@
 #include "content/SoundClips.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -11,29 +12,34 @@ namespace hm::content {
 
 namespace {
 
-/// Clips made one at a time, by index.
+/// Clips made one at a time, by index. The set hands out deferred clips at once, so that a
+/// scene loaded before the warm-up is done does not synthesise what is left on its load frame:
+/// the warm-up goes on making them during the scene's first frames, and a clip played before
+/// its turn is made when it is played.
 class ClipSet {
  public:
   using Make = std::shared_ptr<const AudioClip> (*)(int index);
-  ClipSet(int count, Make make) : count_(static_cast<size_t>(count)), make_(make) {}
+  ClipSet(int count, Make make) {
+    for (int i = 0; i < count; ++i) clips_.push_back(AudioClip::Deferred([make, i] { return make(i); }));
+  }
 
   /// Makes the next clip still to be made; true once all are.
   bool MakeNext() {
-    if (made_.size() < count_) made_.push_back(make_(static_cast<int>(made_.size())));
-    return made_.size() == count_;
+    for (const auto& clip : clips_)
+      if (!clip->Made()) {
+        clip->Make();
+        break;
+      }
+    return Done();
   }
-  const std::vector<std::shared_ptr<const AudioClip>>& All() {
-    while (!MakeNext()) {
-    }
-    return made_;
+  const std::vector<std::shared_ptr<const AudioClip>>& All() const { return clips_; }
+  size_t Made() const {
+    return static_cast<size_t>(std::count_if(clips_.begin(), clips_.end(), [](const auto& c) { return c->Made(); }));
   }
-  size_t Made() const { return made_.size(); }
-  bool Done() const { return made_.size() == count_; }
+  bool Done() const { return Made() == clips_.size(); }
 
  private:
-  size_t count_;
-  Make make_;
-  std::vector<std::shared_ptr<const AudioClip>> made_;
+  std::vector<std::shared_ptr<const AudioClip>> clips_;
 };
 
 ClipSet& Screams() {

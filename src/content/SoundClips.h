@@ -11,8 +11,9 @@ class World;
 namespace hm::content {
 
 /// The synthesised sounds of play, made once per process (they are the same samples every
-/// time): a clip per warm-up slice while the menu waits, or whatever is left at once by the
-/// first scene that needs them before that.
+/// time): a clip per warm-up slice while the menu waits and, if play comes first, during
+/// play's first frames. The clips are handed out at once, deferred: one played before its
+/// slice ran is made when it is played.
 const std::vector<std::shared_ptr<const AudioClip>>& ScreamClips();
 const std::vector<std::shared_ptr<const AudioClip>>& SliceClips();
 const std::vector<std::shared_ptr<const AudioClip>>& SwingClips();

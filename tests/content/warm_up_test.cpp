@@ -56,7 +56,6 @@ class WarmUpGameTest : public SceneTest {
     const CircularSaw* saw = world.FindObjectOfType<CircularSaw>();
     ASSERT_NE(saw, nullptr);
     EXPECT_NE(saw->GetComponent<AudioSource>()->clip, nullptr) << "the saw's whirr";
-    EXPECT_EQ(content::SoundClipsMade(), kSoundClips);
   }
 };
 
@@ -72,13 +71,24 @@ TEST_F(WarmUpGameTest, PlayLoadedBeforeTheWarmUpRanStillHasEverySoundAndPicture)
   world.LoadScene(kPlaySceneIndex);
   world.RunFrame(kFrame);
   ExpectPlaySounds();
+  EXPECT_EQ(content::SoundClipsMade(), 0) << "the load frame synthesises no sound: the clips are deferred";
   EXPECT_TRUE(content::GetSprite(world, "board")->Painted()) << "the board behind the first frame";
   EXPECT_GT(WarmUp::Of(world).Pending(), 0u);
+  // A sound played before the warm-up reached it is made as it is played.
+  const Scream* scream = world.FindObjectOfType<Scream>();
+  ASSERT_NE(scream, nullptr);
+  const std::shared_ptr<const AudioClip> first = scream->screamClips.front();
+  EXPECT_FALSE(first->Made());
+  EXPECT_GT(first->FrameCount(), 0);
+  EXPECT_TRUE(first->Made());
+  EXPECT_EQ(content::SoundClipsMade(), 1);
   for (const std::string& name : kLazyPictures) {
     auto sprite = content::GetSprite(world, name);
     EXPECT_NE(sprite->Texture(), 0u) << name << ", painted and uploaded when first drawn";
     EXPECT_TRUE(sprite->Painted()) << name;
   }
+  WarmUp::Of(world).Finish();
+  EXPECT_EQ(content::SoundClipsMade(), kSoundClips) << "the warm-up goes on making them in play";
   // The renderer goes before the fixture's world: its textures go first.
   content::SpritesOf(world).SetRenderer(nullptr);
   RenderSystem::Of(world).renderer = nullptr;
@@ -111,6 +121,7 @@ TEST_F(WarmUpGameTest, TheMenuMakesEverythingInSlicesInsideTheBudgetAndPlayThenM
   world.LoadScene(kPlaySceneIndex);
   world.RunFrame(kFrame);
   ExpectPlaySounds();
+  EXPECT_EQ(content::SoundClipsMade(), kSoundClips);
   EXPECT_EQ(warmUp.Pending(), 0u) << "the play scene queues nothing new";
 }
 

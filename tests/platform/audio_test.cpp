@@ -74,6 +74,38 @@ TEST(AudioClipTest, ClampsSamplesAndReportsLength) {
     EXPECT_FLOAT_EQ(AudioClip("s", Buffer(kRate / 2)).LengthSeconds(), 0.5f);
 }
 
+TEST(AudioClipTest, ADeferredClipIsMadeOnceWhenFirstReadOrPlayed) {
+    int made = 0;
+    const auto clip = AudioClip::Deferred([&made] {
+        ++made;
+        return std::make_shared<const AudioClip>("late", Buffer{0.25f, 3.0f});
+    });
+    EXPECT_FALSE(clip->Made());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->FrameCount(), 2);
+    EXPECT_EQ(clip->Name(), "late");
+    EXPECT_EQ(clip->Samples(), (Buffer{0.25f, 1.0f}));
+    EXPECT_TRUE(clip->Made());
+    EXPECT_EQ(made, 1);
+
+    // The mixer reads a clip's length as it starts a voice: an unmade one is made there, on
+    // the playing thread, and plays.
+    int later = 0;
+    const auto played = AudioClip::Deferred([&later] {
+        ++later;
+        return std::make_shared<const AudioClip>("played", Buffer(100, 0.5f));
+    });
+    Mixer mixer;
+    EXPECT_GT(mixer.Play(played, 1.0f, 1.0f), 0);
+    EXPECT_EQ(later, 1);
+
+    // A maker that gives nothing leaves an empty clip, which the mixer refuses as it does any.
+    const auto nothing = AudioClip::Deferred([] { return std::shared_ptr<const AudioClip>(); });
+    EXPECT_EQ(nothing->FrameCount(), 0);
+    EXPECT_TRUE(nothing->Made());
+    EXPECT_EQ(mixer.Play(nothing, 1.0f, 1.0f), 0);
+}
+
 
 TEST(SynthTest, NoiseIsRepeatableForASeedAndWhite) {
     const Buffer a = Synth::Noise(0.5f, 7u);

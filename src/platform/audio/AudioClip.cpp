@@ -13,8 +13,23 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples)
     }
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(Maker make) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->maker = std::move(make);
+    return clip;
+}
+
+void AudioClip::MakeNow() const {
+    // Cleared first: a maker that reads this clip finds it empty rather than recursing.
+    const Maker make = std::exchange(maker, nullptr);
+    const std::shared_ptr<const AudioClip> made = make ? make() : nullptr;
+    if (!made) return;
+    name = made->Name();
+    samples = made->Samples();
+}
+
 float AudioClip::LengthSeconds() const {
-    return static_cast<float>(samples.size()) / static_cast<float>(kSampleRate);
+    return static_cast<float>(Samples().size()) / static_cast<float>(kSampleRate);
 }
 
 } // namespace hm
