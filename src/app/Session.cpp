@@ -45,7 +45,8 @@ bool Session::LoadReplay(Options& options, std::string& error) {
     return false;
   }
   if (!SessionStart::FromJson(replay_.Start(), start, why)) {
-    error = "--replay: " + options.replayPath + ": " + why;
+    // The start is the first line.
+    error = "--replay: " + options.replayPath + ":1: " + why;
     return false;
   }
   for (size_t i = 0; i < replay_.Frames().size(); ++i) {
