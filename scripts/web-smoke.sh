@@ -64,7 +64,7 @@ trap 'kill "$server" 2>/dev/null || true; [ -n "${WEB_SMOKE_KEEP:-}" ] || rm -rf
 shot_frame=120
 args=(--headless --size 960x540 --frames 150 --seed 7 --scene 1)
 # A headless run keeps a throwaway store unless told where the saves are: the page's own.
-career=(--headless --size 960x540 --frames 700 --seed 7 --scene 1 --prefs /saves/prefs.sqlite)
+career=(--headless --size 960x540 --frames 2600 --seed 7 --scene 1 --prefs /saves/prefs.sqlite)
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" "${args[@]}" --prefs "$out/desktop.sqlite" \
   --script tests/web/swipe.txt --screenshot "$out/desktop.png@$shot_frame" --state-out "$out/desktop.json" \
   >"$out/desktop.log" 2>&1 || { cat "$out/desktop.log" >&2; exit 1; }
