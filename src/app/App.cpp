@@ -34,11 +34,14 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/services/FileKind.h"
 #include "platform/services/OutputFile.h"
 #include "platform/services/SdlEvents.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
 #include "round/SpawnerWave.h"
@@ -313,6 +316,8 @@ std::span<const App::Stage> App::Stages() {
       {"lock-store", &App::LockStore},       {"start-sdl", &App::StartSdl},     {"open-store", &App::OpenStore},
       {"start-drawing", &App::StartDrawing}, {"start-sound", &App::StartSound}, {"build-world", &App::BuildWorld},
       {"pictures", &App::PaintPictures},     {"scenes", &App::RegisterScenes},  {"first-scene", &App::AskFirstScene},
+      {"first-frame-scene", &App::BuildFirstScene}, {"first-frame-texts", &App::MakeFirstTexts},
+      {"first-frame-pictures", &App::PaintFirstPictures},
   };
   return kStages;
 }
@@ -531,6 +536,32 @@ bool App::AskFirstScene() {
   r.scratch.resize(static_cast<size_t>(AudioClip::kSampleRate / 60 * 2 + 8));
   r.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   r.last = SDL_GetPerformanceCounter();
+  return true;
+}
+
+bool App::BuildFirstScene() {
+  run_->world->LoadPendingScene();
+  return true;
+}
+
+bool App::MakeFirstTexts() {
+  Run& r = *run_;
+  // A headless run draws only the frames it reads, seldom the first.
+  if (r.drawing && !r.options.headless) UiSystem::Of(*r.world).PrepareShownTexts();
+  return true;
+}
+
+bool App::PaintFirstPictures() {
+  Run& r = *run_;
+  if (!r.drawing || r.options.headless) return true;
+  // Pictures painted when first drawn, painted now: asking for the texture paints it.
+  World& world = *r.world;
+  world.ForEachObjectOfType<SpriteRenderer>([](SpriteRenderer* s) {
+    if (s->enabled() && s->sprite) s->sprite->Texture();
+  });
+  world.ForEachObjectOfType<UiImage>([](UiImage* image) {
+    if (image->enabled() && image->sprite) image->sprite->Texture();
+  });
   return true;
 }
 

@@ -82,6 +82,11 @@ class App {
   bool PaintPictures();
   bool RegisterScenes();
   bool AskFirstScene();
+  // The first frame's scene, its labels' texts and its pictures, each made in a stage of its
+  // own before that frame, which then only draws.
+  bool BuildFirstScene();
+  bool MakeFirstTexts();
+  bool PaintFirstPictures();
   /// --record writes the session's start, once the first scene is known; --replay checks that
   /// its screen came out at the recorded size.
   bool StartSession(int firstScene);

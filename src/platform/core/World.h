@@ -102,6 +102,10 @@ class World {
   bool HasScene(int index) const { return scenes_.count(index) > 0; }
   /// The registered scenes' names, by index.
   std::vector<std::string> SceneNames() const;
+  /// Builds the scene LoadScene asked for now, between frames, exactly as the next frame would
+  /// have at its start, which then finds nothing to load: a host can make ahead what that frame
+  /// will draw. Does nothing without a pending load or inside a frame.
+  void LoadPendingScene();
   /// Runs after every scene's builder, before the new objects wake: what every scene gets
   /// alike (components added here wake, start and hear "scene loaded" with the rest).
   void AddSceneBuiltHook(SceneBuilder hook);

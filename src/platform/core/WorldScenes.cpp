@@ -47,6 +47,15 @@ std::string World::ActiveSceneName() const {
   return it == scenes_.end() ? "" : it->second.name;
 }
 
+void World::LoadPendingScene() {
+  if (pendingScene_ < 0 || time.inFrame) return;
+  // Inside the frame to come, as its own load would be: routines started while the scene is
+  // built count their waits from that frame.
+  time.inFrame = true;
+  DoSceneLoad();
+  time.inFrame = false;
+}
+
 void World::DoSceneLoad() {
   int index = pendingScene_;
   pendingScene_ = -1;

@@ -289,6 +289,12 @@ void UiSystem::PrepareTexts(Object& root) {
   for (int i = 0; i < root.ChildCount(); ++i) PrepareNode(*root.GetChild(i));
 }
 
+void UiSystem::PrepareShownTexts() {
+  if (!Texts()) return;
+  UpdateLayout();
+  for (Canvas* c : SortedCanvases()) PrepareNode(c->object());
+}
+
 void UiSystem::PrepareNode(Object& node) {
   // What DrawNode would reach: the rects and scales it draws the labels with.
   if (!node.ActiveSelf()) return;

@@ -62,6 +62,9 @@ class UiSystem final : public System {
   /// `root` (a canvas), even while the root itself is inactive, so that a scene about to be
   /// loaded draws its labels at once. Nothing is drawn.
   void PrepareTexts(Object& root);
+  /// Makes ahead the text blocks the next Draw would make for every canvas shown, laid out as
+  /// it would lay them out, so that the frame that first shows a scene renders few or none.
+  void PrepareShownTexts();
   /// The text cache, made on the renderer on first use; null without a renderer.
   TextCache* Texts();
   /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
