@@ -133,7 +133,7 @@ function(hackmire_web_site target program icon_dir promo)
   endif()
   set(web ${CMAKE_SOURCE_DIR}/web)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/web-site.stamp)
-  set(icons ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png)
+  set(icons ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png ${icon_dir}/loading.png)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DSOURCE_DIR=${web}
             -DVERSION=${HACKMIRE_VERSION} -DICON_DIR=${icon_dir} -DPROMO=${promo} -DGZIP=${HACKMIRE_GZIP}

@@ -18,7 +18,8 @@ endforeach()
 set(digests "")
 foreach(file "${WEB_DIR}/hackmire.js" "${WEB_DIR}/hackmire.wasm" "${WEB_DIR}/hackmire.data"
              "${SOURCE_DIR}/shell.html" "${SOURCE_DIR}/sw.js" "${SOURCE_DIR}/manifest.webmanifest"
-             "${ICON_DIR}/icon-192.png" "${ICON_DIR}/icon-512.png" "${ICON_DIR}/icon-maskable-512.png" "${PROMO}")
+             "${ICON_DIR}/icon-192.png" "${ICON_DIR}/icon-512.png" "${ICON_DIR}/icon-maskable-512.png"
+             "${ICON_DIR}/loading.png" "${PROMO}")
   file(SHA256 "${file}" digest)
   string(APPEND digests "${digest}")
 endforeach()
@@ -54,7 +55,7 @@ foreach(ext js wasm data)
   list(APPEND compressed "${versioned}")
 endforeach()
 
-foreach(icon icon-192.png icon-512.png icon-maskable-512.png)
+foreach(icon icon-192.png icon-512.png icon-maskable-512.png loading.png)
   configure_file("${ICON_DIR}/${icon}" "${SITE}/${icon}" COPYONLY)
 endforeach()
 # The built-in promotion bundle: fetched by the game after its first frame, from beside the page.

@@ -5,7 +5,7 @@ const BUILD = '@HACKMIRE_BUILD@';
 const CACHE = 'hackmire-' + BUILD;
 const FILES = [
   'hackmire.html', '@HACKMIRE_JS@', '@HACKMIRE_WASM@', '@HACKMIRE_DATA@',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'promo.zip',
+  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'loading.png', 'promo.zip',
 ];
 
 // The page registers this worker only after its first frame, so these requests find the
