@@ -12,9 +12,9 @@
 # instead of building this tree's: two builds audited in turn on the same machine in the same
 # minutes compare, where figures from different hours do not.
 #
-# WEB_AUDIT_FLAGS adds Lighthouse flags: Lighthouse's phone is held upright, where the page
-# shows its "turn sideways" cover; "--screenEmulation.width=823 --screenEmulation.height=412"
-# audits it held sideways, playing.
+# The phone is held sideways, as the game is played: Lighthouse's own phone (412x823, pixel
+# ratio 1.75) turned, 823x412. WEB_AUDIT_HELD=upright holds it upright instead, where the page
+# shows its "turn sideways" cover. WEB_AUDIT_FLAGS adds Lighthouse flags.
 #
 # usage: scripts/web-audit.sh [FOLDER_FOR_THE_LIGHTHOUSE_REPORTS]
 set -euo pipefail
@@ -23,6 +23,11 @@ cd "$(dirname "$0")/.."
 keep=${1:-}
 [ -z "$keep" ] || case $keep in /*) ;; *) keep=$caller/$keep ;; esac
 runs=${WEB_AUDIT_RUNS:-3}
+case ${WEB_AUDIT_HELD:-sideways} in
+  sideways) held="--screenEmulation.width=823 --screenEmulation.height=412" ;;
+  upright) held="" ;;
+  *) echo "web-audit: WEB_AUDIT_HELD is sideways or upright, not ${WEB_AUDIT_HELD}" >&2; exit 2 ;;
+esac
 
 site=build/web/site
 if [ -n "${WEB_AUDIT_SITE:-}" ]; then
@@ -55,13 +60,13 @@ done
 flags="--headless=new --disable-gpu --disable-quic --no-first-run --disable-background-networking"
 flags+=" --disable-component-update --disable-sync"
 [ "$(id -u)" -ne 0 ] || flags+=" --no-sandbox"
-echo "web-audit: Lighthouse $(node -p "require('./$audit/node_modules/lighthouse/package.json').version") on http://127.0.0.1:$port/hackmire.html" >&2
+echo "web-audit: Lighthouse $(node -p "require('./$audit/node_modules/lighthouse/package.json').version") on http://127.0.0.1:$port/hackmire.html, the phone held ${WEB_AUDIT_HELD:-sideways}" >&2
 for run in $(seq "$runs"); do
   echo "web-audit: run $run of $runs" >&2
   CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} "$audit/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/hackmire.html" \
     --quiet --output=json --output-path="$out/report-$run.json" --chrome-flags="$flags" \
     --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile --throttling-method=simulate \
-    ${WEB_AUDIT_FLAGS:-} \
+    $held ${WEB_AUDIT_FLAGS:-} \
     || { echo "web-audit: lighthouse failed" >&2; exit 1; }
 done
 if [ -n "$keep" ]; then
