@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -34,14 +35,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/StoreLock.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/services/FileKind.h"
 #include "platform/services/OutputFile.h"
 #include "platform/services/SdlEvents.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/AssetBundle.h"
 #include "round/SpawnerWave.h"
@@ -54,6 +52,8 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60;
 constexpr double kFrameCap = 1.0 / 60;
+/// Seconds of a start stage's slice: short enough that a phone's slower task stays short.
+constexpr double kAheadSlice = 0.008;
 constexpr double kSettleSeconds = 2;
 
 /// Turns the scene option into an index; -1 with a message when unknown.
@@ -224,6 +224,7 @@ struct App::Run {
   std::map<int, int> clickReleases;  ///< frame -> scripted clicks whose press ends then
   std::vector<float> scratch;        ///< mixing buffer while no audio device pulls samples
   size_t stage = 0;        ///< SetUp's next stage
+  bool stageAgain = false;  ///< the stage just run has slices left
   bool setUpFailed = false;
   int frame = 0;
   Uint64 last = 0;        ///< performance counter at the previous frame's start
@@ -337,6 +338,8 @@ App::SetUpState App::SetUpNext() {
     r.setUpFailed = true;
     return SetUpState::Failed;
   }
+  // A stage cut into slices runs again until its last.
+  if (std::exchange(r.stageAgain, false)) return SetUpState::Going;
   return ++r.stage < stages.size() ? SetUpState::Going : SetUpState::Done;
 }
 
@@ -544,24 +547,25 @@ bool App::BuildFirstScene() {
   return true;
 }
 
+std::function<bool()> App::AheadSlice() const {
+  // A browser task of its own each: the tab paints and answers between them.
+  const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(kAheadSlice * SDL_GetPerformanceFrequency());
+  return [until] { return SDL_GetPerformanceCounter() < until; };
+}
+
 bool App::MakeFirstTexts() {
   Run& r = *run_;
   // A headless run draws only the frames it reads, seldom the first.
-  if (r.drawing && !r.options.headless) UiSystem::Of(*r.world).PrepareShownTexts();
+  if (r.drawing && !r.options.headless) r.stageAgain = !UiSystem::Of(*r.world).PrepareShownTexts(AheadSlice());
   return true;
 }
 
 bool App::PaintFirstPictures() {
   Run& r = *run_;
   if (!r.drawing || r.options.headless) return true;
-  // Pictures painted when first drawn, painted now: asking for the texture paints it.
-  World& world = *r.world;
-  world.ForEachObjectOfType<SpriteRenderer>([](SpriteRenderer* s) {
-    if (s->enabled() && s->sprite) s->sprite->Texture();
-  });
-  world.ForEachObjectOfType<UiImage>([](UiImage* image) {
-    if (image->enabled() && image->sprite) image->sprite->Texture();
-  });
+  const std::function<bool()> inTime = AheadSlice();
+  const bool done = RenderSystem::Of(*r.world).PaintAhead(inTime) && UiSystem::Of(*r.world).PaintShownPictures(inTime);
+  r.stageAgain = !done;
   return true;
 }
 

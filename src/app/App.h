@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -85,6 +86,8 @@ class App {
   // The first frame's scene, its labels' texts and its pictures, each made in a stage of its
   // own before that frame, which then only draws.
   bool BuildFirstScene();
+  /// While a slice of a stage may go on.
+  std::function<bool()> AheadSlice() const;
   bool MakeFirstTexts();
   bool PaintFirstPictures();
   /// --record writes the session's start, once the first scene is known; --replay checks that

@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace hm {
 
@@ -44,6 +46,19 @@ const std::vector<Renderable*>& RenderSystem::Ordered() const {
   order_.resize(n);
   for (size_t i = 0; i < n; ++i) order_[i] = drawn_[sorted_[i]];
   return order_;
+}
+
+bool RenderSystem::PaintAhead(const std::function<bool()>& inTime) {
+  bool done = true;
+  world_.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
+    if (!done || !s->enabled() || !s->sprite || s->sprite->Painted()) return;
+    if (!inTime()) {
+      done = false;
+      return;
+    }
+    s->sprite->Texture();  // paints it
+  });
+  return done;
 }
 
 void RenderSystem::Render() {

@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiPainter.h"
 
@@ -289,10 +290,28 @@ void UiSystem::PrepareTexts(Object& root) {
   for (int i = 0; i < root.ChildCount(); ++i) PrepareNode(*root.GetChild(i));
 }
 
-void UiSystem::PrepareShownTexts() {
-  if (!Texts()) return;
+bool UiSystem::PrepareShownTexts(const std::function<bool()>& inTime) {
+  if (!Texts()) return true;
   UpdateLayout();
+  // Labels made already are found in the cache, so a later call picks up where this one stopped.
+  prepareInTime = &inTime;
+  prepareStopped = false;
   for (Canvas* c : SortedCanvases()) PrepareNode(c->object());
+  prepareInTime = nullptr;
+  return !prepareStopped;
+}
+
+bool UiSystem::PaintShownPictures(const std::function<bool()>& inTime) {
+  bool done = true;
+  world.ForEachObjectOfType<UiImage>([&](UiImage* image) {
+    if (!done || !image->enabled() || !image->sprite || image->sprite->Painted()) return;
+    if (!inTime()) {
+      done = false;
+      return;
+    }
+    image->sprite->Texture();  // paints it
+  });
+  return done;
 }
 
 void UiSystem::PrepareNode(Object& node) {
@@ -302,7 +321,12 @@ void UiSystem::PrepareNode(Object& node) {
     const Rect r = rt->ScreenRect();
     const float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
     node.ForEachComponent<Text>([&](Text* label) {
-      if (label->enabled()) label->Prepare(*textCache, r, pixelsPerUnit);
+      if (!label->enabled() || prepareStopped) return;
+      if (prepareInTime && !(*prepareInTime)()) {
+        prepareStopped = true;
+        return;
+      }
+      label->Prepare(*textCache, r, pixelsPerUnit);
     });
   }
   for (int i = 0; i < node.ChildCount(); ++i) {

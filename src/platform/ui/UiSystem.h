@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,8 +64,12 @@ class UiSystem final : public System {
   /// loaded draws its labels at once. Nothing is drawn.
   void PrepareTexts(Object& root);
   /// Makes ahead the text blocks the next Draw would make for every canvas shown, laid out as
-  /// it would lay them out, so that the frame that first shows a scene renders few or none.
-  void PrepareShownTexts();
+  /// it would lay them out, so that the frame that first shows a scene renders few or none;
+  /// stops once `inTime` says the time is up. True once every block is made.
+  bool PrepareShownTexts(const std::function<bool()>& inTime);
+  /// Paints the pictures of the shown images that are painted when first drawn, while `inTime`
+  /// says there is time. True once none is left unpainted.
+  bool PaintShownPictures(const std::function<bool()>& inTime);
   /// The text cache, made on the renderer on first use; null without a renderer.
   TextCache* Texts();
   /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
@@ -104,6 +109,8 @@ class UiSystem final : public System {
   std::unique_ptr<Font> font;
   std::unique_ptr<TextCache> textCache;
   Renderer* textRenderer = nullptr;  ///< the renderer textCache was made on
+  const std::function<bool()>* prepareInTime = nullptr;  ///< while PrepareShownTexts runs
+  bool prepareStopped = false;
   int64_t processedFrame = -1;
   Handle<Button> pressedButton;
   Handle<ScrollRect> pressedScroll;  ///< the scroll view around the pressed button
