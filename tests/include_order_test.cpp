@@ -1,6 +1,5 @@
 // The game's folders in their order, each including only those below it: a folder may use what
-// lies beneath without knowing what is built on top. The few edges that point up are listed
-// with the reason the game cannot do without them.
+// lies beneath without knowing what is built on top.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,17 +19,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kOrder{"platform", "texts", "progression", "effects", "round",
                                       "missions", "screens",     "content", "app"};
 
-struct Upward {
-  const char* from;  ///< the folder that includes
-  const char* to;    ///< a folder ("missions/") or one header ("screens/UI.h")
-  const char* why;
-};
-
-const Upward kAllowedUpward[] = {
-    {"round", "missions/",
-     "the gameplay raises a career counter only while a card of that mission kind is live"},
-};
-
 struct Include {
   std::string file;    ///< the including file, relative to src/
   std::string header;  ///< as written between the quotes
@@ -42,12 +30,6 @@ int Rank(const std::string& folder) {
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
-
-const Upward* AllowanceFor(const Include& include) {
-  for (const Upward& up : kAllowedUpward)
-    if (FolderOf(include.file) == up.from && include.header.rfind(up.to, 0) == 0) return &up;
-  return nullptr;
-}
 
 bool PointsUp(const Include& include) { return Rank(FolderOf(include.header)) > Rank(FolderOf(include.file)); }
 
@@ -69,11 +51,11 @@ std::vector<Include> ReadIncludes(const fs::path& src) {
   return out;
 }
 
-/// The includes that point up without an allowance, one line each.
+/// The includes that point up, one line each.
 std::vector<std::string> Violations(const std::vector<Include>& includes) {
   std::vector<std::string> out;
   for (const Include& include : includes)
-    if (PointsUp(include) && !AllowanceFor(include)) out.push_back(include.file + " includes " + include.header);
+    if (PointsUp(include)) out.push_back(include.file + " includes " + include.header);
   return out;
 }
 
@@ -97,19 +79,10 @@ TEST(IncludeOrder, EveryFolderOfSourceHasItsPlace) {
   }
 }
 
-TEST(IncludeOrder, NoIncludePointsUpOutsideTheWrittenList) {
+TEST(IncludeOrder, NoIncludePointsUp) {
   const std::vector<Include>& includes = SourceIncludes();
   ASSERT_GT(includes.size(), 100u) << "read no includes under " << kSource;
-  EXPECT_EQ(Lines(Violations(includes)), "") << "includes that point up (move the code down, or give a reason)";
-}
-
-TEST(IncludeOrder, EveryAllowanceIsStillNeeded) {
-  const std::vector<Include>& includes = SourceIncludes();
-  for (const Upward& up : kAllowedUpward) {
-    const bool used = std::any_of(includes.begin(), includes.end(),
-                                  [&](const Include& i) { return PointsUp(i) && AllowanceFor(i) == &up; });
-    EXPECT_TRUE(used) << up.from << " -> " << up.to << " is no longer included: drop it from the list";
-  }
+  EXPECT_EQ(Lines(Violations(includes)), "") << "includes that point up: move the code down";
 }
 
 // The check itself: an upward include planted among sound ones is the one reported.

@@ -14,6 +14,7 @@ class MisHeadSliceOfBlade_1 final : public ComponentOf<MisHeadSliceOfBlade_1, Mi
   void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
   int32_t Progress() const override { return countSliceHeadOfBlade_1; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SliceHead; }
   int32_t requiredHeadSlice = 0;
 };
 

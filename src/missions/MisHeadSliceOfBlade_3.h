@@ -14,6 +14,7 @@ class MisHeadSliceOfBlade_3 final : public ComponentOf<MisHeadSliceOfBlade_3, Mi
   void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
   int32_t Progress() const override { return countSliceHeadOfBlade_3; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SliceHead; }
   int32_t requiredHeadSlice = 0;
 };
 

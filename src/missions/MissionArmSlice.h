@@ -14,6 +14,7 @@ class MissionArmSlice final : public ComponentOf<MissionArmSlice, Missions> {
   void SetRequirement(int32_t value) override { requiredArmSlice = value; }
   int32_t Progress() const override { return countSliceArm; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SliceArm; }
   int32_t requiredArmSlice = 0;
 };
 

@@ -14,6 +14,7 @@ class MissionBlueSlice final : public ComponentOf<MissionBlueSlice, Missions> {
   void SetRequirement(int32_t value) override { requiredBlueSlice = value; }
   int32_t Progress() const override { return countBlueSlice; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::BlueSlice; }
   int32_t requiredBlueSlice = 0;
 };
 

@@ -14,6 +14,7 @@ class MissionCountOutlast final : public ComponentOf<MissionCountOutlast, Missio
   void SetRequirement(int32_t value) override { requiredOutlastWave = value; }
   int32_t Progress() const override { return countOutlastWave; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::OutlastWave; }
   int32_t requiredOutlastWave = 0;
 };
 

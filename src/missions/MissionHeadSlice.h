@@ -14,6 +14,7 @@ class MissionHeadSlice final : public ComponentOf<MissionHeadSlice, Missions> {
   void SetRequirement(int32_t value) override { requiredHeadSlice = value; }
   int32_t Progress() const override { return countSliceHead; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SliceHead; }
   int32_t requiredHeadSlice = 0;
 };
 

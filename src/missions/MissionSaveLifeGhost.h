@@ -14,6 +14,7 @@ class MissionSaveLifeGhost final : public ComponentOf<MissionSaveLifeGhost, Miss
   void SetRequirement(int32_t value) override { requiredSaveLiveGhost = value; }
   int32_t Progress() const override { return countSaveLifeGhost; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SaveLifeGhost; }
   int32_t requiredSaveLiveGhost = 0;
 };
 

@@ -14,6 +14,7 @@ class MissionSaveLive final : public ComponentOf<MissionSaveLive, Missions> {
   void SetRequirement(int32_t value) override { requiredSaveLive = value; }
   int32_t Progress() const override { return countSaveLive; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SaveLive; }
   int32_t requiredSaveLive = 0;
 };
 

@@ -30,6 +30,10 @@ void SetLabel(Object& card, int child, const std::string& text) {
 
 }  // namespace
 
+void Missions::Awake() {
+  if (std::optional<Gate> gate = OpensGate()) MissionCounters::Open(*gate, *this);
+}
+
 void Missions::Start() {
   SetLabel(object(), 0, std::to_string(reward));
   SetLabel(object(), 1, description);

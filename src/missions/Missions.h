@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -44,6 +45,8 @@ class Missions : public Component {
   Vec3 position;            ///< the card's centre in the menu's grid, canvas units
   int32_t listIndex = -1;   ///< its template's place in the full mission list; set by the grid
 
+  /// Opens the gate of the kind's counter (OpensGate) for as long as this mission is live.
+  void Awake() override;
   /// Fills the reward and description labels.
   void Start() override;
   /// Back in the menu: re-attaches to the live grid one frame later.
@@ -74,6 +77,10 @@ class Missions : public Component {
   static constexpr const char* kReachedMark = "\u2714";
 
  protected:
+  using Gate = MissionCounters::Gate;
+  /// The gate of the counter that the gameplay raises only while a mission of this kind is
+  /// live; none for a kind whose condition reads what is counted anyway.
+  virtual std::optional<Gate> OpensGate() const { return std::nullopt; }
   /// True in the play scene, where the kinds of one game count this game's events.
   bool InPlay() const;
   /// The per-physics-step completion step: in "Mode 1", with the condition met and not yet

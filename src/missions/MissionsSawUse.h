@@ -14,6 +14,7 @@ class MissionsSawUse final : public ComponentOf<MissionsSawUse, Missions> {
   void SetRequirement(int32_t value) override { requiredSawUse = value; }
   int32_t Progress() const override { return countSawUse; }
  private:
+  std::optional<Gate> OpensGate() const override { return Gate::SawUse; }
   int32_t requiredSawUse = 0;
 };
 

@@ -1,14 +1,12 @@
 #include "round/HealthManager.h"
 
-#include "missions/MissionSaveLifeGhost.h"
-#include "missions/MissionSaveLive.h"
-#include "missions/Missions.h"
 #include "platform/core/Math.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "progression/MissionCounters.h"
 #include "round/FirstRound.h"
 #include "round/ScriptManager.h"
 #include "round/Tags.h"
@@ -63,11 +61,10 @@ void HealthManager::LoseLife(Object& root) {
     Object* body = root.GetChild(2);
     listener->LifeLost(body ? body->Position() : root.Position());
   }
-  World& w = world();
-  if (w.FindObjectOfType<MissionSaveLive>()) CountUp(Missions::countSaveLive);
+  MissionCounters::Raise(MissionCounters::Gate::SaveLive, MissionCounters::countSaveLive);
   auto* controller = root.GetComponent<ScriptManager>();
-  if (w.FindObjectOfType<MissionSaveLifeGhost>() && controller && controller->isGhost)
-    CountUp(Missions::countSaveLifeGhost);
+  if (controller && controller->isGhost)
+    MissionCounters::Raise(MissionCounters::Gate::SaveLifeGhost, MissionCounters::countSaveLifeGhost);
 }
 
 void HealthManager::GameOver() {

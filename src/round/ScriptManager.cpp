@@ -6,9 +6,6 @@
 
 #include "effects/FirstIdle.h"
 #include "effects/Scream.h"
-#include "missions/MissionBlueSlice.h"
-#include "missions/MissionCountOutlast.h"
-#include "missions/Missions.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
@@ -16,6 +13,7 @@
 #include "platform/ui/UiImage.h"
 #include "round/HealthManager.h"
 #include "round/RoundListener.h"
+#include "progression/MissionCounters.h"
 #include "progression/PlayTime.h"
 #include "round/Spawner.h"
 #include "round/SpawnerWave.h"
@@ -65,8 +63,8 @@ void ScriptManager::FixedUpdate() {
 void ScriptManager::FirstCutReaction() {
   World& w = world();
   if (!isGhost && !isBlue && w.random.Range(0, 15) >= 9) StartRoutine(BigHead());
-  CountUp(Missions::countAnnihilation);
-  CountUp(Missions::countAllAnnihilation);
+  CountUp(MissionCounters::countAnnihilation);
+  CountUp(MissionCounters::countAllAnnihilation);
   helper = true;
   if (isGhost)
     if (RoundListener* listener = RoundListener::Find(w)) listener->TipDue(RoundListener::Tip::kGhost);
@@ -74,7 +72,7 @@ void ScriptManager::FirstCutReaction() {
     Spawner::pause = true;
     StartRoutine(EnableSpawners());
     if (RoundListener* listener = RoundListener::Find(w)) listener->WaveCalled();
-    if (w.FindObjectOfType<MissionBlueSlice>()) CountUp(Missions::countBlueSlice);
+    MissionCounters::Raise(MissionCounters::Gate::BlueSlice, MissionCounters::countBlueSlice);
   }
   Vec2 pointer{w.input.GetAxis("Mouse X"), w.input.GetAxis("Mouse Y")};
   if (pointer.Length() > kSlowMoPointerSpeed && w.random.Range(0, 11) >= 8) StartRoutine(SlowMo());
@@ -236,8 +234,8 @@ Routine ScriptManager::GlowBtnSaw(Handle<Object> btn) {
 
 Routine ScriptManager::CheckHealth() {
   co_await WaitSeconds(1.0f);
-  if (HealthManager::health > 0 && world().FindObjectOfType<MissionCountOutlast>())
-    CountUp(Missions::countOutlastWave);
+  if (HealthManager::health > 0)
+    MissionCounters::Raise(MissionCounters::Gate::OutlastWave, MissionCounters::countOutlastWave);
 }
 
 }  // namespace hm

@@ -5,11 +5,6 @@
 #include <cstdio>
 
 #include "effects/Blood2.h"
-#include "missions/MisHeadSliceOfBlade_1.h"
-#include "missions/MisHeadSliceOfBlade_3.h"
-#include "missions/MissionArmSlice.h"
-#include "missions/MissionHeadSlice.h"
-#include "missions/Missions.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,6 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "round/Mode_1.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 #include "round/ScriptManager.h"
 #include "round/TouchDetect.h"
 #include "platform/core/Log.h"
@@ -147,14 +143,11 @@ void StickPart::BloodOnOtherStick(int32_t sign) {
 
 void StickPart::DetectPartSlice() {
   if (isTouch) return;
-  World& w = world();
-  if (stick == Stick::arm && w.FindObjectOfType<MissionArmSlice>()) CountUp(Missions::countSliceArm);
-  if (stick == Stick::head &&
-      (w.FindObjectOfType<MissionHeadSlice>() || w.FindObjectOfType<MisHeadSliceOfBlade_1>() ||
-       w.FindObjectOfType<MisHeadSliceOfBlade_3>())) {
-    CountUp(Missions::countSliceHead);
-    if (Game::usedBlade == 0) CountUp(Missions::countSliceHeadOfBlade_1);
-    else if (Game::usedBlade == 2) CountUp(Missions::countSliceHeadOfBlade_3);
+  using Gate = MissionCounters::Gate;
+  if (stick == Stick::arm) MissionCounters::Raise(Gate::SliceArm, MissionCounters::countSliceArm);
+  if (stick == Stick::head && MissionCounters::Raise(Gate::SliceHead, MissionCounters::countSliceHead)) {
+    if (Game::usedBlade == 0) CountUp(MissionCounters::countSliceHeadOfBlade_1);
+    else if (Game::usedBlade == 2) CountUp(MissionCounters::countSliceHeadOfBlade_3);
   }
   isTouch = true;
 }

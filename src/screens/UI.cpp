@@ -7,7 +7,6 @@
 #include "effects/CameraShake.h"
 #include "effects/ColorBloodManager.h"
 #include "missions/Missions.h"
-#include "missions/MissionsSawUse.h"
 #include "platform/core/Math.h"
 #include "platform/core/StartValues.h"
 #include "platform/core/World.h"
@@ -21,6 +20,7 @@
 #include "progression/PlayTime.h"
 #include "round/TxtWarningWave.h"
 #include "progression/Game.h"
+#include "progression/MissionCounters.h"
 #include "progression/SaveMoment.h"
 #include "progression/SawButton.h"
 #include "progression/Saves.h"
@@ -347,9 +347,7 @@ void UI::RunCircularSaw() {
 
 void UI::CountSawUse() {
   // The counter runs only while a saw-use mission is live.
-  if (!world().FindObjectOfType<MissionsSawUse>()) return;
-  CountUp(Missions::countSawUse);
-  Saves::SaveSawUse();
+  if (MissionCounters::Raise(MissionCounters::Gate::SawUse, MissionCounters::countSawUse)) Saves::SaveSawUse();
 }
 
 void UI::AddSaw() {

@@ -95,5 +95,25 @@ TEST_F(HookTest, AHeadCutUnderTheSlicerMissionWithTheFirstBladeCountsForTheFirst
   EXPECT_EQ(Missions::countSliceHeadOfBlade_3, 0);
 }
 
+// A card keeps its counter counting only while it is live as the world's finds see it: hidden,
+// or destroyed but not yet removed at the end of the frame, it counts nothing more.
+TEST_F(HookTest, ACardHiddenOrDestroyedStopsItsCounterAtOnce) {
+  Object* card = world.CreateObject("Card");
+  card->AddComponent<MissionArmSlice>();
+  CutPart(3);
+  EXPECT_EQ(Missions::countSliceArm, 1);
+  card->SetActive(false);
+  CutPart(3);
+  EXPECT_EQ(Missions::countSliceArm, 1) << "hidden";
+  card->SetActive(true);
+  CutPart(3);
+  EXPECT_EQ(Missions::countSliceArm, 2) << "shown again";
+  ScriptManager* sm = Launch(templates.ordinary);
+  Frames(1);
+  world.Destroy(card);
+  sm->object().GetChild(3)->GetComponent<StickPart>()->DetectPartSlice();
+  EXPECT_EQ(Missions::countSliceArm, 2) << "destroyed in this frame";
+}
+
 }  // namespace
 }  // namespace hm::test
