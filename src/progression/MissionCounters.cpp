@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -80,7 +80,8 @@ bool MissionCounters::IsOpen(Gate gate) {
   std::erase_if(list, [](const std::weak_ptr<Component>& opener) { return opener.expired(); });
   for (const std::weak_ptr<Component>& opener : list)
     // Live as the world's finds see it: a mission destroyed this frame no longer counts.
-    if (std::shared_ptr<Component> mission = opener.lock(); !mission->IsDestroyed() && mission->object().ActiveInHierarchy())
+    if (std::shared_ptr<Component> mission = opener.lock();
+        !mission->IsDestroyed() && mission->object().ActiveInHierarchy())
       return true;
   return false;
 }

@@ -8,8 +8,8 @@ namespace hm {
 class Component;
 
 /// The career's mission counters, which accumulate over games (all 0 at the start), and the one
-/// table of their names that resets, reports and the store walk. The missions read and raise
-/// them as Missions::countSliceHead and so on.
+/// table of their names that resets, reports and the store walk. The missions read them as
+/// Missions::countSliceHead and so on; the gameplay raises the gated ones through Raise.
 class MissionCounters {
  public:
   static int32_t countAnnihilation;  ///< kills in the current game; never stored
