@@ -27,6 +27,10 @@ void Text::Prepare(TextCache& cache, const Rect& r, float pixelsPerUnit) {
   cache.Prepare(text, StyleIn(cache, r, pixelsPerUnit));
 }
 
+int Text::PixelSize(TextCache& cache, const Rect& r, float pixelsPerUnit) {
+  return StyleIn(cache, r, pixelsPerUnit).size;
+}
+
 TextStyle Text::StyleIn(TextCache& cache, const Rect& r, float pixelsPerUnit) {
   TextStyle style;
   style.size = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, 1000);

@@ -33,6 +33,8 @@ class Text final : public ComponentOf<Text, Graphic> {
   void Draw(UiPainter& painter, const Rect& screenRect, Color tint, float pixelsPerUnit) override;
   /// Makes the block Draw would draw in that rect ahead of its first drawing.
   void Prepare(TextCache& cache, const Rect& screenRect, float pixelsPerUnit);
+  /// The type's size in pixels Draw would set the text in, in that rect (after shrinkToFit).
+  int PixelSize(TextCache& cache, const Rect& screenRect, float pixelsPerUnit);
 
  private:
   /// The style the text is rendered in, in that rect.

@@ -285,6 +285,15 @@ TextCache* UiSystem::Texts() {
   return textCache.get();
 }
 
+int UiSystem::DrawnTextSize(Text& label) {
+  RectTransform* rt = label.object().GetComponent<RectTransform>();
+  TextCache* cache = Texts();
+  if (!rt || !cache) return 0;
+  // As DrawNode measures it.
+  const float pixelsPerUnit = rt->PixelsPerUnit().y * label.object().LocalScale().y;
+  return label.PixelSize(*cache, rt->ScreenRect(), pixelsPerUnit);
+}
+
 void UiSystem::PrepareTexts(Object& root) {
   if (!Texts()) return;
   for (int i = 0; i < root.ChildCount(); ++i) PrepareNode(*root.GetChild(i));

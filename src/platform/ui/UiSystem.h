@@ -22,6 +22,7 @@ class Renderer;
 class RenderSystem;
 class Scrollbar;
 class ScrollRect;
+class Text;
 class TextCache;
 class UiPainter;
 
@@ -72,6 +73,9 @@ class UiSystem final : public System {
   bool PaintShownPictures(const std::function<bool()>& inTime);
   /// The text cache, made on the renderer on first use; null without a renderer.
   TextCache* Texts();
+  /// The type's size in screen pixels a label is drawn in where it stands now, shrinking and
+  /// every parent's scale included; 0 without a font or a rect.
+  int DrawnTextSize(Text& label);
   /// Dispatches the widgets' input, so that clicks act before the frame's physics and updates.
   void AfterInput() override;
   void Render() override;
