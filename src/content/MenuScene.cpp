@@ -30,8 +30,8 @@ namespace {
 // Layout in canvas units of the 1920 x 1080 reference; the canvas follows the screen height.
 constexpr float kMargin = 40;
 constexpr Vec2 kBigButton{520, 150};
-constexpr Vec2 kShopButton{400, 120};
-constexpr float kCornerButton = 120;
+constexpr Vec2 kShopButton{400, 132};
+constexpr float kCornerButton = 132;
 constexpr Vec2 kPromoSize{480, 240};
 constexpr Vec2 kRewardButton{480, 130};
 constexpr float kRewardBottom = kMargin + kShopButton.y + 24;
@@ -118,7 +118,7 @@ void BuildTopBar(World& world, Object* root, Menu& menu) {
   (void)exit;
   BuildSoundButton(world, root, "Sound", {{1, 1}, {-kMargin * 2 - kCornerButton, -kMargin}, {kCornerButton, kCornerButton}, {1, 1}});
   Button* privacy = TextButton(world, root, "PrivacyPolicy",
-                               {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {420, kCornerButton}, {1, 1}},
+                               {{1, 1}, {-kMargin * 3 - kCornerButton * 2, -kMargin}, {440, kCornerButton}, {1, 1}},
                                Language::Pick("Privacy Policy", "Конфиденциальность"), Call(self, &Menu::PrivacyPolicy));
   menu.btnPrivacy = privacy->object().GetHandle();
 }
@@ -211,7 +211,8 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
   Object* card = Modal(world, root, "p_Reward", kModalBox);
   Object* notice = card->Parent();
   Picture(Widget(world, card, "Saw", {{0.5f, 0.5f}, {-470, 0}, {260, 260}}), "saw");
-  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {120, 0}, {940, 480}}, 72);
+  Label(world, card, "txt_Reward", "You got +1 the Circular Saw per view ads!", {{0.5f, 0.5f}, {120, 0}, {940, 480}}, 72)
+      ->wrap = true;
   menu.p_Reward = notice->GetHandle();
 
   menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kRewardBottom + kRewardButton.y + 10}, {300, 40}, {0, 0}},

@@ -127,8 +127,8 @@ Object* BuildCard(World& world, int index, const MissionEntry& entry) {
   CardLabel(Part(world, goal, "txt_Description", {}, {kCardWidth - 40, kCardHeight - 160}), 38, Color::White(),
             TextAnchor::MiddleCenter);
 
-  Object* progress = Part(world, card, "Progress", {0, -kCardHeight / 2 + 36}, {kCardWidth - 40, 48});
-  CardLabel(Part(world, progress, "txt_Progress", {}, {kCardWidth - 40, 48}), 36, kProgressText,
+  Object* progress = Part(world, card, "Progress", {0, -kCardHeight / 2 + 34}, {kCardWidth - 40, 52});
+  CardLabel(Part(world, progress, "txt_Progress", {}, {kCardWidth - 40, 52}), 46, kProgressText,
             TextAnchor::MiddleCenter)->wrap = false;
 
   Missions* mission = Kinds().at(entry.kind)(*card);

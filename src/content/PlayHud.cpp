@@ -403,7 +403,7 @@ void BuildColourPanel(World& world, Object* root, UI& hud, const Handle<UiImage>
                        {72, kMark, TextAnchor::MiddleCenter, 4, kOutline});
     mark->object().SetActive(Game::colorBlood == id);
   }
-  GlyphButton(world, window, "Cancel", {{1, 1}, {-24, -24}, {110, 110}, {1, 1}}, kCloseGlyph, std::move(cancel));
+  GlyphButton(world, window, "Cancel", {{1, 1}, {-24, -24}, {132, 132}, {1, 1}}, kCloseGlyph, std::move(cancel));
   hud.panelColorBlood = panel->GetHandle();
 }
 

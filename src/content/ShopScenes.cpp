@@ -58,10 +58,12 @@ constexpr float kTallestItem = 760;
 
 // Inside an item, from its bottom edge up; the picture takes what is left.
 constexpr float kItemInset = 20;
-constexpr float kRowHeight = 84;      ///< the price and the buy button
-constexpr float kLockBottom = 112, kLockHeight = 84;
-constexpr float kDescriptionBottom = 204, kDescriptionHeight = 120;
-constexpr float kPictureBottom = 334;
+constexpr float kRowHeight = 124;     ///< the price and the buy button, a thumb's height on a phone
+// The description takes the room above the row; the level lock, shown only while the item is
+// out of reach, lies across the foot of the picture.
+constexpr float kDescriptionBottom = 146, kDescriptionHeight = 194;
+constexpr float kPictureBottom = 340;
+constexpr float kLockBottom = kPictureBottom, kLockHeight = 90;
 constexpr float kNameTop = 16, kNameHeight = 64, kPictureTop = 92;
 
 constexpr Color kShade{0, 0, 0, 0.45f};
@@ -191,7 +193,7 @@ void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t i
       CreateWidget(world, card, "Description",
                    WidgetDef::Span({0, 0}, {1, 0},
                                    {0, kDescriptionBottom}, {-2 * kItemInset, kDescriptionHeight}, {0.5f, 0})),
-      item.description, 27, kDescription, TextAnchor::MiddleCenter);
+      item.description, 36, kDescription, TextAnchor::MiddleCenter);
   description->wrap = true;
 
   Object* priceRow = CreateWidget(world, card, "Price",
@@ -213,7 +215,7 @@ void BuildItem(World& world, Object* list, const Handle<Panel>& panel, int32_t i
   Text* lock = Label(CreateWidget(world, card, "Lock",
                                   WidgetDef::Span({0, 0}, {1, 0},
                                                   {0, kLockBottom}, {-2 * kItemInset, kLockHeight}, {0.5f, 0})),
-                     "Required Level\n-= " + std::to_string(level) + " =-", 30, kLock, TextAnchor::MiddleCenter, 3);
+                     "Required Level\n-= " + std::to_string(level) + " =-", 36, kLock, TextAnchor::MiddleCenter, 3);
   lock->wrap = false;
   lock->object().AddComponent<WidgetShake>();
 
