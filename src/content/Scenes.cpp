@@ -24,10 +24,12 @@ int FirstSceneIndex() { return kMenuSceneIndex; }
 
 void RegisterScenes(World& world, Renderer* renderer) {
   // Made while the menu waits, so that the play scene loads without a stalled frame. The HUD's
-  // texts first: one slice, done before even a quick press.
+  // texts first: one slice, done before even a quick press. Then the pictures, which play's
+  // first frame may draw; the sounds last, since play is handed them unmade and a sound is
+  // made when it first plays, if the warm-up has not come to it by then.
   WarmUpPlayHud(world);
-  WarmUpSoundClips(world);
   LoadSprites(world, renderer);
+  WarmUpSoundClips(world);
   // Every label of every scene, and of every template copied into one later, is translated
   // when it starts, whoever built it.
   world.AddSceneBuiltHook(Language::CoverWorld);
