@@ -266,6 +266,15 @@ Baselines MeasureBaselines() {
   return b;
 }
 
+/// A career that has played before, with nothing earned: a fresh one opens its first game with
+/// the lesson, one stickman at a time for up to 30 s, which is not the busy play measured here.
+void OpenPlayedCareer(hm::PrefStore& prefs) {
+  prefs.OpenInMemory();
+  prefs.SetInt("exp", 0);
+  hm::SetPrefs(&prefs);
+  hm::Saves::LoadCareer();
+}
+
 /// The scale sweep: the same busy play with more spawners, so that the cost per stickman
 /// alive can be compared between a crowd like the benchmark's and one several times larger.
 constexpr int kSweepExtraSpawners[] = {3, 110};
@@ -333,9 +342,7 @@ CrowdCost UpdatePerStickman(int extra) {
 /// played once per seed, and the medians are over all their frames.
 int Sweep(const std::vector<int>& further) {
   hm::PrefStore prefs;
-  prefs.OpenInMemory();
-  hm::SetPrefs(&prefs);
-  hm::Saves::LoadCareer();
+  OpenPlayedCareer(prefs);
   std::vector<int> extras(std::begin(kSweepExtraSpawners), std::end(kSweepExtraSpawners));
   extras.insert(extras.end(), further.begin(), further.end());
   std::vector<CrowdCost> costs;
@@ -411,9 +418,7 @@ int main(int argc, char** argv) {
   }
   hm::World::ResetStatics();
   hm::PrefStore prefs;
-  prefs.OpenInMemory();
-  hm::SetPrefs(&prefs);
-  hm::Saves::LoadCareer();
+  OpenPlayedCareer(prefs);
 
   int rc = 0;
   const Baselines baselines = MeasureBaselines();
