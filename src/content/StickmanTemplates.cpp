@@ -1,5 +1,7 @@
 #include "content/StickmanTemplates.h"
 
+#include "content/PlayField.h"
+
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -146,6 +148,8 @@ Object* StickmanTemplates::BuildOne(World& world, const char* name, StickmanKind
   controller->isRain = tuning.isRain;
   controller->bloodHit = def.bloodHit;
   controller->SetEbals(def.ebals);
+  // Under the lose zone, which is itself under the view: nothing there is seen, cut or counted.
+  controller->goneBelow = PlayField::kLoseZoneCentre.y - PlayField::kLoseZoneSize.y / 2;
   Builder(world, kind, def, *root).Build();
   return root;
 }

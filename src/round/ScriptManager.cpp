@@ -38,7 +38,11 @@ PictureTarget* PictureOf(Object& o) {
 void ScriptManager::Start() { StartRoutine(Life()); }
 
 Routine ScriptManager::Life() {
-  for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) rb->SetLinearDrag(drag);
+  bodies.clear();
+  for (RigidBody* rb : object().GetComponentsInChildren<RigidBody>()) {
+    rb->SetLinearDrag(drag);
+    bodies.push_back(rb->HandleOf<RigidBody>());
+  }
   if (isBlue) {
     Spawner::notBlueStickman = false;
     if (RoundListener* listener = RoundListener::Find(world())) listener->TipDue(RoundListener::Tip::kBlue);
@@ -56,8 +60,26 @@ Routine ScriptManager::Life() {
 }
 
 void ScriptManager::FixedUpdate() {
+  ParkIfGone();
   if (helper || !sliced) return;
   FirstCutReaction();
+}
+
+void ScriptManager::ParkIfGone() {
+  // A look every few steps is enough: far below the view, nothing waits on it.
+  static constexpr int kParkCheckSteps = 8;
+  // Parts are under a metre from their centre to their farthest edge.
+  static constexpr float kPartReach = 1.0f;
+  if (parked || isGhost || isRain || ++parkCheck < kParkCheckSteps) return;
+  parkCheck = 0;
+  for (const Handle<RigidBody>& h : bodies) {
+    const RigidBody* rb = h.Get();
+    if (!rb || !rb->Simulated()) continue;
+    if (rb->object().Position().y + kPartReach >= goneBelow || rb->Velocity().y > 0) return;
+  }
+  parked = true;
+  for (const Handle<RigidBody>& h : bodies)
+    if (RigidBody* rb = h.Get()) rb->SetSimulated(false);
 }
 
 void ScriptManager::FirstCutReaction() {

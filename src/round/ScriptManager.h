@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Sprite.h"
 
 namespace hm {
@@ -37,6 +38,11 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   bool isRain = false;   ///< set right after creation by the ghosts' rise; 0.01x kicks
   int32_t countSlice = 0;///< cuts made by the blades that count cuts
   bool sliced = false;   ///< set by every cutter, never cleared
+  /// World height below which a falling stickman has left the field for good: under the lose
+  /// zone and out of every view. Once all its parts are below it and none rises, its bodies
+  /// leave the physics (out of Box2D's broad phase) until it is destroyed. Ghosts and the
+  /// ghosts' rain, which can be moved back up, never leave. Far below by default: never.
+  float goneBelow = -1e9f;
 
   /// Puts the parts on the layer "SLICED" unless already sliced. Called by the blade's trail.
   void OnHit();
@@ -53,6 +59,8 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   void SetEbals(std::vector<std::shared_ptr<const Sprite>> faces) { ebals = std::move(faces); }
   /// True once the first-cut reaction has run.
   bool Reacted() const { return helper; }
+  /// True once the stickman has left the field for good and its bodies the physics.
+  bool Parked() const { return parked; }
 
   void Start() override;
   void FixedUpdate() override;
@@ -68,6 +76,8 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   Routine CheckHealth();
   void SwitchLayerMask();
   void FirstCutReaction();
+  /// Takes the bodies out of the physics once every part is below goneBelow, falling.
+  void ParkIfGone();
 
   float drag = 0;
   std::vector<std::shared_ptr<const Sprite>> ebals;
@@ -75,6 +85,10 @@ class ScriptManager final : public ComponentOf<ScriptManager> {
   /// A slow motion of this stickman is under way; its time setting carries settingsVersion slowMoVersion.
   bool slowMoRunning = false;
   uint64_t slowMoVersion = 0;
+  /// The parts' bodies, taken when the stickman starts.
+  std::vector<Handle<RigidBody>> bodies;
+  bool parked = false;
+  int parkCheck = 0;
 };
 
 }  // namespace hm

@@ -294,6 +294,53 @@ struct FlightRecord {
   float widest = 0;         ///< largest |x| of any part
 };
 
+// A stickman that has fallen through the lose zone is out of every view for the rest of its life:
+// its bodies leave the physics, so the crowd's broad phase no longer sorts them, once every part is
+// under the zone and falling. It has cost its life by then, and is destroyed when its life ends as
+// before. A ghost, which the ghosts' rise can bring back up, stays in the physics.
+TEST_F(PlayFieldTest, AStickmanUnderTheLoseZoneLeavesThePhysicsAndAGhostNever) {
+  struct Case {
+    const char* name;
+    Object* tmpl;
+    bool parks;
+  };
+  const Case cases[] = {{"ordinary", templates.ordinary, true}, {"ghost", templates.ghost, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HealthManager::health = 3;
+    Object* o = world.Instantiate(*c.tmpl, Vec3{0, PlayField::kSpawnerY, 0}, 0);
+    Handle<Object> root = o->GetHandle();
+    ScriptManager* man = o->GetComponent<ScriptManager>();
+    const float zoneBottom = PlayField::kLoseZoneCentre.y - PlayField::kLoseZoneSize.y / 2;
+    ASSERT_FLOAT_EQ(man->goneBelow, zoneBottom);
+    bool parkedAbove = false;
+    int frames = 0;
+    for (; root && !man->Parked() && frames < 60 * 16; ++frames) {
+      world.RunFrame(kFrame);
+      if (!root) break;
+      for (int i = 0; i < root->ChildCount(); ++i)
+        if (man->Parked() && root->GetChild(i)->Position().y >= zoneBottom) parkedAbove = true;
+    }
+    ASSERT_TRUE(root) << "destroyed before its life ended";
+    EXPECT_FALSE(parkedAbove) << "a part was still over the zone's bottom";
+    EXPECT_EQ(man->Parked(), c.parks);
+    if (c.parks) {
+      EXPECT_EQ(HealthManager::health, 2) << "it fell through the zone first";
+      for (RigidBody* rb : o->GetComponentsInChildren<RigidBody>()) EXPECT_FALSE(rb->Simulated());
+      const float y = root->GetChild(2)->Position().y;
+      Frames(60);
+      EXPECT_FLOAT_EQ(root->GetChild(2)->Position().y, y) << "out of the physics, it stays where it left";
+      EXPECT_EQ(HealthManager::health, 2);
+    } else {
+      for (RigidBody* rb : o->GetComponentsInChildren<RigidBody>()) EXPECT_TRUE(rb->Simulated());
+    }
+    // Still destroyed when its life ends.
+    for (int f = 0; root && f < 60 * 24; ++f) world.RunFrame(kFrame);
+    EXPECT_FALSE(root) << "alive past its life";
+    Frames(1);
+  }
+}
+
 TEST_F(PlayFieldTest, LaunchedStickmanCrossesTheViewAndFallsIntoTheLoseZone) {
   int launches = 0;
   for (float x : PlayField::kSpawnerX) {
