@@ -100,6 +100,7 @@ nlohmann::json SessionStart::ToJson() const {
                             std::pair{"promotedGameUrl", &config.promotedGameUrl},
                             std::pair{"promoBundleUrl", &config.promoBundleUrl}})
     if (!value->empty()) addresses[key] = *value;
+  if (!config.cutCallouts) addresses["cutCallouts"] = false;
   const nlohmann::json values = StoreValuesJson(store);
   return {{"seed", seed},        {"waveSeed", waveSeed}, {"width", width},         {"height", height},
           {"language", language}, {"scene", scene},      {"blade", blade},         {"debugKeys", debugKeys},

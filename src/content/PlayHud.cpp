@@ -9,6 +9,7 @@
 
 #include "content/SoundClips.h"
 #include "content/GhostPanel.h"
+#include "content/PlayCallouts.h"
 #include "content/MissionTemplates.h"
 #include "content/SoundButton.h"
 #include "content/Sprites.h"
@@ -502,6 +503,7 @@ void BuildPlayHud(World& world) {
   BuildCaptions(world, root, hud);
   BuildLossFeedback(world, root, hud);
   BuildTips(world, root, hud);
+  BuildCutCallouts(world, *root);
   HoldControls(*root, hud);
   BuildColourPanel(world, root, hud, iconDrop);
   BuildPausePanel(world, root, hud);

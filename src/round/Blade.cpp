@@ -1,3 +1,4 @@
+#include "round/CutCallouts.h"
 #include "round/Blade.h"
 
 #include <cmath>
@@ -39,6 +40,7 @@ void Blade::Update() {
     // cast its first ray from the old drag's last marker.
     oldPoint.Reset();
     newPoint.Reset();
+    CutCallouts::NewSwipe();
     OnPress();
   }
   if (in.GetMouseButton(0)) {
@@ -168,6 +170,7 @@ void Blade::CountAndMark(Object& part, int32_t limit) {
 
 void Blade::Damage(Object& part) {
   if (auto* td = part.GetComponent<TouchDetect>()) td->Damage();
+  CutCallouts::BladeCut(part);
 }
 
 void Blade::SetSliced(Object& part) {

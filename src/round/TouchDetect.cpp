@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
+#include "round/CutCallouts.h"
 #include "round/Mode_1.h"
 #include "round/ScriptManager.h"
 #include "round/StickPart.h"
@@ -28,6 +29,7 @@ void TouchDetect::Start() {
 
 void TouchDetect::Damage() {
   Mode_1::AddScore(1);
+  CutCallouts::Scored(object(), 1);
   if (auto* part = GetComponent<StickPart>()) part->DetectPartSlice();
   if (ScriptManager* c = sm.Get(); c && c->isGhost) StartRoutine(BehaiorGhost());
 }

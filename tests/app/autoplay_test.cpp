@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -23,9 +25,9 @@ class AutoplayTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  nlohmann::json Play(const std::string& name, int seed, int frames) {
+  nlohmann::json Play(const std::string& name, int seed, int frames, const std::string& extra = "") {
     const fs::path state = dir / (name + ".json");
-    const std::string command = std::string(HACKMIRE_BINARY) + " --headless --autoplay --seed " +
+    const std::string command = std::string(HACKMIRE_BINARY) + extra + " --headless --autoplay --seed " +
                                 std::to_string(seed) + " --frames " + std::to_string(frames) + " --prefs " +
                                 (dir / (name + ".sqlite")).string() + " --state-out " + state.string() +
                                 " > /dev/null 2>&1";
@@ -63,6 +65,30 @@ TEST_F(AutoplayTest, PlaysAFreshCareersLessonThroughToTheRound) {
   EXPECT_EQ(lesson["cuts"], 5);
   EXPECT_EQ(lesson["launched"], 5);
   EXPECT_GT(j["autoplay"]["cuts"].get<int>(), 5) << "the round's stickmen come after the lesson";
+}
+
+// The "+N", the multi-cut callouts and their flash are a picture only: the same seed plays the
+// same game with them off, score, stickmen, store and all.
+TEST_F(AutoplayTest, CutCalloutsChangeNoScoreCounterMissionOrTime) {
+  const fs::path config = dir / "off.json";
+  std::ofstream(config) << "{\"cutCallouts\": false}";
+  const nlohmann::json shown = Play("shown", 4, 2750);
+  const nlohmann::json off = Play("off", 4, 2750, " --config " + config.string());
+  ASSERT_TRUE(shown.is_object() && off.is_object());
+  EXPECT_GE(shown["callouts"]["callouts"].get<int>(), 1) << "the seed's game has a swipe through two stickmen";
+  EXPECT_EQ(off["callouts"]["callouts"], 0);
+  EXPECT_TRUE(off["callouts"]["popups"].empty());
+  for (const char* key : {"score", "stickmen", "autoplay", "store", "health", "timeScale", "missions", "time"})
+    EXPECT_EQ(shown[key], off[key]) << key;
+}
+
+TEST_F(AutoplayTest, ACutCalloutsValueThatIsNoBooleanStopsTheRun) {
+  const fs::path config = dir / "bad.json";
+  std::ofstream(config) << "{\"cutCallouts\": \"no\"}";
+  const std::string command = std::string(HACKMIRE_BINARY) + " --headless --frames 3 --config " + config.string() +
+                              " > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "round/CutCallouts.h"
 #include "round/HealthManager.h"
 #include "round/Mode_1.h"
 #include "round/TouchDetect.h"
@@ -654,6 +655,118 @@ TEST_F(HudTest, HintsAndWarningsHideUnderThePanels) {
   Frames(80);
   ASSERT_TRUE(Active("p_GameOver"));
   EXPECT_FALSE(Active("txtSwipeHint")) << "under the result";
+}
+
+// ---------------------------------------------------------------- cut callouts
+
+/// Stickmen for the callouts: roots whose children stand where a cut scores.
+class CutCalloutsTest : public HudTest {
+ protected:
+  Object* Stickman(Vec2 at) {
+    Object* root = world.CreateObject("Stickman");
+    for (int i = 0; i < 3; ++i) world.CreateObject("Part", root)->SetPosition(Vec3{at.x, at.y + 0.4f * i, 0});
+    return root;
+  }
+  /// A blade cut of `part` that scored one point.
+  static void Cut(Object& stickman, int part) {
+    CutCallouts::Scored(*stickman.GetChild(part), 1);
+    CutCallouts::BladeCut(*stickman.GetChild(part));
+  }
+  CutCallouts& Callouts() { return *world.FindObjectOfType<CutCallouts>(); }
+};
+
+TEST_F(CutCalloutsTest, APlusRisesForEachStickmanCutAndASwipeThroughSeveralSaysSo) {
+  struct Case {
+    const char* lang;
+    const char* twice;
+    const char* thrice;
+  };
+  for (const Case& c : {Case{"en", "Double!", "Triple!"}, Case{"ru", "Дважды!", "Трижды!"}}) {
+    SCOPED_TRACE(c.lang);
+    Application::OverrideLanguage(c.lang);
+    Load("Mode 1");
+    Object* a = Stickman({-4, 2});
+    Object* b = Stickman({0, 3});
+    Object* third = Stickman({4, 1});
+    const int32_t score = Mode_1::score;
+    CutCallouts::NewSwipe();
+    Cut(*a, 0);
+    Cut(*a, 1);
+    Frame();
+    EXPECT_EQ(CutCallouts::Account().popups, (std::vector<std::string>{"+2"})) << "one stickman, one count";
+    EXPECT_EQ(CutCallouts::Account().callout, "");
+    Cut(*b, 2);
+    Frame();
+    EXPECT_EQ(CutCallouts::Account().popups, (std::vector<std::string>{"+2", "+1"}));
+    EXPECT_EQ(CutCallouts::Account().callout, "Double!");
+    EXPECT_EQ(Callouts().callout->text, c.twice);
+    EXPECT_GT(CutCallouts::Account().flash, 0) << "a short flash";
+    Cut(*third, 0);
+    Frame();
+    EXPECT_EQ(Callouts().callout->text, c.thrice);
+    EXPECT_EQ(Mode_1::score, score) << "the callouts add nothing to the score";
+    Frames(CutCallouts::kFlashFrames);
+    EXPECT_EQ(CutCallouts::Account().flash, 0) << "the flash is short";
+    // A new swipe starts counting again: one stickman more says nothing.
+    CutCallouts::NewSwipe();
+    Cut(*a, 2);
+    Frames(CutCallouts::kPopupFrames + 2);
+    EXPECT_TRUE(CutCallouts::Account().popups.empty()) << "the +N are gone after their rise";
+    Frames(CutCallouts::kCalloutHoldFrames + CutCallouts::kCalloutFadeFrames);
+    EXPECT_EQ(CutCallouts::Account().callout, "");
+    EXPECT_EQ(CutCallouts::Account().callouts, 2);
+  }
+  Application::OverrideLanguage("en");
+}
+
+// A cut just under the score line: its +N keeps clear of the controls for the whole rise, and
+// a crowd of cuts at one spot stacks its +N apart, reusing the oldest once all are out.
+TEST_F(CutCalloutsTest, ThePlusesKeepOffTheControlsAndEachOther) {
+  Load("Mode 1");
+  Frames(2);  // the ghost panel takes its icons' width
+  const Camera* cam = Camera::Main(world);
+  ASSERT_TRUE(cam);
+  const Rect score = Hud().txt_score->GetComponent<RectTransform>()->ScreenRect();
+  const Vec3 under = cam->ScreenToWorldPoint(Vec3{score.Centre().x, score.y - 5, 10});
+  std::vector<Object*> crowd;
+  for (int i = 0; i < 14; ++i) crowd.push_back(Stickman({under.x, under.y - 1.2f}));
+  Cut(*Stickman({under.x, under.y}), 0);
+  for (size_t i = 0; i < 6; ++i) Cut(*crowd[i], 0);
+  auto rects = [this] {
+    std::vector<Rect> out;
+    for (const Handle<Text>& p : Callouts().popups)
+      if (p.Get() && p->object().ActiveSelf()) out.push_back(p->GetComponent<RectTransform>()->ScreenRect());
+    return out;
+  };
+  for (int f = 0; f < CutCallouts::kPopupFrames; ++f) {
+    Frame();
+    const std::vector<Rect> shown = rects();
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (const char* control : {"txt_score", "healths", "Pause_true", "MngrGhosts"}) {
+        const Rect c = ui.FindActiveWidget(control)->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(Rect::Intersect(shown[i], c).Empty()) << "frame " << f << ": a +N covers " << control << " " << shown[i].x << "," << shown[i].y << " " << shown[i].width << "x" << shown[i].height << " vs " << c.x << "," << c.y << " " << c.width << "x" << c.height;
+      }
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_TRUE(Rect::Intersect(shown[i], shown[j]).Empty()) << "frame " << f << ": two +N cover each other";
+    }
+  }
+  for (Object* man : crowd) Cut(*man, 1);
+  Frame();
+  EXPECT_EQ(CutCallouts::Account().popups.size(), Callouts().popups.size()) << "a crowd takes every label and no more";
+}
+
+TEST_F(CutCalloutsTest, TurnedOffTheyShowNothing) {
+  Load("Mode 1");
+  Callouts().enabled = false;
+  Object* a = Stickman({-2, 2});
+  Object* b = Stickman({2, 2});
+  CutCallouts::NewSwipe();
+  Cut(*a, 0);
+  Cut(*b, 0);
+  Frame();
+  EXPECT_TRUE(CutCallouts::Account().popups.empty());
+  EXPECT_EQ(CutCallouts::Account().callouts, 0);
+  EXPECT_EQ(CutCallouts::Account().flash, 0);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ bool Config::Parse(const std::string& text, const std::string& path, std::string
                           {"promoBundleUrl", &Config::promoBundleUrl, Kind::Address},
                           {"adAppKey", &Config::adAppKey, Kind::AdKey}};
   for (auto& [key, value] : j.items()) {
+    if (key == "cutCallouts") {
+      if (!value.is_boolean()) {
+        error = path + ": \"" + key + "\" must be true or false";
+        return false;
+      }
+      next.cutCallouts = value.get<bool>();
+      continue;
+    }
     const Field* f = nullptr;
     for (auto& candidate : fields)
       if (key == candidate.key) f = &candidate;

@@ -10,6 +10,9 @@ struct Config {
   std::string promotedGameUrl;   ///< "promotedGameUrl": store page of another game of ours; http or https
   std::string promoBundleUrl;    ///< "promoBundleUrl": the promotion bundle, http or https; empty uses the built-in one
   std::string adAppKey;          ///< "adAppKey": 48 lowercase hexadecimal characters
+  /// "cutCallouts": false keeps a cut's "+N", the multi-cut callouts and their flash off, so
+  /// that pictures of runs can be compared without them; true or missing shows them.
+  bool cutCallouts = true;
 
   /// False with a message naming the file, the key and the problem; the config is unchanged then.
   bool Load(const std::string& path, std::string& error);
