@@ -445,6 +445,7 @@ void AddHudSection() {
     hud["gameCoins"] = ui ? ui->GameCoins() : 0;
     const FirstRound* lesson = world.FindObjectOfType<FirstRound>();
     hud["tutorial"] = {{"shown", lesson && lesson->Shown()},
+                       {"skipped", lesson && lesson->Skipped()},
                        {"running", FirstRound::running},
                        {"cuts", lesson ? lesson->Cuts() : 0},
                        {"launched", lesson ? lesson->Launched() : 0},

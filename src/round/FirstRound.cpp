@@ -29,7 +29,13 @@ void FirstRound::Start() {
 }
 
 void FirstRound::Update() {
-  if (running) seconds += world().time.deltaTime;
+  if (!running) return;
+  if (launched == 0 && world().input.GetMouseButtonDown(0)) {
+    skipped = true;
+    End();
+    return;
+  }
+  seconds += world().time.deltaTime;
 }
 
 void FirstRound::OnDestroy() {
@@ -39,7 +45,7 @@ void FirstRound::OnDestroy() {
 
 Routine FirstRound::Lesson() {
   co_await WaitSeconds(kFirstLaunch);
-  for (;;) {
+  while (running) {
     Object* root = Launch();
     if (!root) break;  // nothing to launch: the round starts at once
     const Handle<Object> man = root->GetHandle();
@@ -54,7 +60,7 @@ Routine FirstRound::Lesson() {
       co_await NextFrame();
     }
     HideHint();
-    if (cuts >= kLessonCuts || seconds >= kLessonSeconds) break;
+    if (!running || cuts >= kLessonCuts || seconds >= kLessonSeconds) break;
     co_await WaitSeconds(kNextLaunch);
   }
   End();

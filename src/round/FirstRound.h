@@ -15,7 +15,9 @@ namespace hm {
 /// launched once the last one is cut or gone, none of them costing a life, until the player
 /// has cut kLessonCuts of them or kLessonSeconds have passed. Meanwhile the spawners wait;
 /// when it ends they start the round with their own delays and rhythm. After the first cut a
-/// hint in a notice lane comes with each launch. Leaving the game ends it with nothing lost.
+/// hint in a notice lane comes with each launch. Leaving the game ends it with nothing lost. A
+/// touch before the first launch skips it, so a script that taps at its first frame plays the
+/// round as it always did.
 class FirstRound final : public ComponentOf<FirstRound> {
  public:
   /// Stickmen the player cuts to finish the lesson.
@@ -45,6 +47,7 @@ class FirstRound final : public ComponentOf<FirstRound> {
   static bool running;
 
   bool Shown() const { return shown; }
+  bool Skipped() const { return skipped; }
   int32_t Cuts() const { return cuts; }
   int32_t Launched() const { return launched; }
   float Seconds() const { return seconds; }
@@ -65,6 +68,7 @@ class FirstRound final : public ComponentOf<FirstRound> {
   void End();
 
   bool shown = false;
+  bool skipped = false;
   int32_t cuts = 0;
   int32_t launched = 0;
   float seconds = 0;

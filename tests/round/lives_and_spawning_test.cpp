@@ -233,22 +233,33 @@ TEST_F(LessonTest, WithoutCutsItEndsAtTheFirstLossAfterThirtySeconds) {
   EXPECT_EQ(HealthManager::health, HealthManager::kLives);
 }
 
-TEST_F(LessonTest, ACareerPastItsFirstGameNeverSeesItAndLeavingEndsIt) {
+TEST_F(LessonTest, ACareerPastItsFirstGameNeverSeesItATouchBeforeItsFirstLaunchSkipsItAndLeavingEndsIt) {
   struct Case {
     const char* name;
     bool fresh;
+    bool touch;      ///< a touch at the first frame
+    bool lesson;     ///< the lesson runs
   };
-  for (const Case c : {Case{"a career past its first game", false}, Case{"a fresh career", true}}) {
+  for (const Case c : {Case{"a career past its first game", false, false, false},
+                       Case{"a fresh career touching at once", true, true, false},
+                       Case{"a fresh career", true, false, true}}) {
     SCOPED_TRACE(c.name);
     if (!c.fresh) Prefs().SetInt("exp", 0);
     FirstRound* lesson = AddLesson();
     Frames(1);
-    EXPECT_EQ(FirstRound::running, c.fresh);
     EXPECT_EQ(lesson->Shown(), c.fresh);
-    // The round's spawner launches after its delay only when there is no lesson.
+    if (c.touch) {
+      world.input.PushPointerDown({400, 300});
+      Frames(1);
+      world.input.PushPointerUp();
+    }
+    EXPECT_EQ(FirstRound::running, c.lesson);
+    EXPECT_EQ(lesson->Skipped(), c.touch);
+    // Without a lesson the round's spawner launches after its delay, as it always did.
     float launched = UntilTheRoundLaunches();
-    if (!c.fresh) {
-      EXPECT_NEAR(launched, static_cast<float>(spawner->delay) - kFrame, 0.05f);
+    if (!c.lesson) {
+      EXPECT_NEAR(launched, static_cast<float>(spawner->delay) - (c.touch ? 2 : 1) * kFrame, 0.05f);
+      EXPECT_EQ(lesson->Launched(), 0);
     }
     world.Destroy(&lesson->object());  // the player leaves the game
     spawner->Disable();
