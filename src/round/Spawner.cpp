@@ -29,10 +29,13 @@ void Spawner::Start() { StartRoutine(Begin()); }
 Routine Spawner::Begin() {
   notBlueStickman = true;
   pause = false;
-  // A fresh career's first game opens with its lesson; the round starts after it, on its own
-  // timings.
-  while (FirstRound::running) co_await NextFrame();
   co_await WaitSeconds(static_cast<float>(delay));
+  // A fresh career's first game opens with its lesson; the round starts after it, on its own
+  // timings. A lesson skipped at once has ended by now and leaves them as they always were.
+  if (FirstRound::running) {
+    while (FirstRound::running) co_await NextFrame();
+    co_await WaitSeconds(static_cast<float>(delay));
+  }
   StartRoutine(Spawn());
   StartRoutine(LimitManager());
 }

@@ -258,7 +258,7 @@ TEST_F(LessonTest, ACareerPastItsFirstGameNeverSeesItATouchBeforeItsFirstLaunchS
     // Without a lesson the round's spawner launches after its delay, as it always did.
     float launched = UntilTheRoundLaunches();
     if (!c.lesson) {
-      EXPECT_NEAR(launched, static_cast<float>(spawner->delay) - (c.touch ? 2 : 1) * kFrame, 0.05f);
+      EXPECT_NEAR(launched, static_cast<float>(spawner->delay) - (c.touch ? 2 : 1) * kFrame, 0.02f);
       EXPECT_EQ(lesson->Launched(), 0);
     }
     world.Destroy(&lesson->object());  // the player leaves the game
