@@ -2,7 +2,10 @@
 // from a local server and every frame is timed (logic and loading; nothing is drawn) until the
 // bundle has loaded or failed, and a little beyond. Three bundles: 24 pictures of 256x256 as a
 // measure of a menu frame, 300 entries of 16 MB of zeros (4.9 MB of download), and three
-// pictures of 2040x2040.
+// pictures of 2040x2040. Each bundle is timed twice: with the menu's warm-up (the pictures and
+// sounds it makes ahead for the game) running beside it, as a player meets it, and with the
+// warm-up done before the first timed frame, so that the bundle's own cost stands alone; a
+// bundle that fails at once times the warm-up alone.
 //
 // The last lines are `name: value` pairs, so scripts can read them.
 #include <SDL.h>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "platform/core/WarmUp.h"
 #include "platform/core/World.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
@@ -65,7 +69,7 @@ struct Outcome {
   std::string result;
 };
 
-Outcome Measure(hm::Renderer& renderer, hm::test::HttpServer& server, const std::string& path) {
+Outcome Measure(hm::Renderer& renderer, hm::test::HttpServer& server, const std::string& path, bool warmUpBeside) {
   hm::World::ResetStatics();
   hm::Config::Active().promoBundleUrl = server.Url(path);
   Outcome outcome;
@@ -75,6 +79,11 @@ Outcome Measure(hm::Renderer& renderer, hm::test::HttpServer& server, const std:
   hm::content::RegisterScenes(world, &renderer);
   hm::AssetBundle::SetRenderer(&renderer);
   world.LoadScene(0);
+  // The scene's first frame queues the warm-up's jobs; done here, none of its slices is timed.
+  if (!warmUpBeside) {
+    world.RunFrame(kFrame);
+    hm::WarmUp::Of(world).Finish();
+  }
   const auto start = Clock::now();
   int after = -1;
   for (int frame = 0; frame < kMaxFrames && after < kAfterFrames; ++frame) {
@@ -115,14 +124,22 @@ int main() {
     server.Set("/big.zip", {200, hm::test::ZipBytes({{"a.png", BigPicture(2040, 1)},
                                                       {"b.png", BigPicture(2040, 2)},
                                                       {"c.png", BigPicture(2040, 3)}})});
+    server.Set("/none.zip", {404, ""});
     // The plain bundle goes first and takes the menu's own first-time costs (fonts, texts).
-    for (const char* name : {"plain", "zeros", "big"}) {
-      const Outcome o = Measure(renderer, server, std::string("/") + name + ".zip");
-      const long over = std::count_if(o.frameMs.begin(), o.frameMs.end(), [](double ms) { return ms > kFrameBudgetMs; });
-      std::printf("%s bundle: %zu frames in %.2f s, %s\n", name, o.frameMs.size(), o.seconds, o.result.c_str());
-      std::printf("%s_frames_over_%.0fms: %ld\n", name, kFrameBudgetMs, over);
-      std::printf("%s_frame_p99_ms: %.2f\n", name, Percentile(o.frameMs, 0.99));
-      std::printf("%s_frame_max_ms: %.2f\n", name, *std::max_element(o.frameMs.begin(), o.frameMs.end()));
+    for (const char* name : {"plain", "zeros", "big", "none"}) {
+      for (const bool warmUpBeside : {true, false}) {
+        const Outcome o = Measure(renderer, server, std::string("/") + name + ".zip", warmUpBeside);
+        const long over =
+            std::count_if(o.frameMs.begin(), o.frameMs.end(), [](double ms) { return ms > kFrameBudgetMs; });
+        // "none" with the warm-up beside is the warm-up alone; without it, the menu alone.
+        const std::string key = std::string(name) + (warmUpBeside ? "" : "_alone");
+        std::printf("%s bundle%s: %zu frames in %.2f s, %s\n", name,
+                    warmUpBeside ? " with the warm-up beside it" : " alone", o.frameMs.size(), o.seconds,
+                    o.result.c_str());
+        std::printf("%s_frames_over_%.0fms: %ld\n", key.c_str(), kFrameBudgetMs, over);
+        std::printf("%s_frame_p99_ms: %.2f\n", key.c_str(), Percentile(o.frameMs, 0.99));
+        std::printf("%s_frame_max_ms: %.2f\n", key.c_str(), *std::max_element(o.frameMs.begin(), o.frameMs.end()));
+      }
     }
   }
   hm::Config::Active() = hm::Config{};
