@@ -69,6 +69,13 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" "${args[@]}" --prefs 
   --script tests/web/swipe.txt --screenshot "$out/desktop.png@$shot_frame" --state-out "$out/desktop.json" \
   >"$out/desktop.log" 2>&1 || { cat "$out/desktop.log" >&2; exit 1; }
 
+# A career past its first game, whose lesson would hold off the round's rhythm and its game
+# over: the store the runs that need those start from, on the desktop and in the page. The
+# page's SQLite has no shared memory, so the copy leaves WAL mode for a rollback journal.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --headless --size 844x390 --seed 7 --frames 3000 --scene 1 \
+  --prefs "$out/seasoned.sqlite" --script tests/web/seasoned.txt >"$out/seasoned.log" 2>&1 || { cat "$out/seasoned.log" >&2; exit 1; }
+python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("PRAGMA journal_mode=DELETE"); c.close()' "$out/seasoned.sqlite"
+
 # The app's folder deployed as a host would have it, with the tests' page (which takes every
 # option from its address) and the files the page fetches over http beside it.
 served=$out/site
@@ -88,6 +95,6 @@ done
 
 json() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
 WEB_SMOKE_OUT=$out WEB_SMOKE_ARGS=$(json "${args[@]}") WEB_SMOKE_SCRIPT=tests/web/swipe.txt \
-WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_DESKTOP=$desktop WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
+WEB_SMOKE_SHOT_FRAME=$shot_frame WEB_SMOKE_DESKTOP=$desktop WEB_SMOKE_SEASONED=$out/seasoned.sqlite WEB_SMOKE_SERVED=$served WEB_SMOKE_CAREER_ARGS=$(json "${career[@]}") \
 WEB_SMOKE_CAREER_SCRIPT=tests/web/career.txt WEB_SMOKE_BUSY_SCRIPT=tests/web/busy.txt WEB_SMOKE_SERVER_PID=$server \
   timeout 600 node "$smoke/smoke.mjs" "http://127.0.0.1:$port/hackmire-test.html" "$out/desktop.png" "$out/desktop.json"

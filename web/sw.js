@@ -8,10 +8,16 @@ const FILES = [
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'loading.png', 'promo.zip',
 ];
 
-// The page registers this worker only after its first frame, so these requests find the
-// files in the browser's HTTP cache instead of downloading them a second time.
+// A first visit registers this worker only after its first frame, so these requests find the
+// files in the browser's HTTP cache instead of downloading them a second time. A newer build's
+// worker installs beside the running one and waits: the page that found it plays on with its
+// own files, and tells this one to take over ('take') when it starts again with the new build.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/services/PageUpdate.h"
+
 // The page calls this when its "turn sideways" cover hides the game: the same event as a
 // window losing focus, so the round pauses exactly as it does then.
 extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_focus_lost() {
@@ -34,6 +36,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_sound_allowed() {
 extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_covered(int covered) {
   if (live) live->SetSeen(covered == 0);
 }
+
+// The page calls this once a newer build of it is ready: the menu says so, and its next start
+// asks the page to play that build.
+extern "C" EMSCRIPTEN_KEEPALIVE void hackmire_update_ready() { hm::PageUpdate::SetReady(true); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "missions/Missions.h"
 #include "platform/automation/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/services/PageUpdate.h"
 #include "progression/Game.h"
 #include "round/SpawnerMenu.h"
 #include "screens/Menu.h"
@@ -62,6 +63,9 @@ void AddMenuSections() {
     j["sound"] = SoundSetting::On();
     Object* rewardButton = menu ? menu->btnReward.Get() : nullptr;
     j["rewardButton"] = rewardButton && rewardButton->ActiveInHierarchy();
+    Object* update = menu ? menu->txtUpdate.Get() : nullptr;
+    j["updateNotice"] = update && update->ActiveInHierarchy();
+    j["updateTakes"] = PageUpdate::TakeRequests();
     return j;
   });
   StateReport::AddSection("missions", [](World& world) {

@@ -215,6 +215,13 @@ void BuildNotices(World& world, Object* root, Menu& menu) {
       ->wrap = true;
   menu.p_Reward = notice->GetHandle();
 
+  // Between the title and the play button; shown over the list of modes only, since the
+  // mission cards of mode 1 take that place.
+  menu.txtUpdate = CreateLabel(world, root, "txtUpdate", Language::Pick("A new version is ready", "Доступна новая версия"),
+                               {{0.5f, 0.5f}, {0, 107}, {900, 90}},
+                               {.size = 44, .colour = kGold, .outline = 4, .outlineColour = kOutline, .shrinkToFit = true})
+                       ->object().GetHandle();
+
   menu.tsdsdg = CreateLabel(world, root, "tsdsdg", "False", {{0, 0}, {kMargin, kRewardBottom + kRewardButton.y + 10}, {300, 40}, {0, 0}},
                             {.size = 26, .colour = Color{1, 1, 1, 0.35f}, .alignment = TextAnchor::MiddleLeft})
                     ->HandleOf<Text>();

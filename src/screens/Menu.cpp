@@ -25,6 +25,7 @@
 #include "screens/UI.h"
 #include "texts/Language.h"
 #include "platform/core/Log.h"
+#include "platform/services/PageUpdate.h"
 
 namespace hm {
 
@@ -62,6 +63,9 @@ void Menu::Start() {
   SetActive(p_Reward, false);
   SetActive(btnReward, false);
   SetActive(txtAllDone, false);
+  SetActive(txtUpdate, false);
+  // A return to the menu is where a newer build of the page starts, never mid-game.
+  PageUpdate::Take();
   // The reward flag is a debugging probe, shown only with the debug keys.
   if (Text* flag = tsdsdg.Get()) flag->object().SetActive(Application::debugKeys);
   if (showMode_1) {
@@ -119,6 +123,8 @@ void Menu::FixedUpdate() {
 void Menu::Update() {
   ShowRewardButton();
   ShowAllDone();
+  const bool update = PageUpdate::Ready() && IsShown(p_Modes) && !IsShown(p_Exit);
+  if (Object* notice = txtUpdate.Get(); notice && notice->ActiveSelf() != update) notice->SetActive(update);
   const Input& in = world().input;
   if (in.GetKeyDown("Escape") || in.GetKeyDown("AC Back")) Back();
 }

@@ -49,6 +49,7 @@ class Menu final : public ComponentOf<Menu> {
   Handle<Object> txtAllDone; ///< says every mission is done, where the grid would be empty
   Handle<Text> txt_Saws;     ///< the saw stock, beside the coins
   Handle<Text> txtReward;    ///< the reward button's caption: "+1 saw", or when the next is earned
+  Handle<Object> txtUpdate;  ///< says a new version of the page is ready
 
   /// The reward button's caption while its saw waits for a finished game.
   static constexpr const char* kRewardAfterAGame = "+1 saw after a game";

@@ -28,6 +28,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Config.h"
 #include "platform/ui/Button.h"
+#include "platform/services/PageUpdate.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -125,6 +126,31 @@ TEST_F(MenuTest, StartsOnTheModesListAndReturningFromAGameOpensModeOneOnce) {
   EXPECT_FALSE(Menu::showMode_1);
   Load(0);
   EXPECT_EQ(TheMenu().ActivePanel(), "p_Modes");
+}
+
+// A newer build of the page, once ready, is said in the menu and started at the next return
+// to the menu, never in the middle of a menu visit or a game.
+TEST_F(MenuTest, ANewVersionIsSaidInTheMenuAndTakenAtTheNextReturn) {
+  content::AddMenuSections();
+  Load(0);
+  Load(0);
+  EXPECT_FALSE(Active("txtUpdate"));
+  EXPECT_EQ(PageUpdate::TakeRequests(), 0) << "nothing to take";
+  PageUpdate::SetReady(true);
+  Frame();
+  EXPECT_TRUE(Active("txtUpdate"));
+  Click("OpenMode_1");
+  Frame();
+  EXPECT_FALSE(Active("txtUpdate")) << "the mission cards take its place";
+  Click("OpenModes");
+  EXPECT_EQ(PageUpdate::TakeRequests(), 0) << "not in the middle of the menu";
+  Load(1);
+  Frames(3);
+  EXPECT_EQ(PageUpdate::TakeRequests(), 0) << "not in the middle of a game";
+  Load(0);
+  EXPECT_EQ(PageUpdate::TakeRequests(), 1);
+  const nlohmann::json state = StateReport::Build(world);
+  EXPECT_TRUE(state["menu"]["updateNotice"].get<bool>());
 }
 
 TEST_F(MenuTest, PanelButtonsSwitchPanels) {

@@ -109,6 +109,15 @@ function pngSize(buf) {
     ? { width: buf.readUInt32BE(16), height: buf.readUInt32BE(20) } : null;
 }
 
+// Puts the seasoned career (past its lesson) at path in the page's saves, in its browser storage.
+const seasoned = Array.from(fs.readFileSync(process.env.WEB_SMOKE_SEASONED));
+async function putSeasoned(page, path) {
+  await page.evaluate((file, bytes) => new Promise((done) => {
+    FS.writeFile(file, new Uint8Array(bytes));
+    FS.syncfs(false, () => done());
+  }), path, seasoned);
+}
+
 // Puppeteer makes a new, empty profile folder for each launch. The sandbox needs a user
 // namespace that root does not get, so only root goes without it.
 const browser = await puppeteer.launch({
@@ -167,6 +176,7 @@ try {
   // A page of their own: the missing bundle's 404 is expected, so its console is not watched.
   const panelPage = await browser.newPage();
   panelPage.on('pageerror', (e) => pageErrors.push(String(e)));
+  await runToExit(panelPage, address(['--headless', '--frames', '1']));
   const panelRuns = [
     { scene: 'Menu', frames: 100, script: 'tests/web/panels-menu.txt', shots: [['menu', 25], ['mode-1 panel', 55], ['quit dialog', 90]] },
     { scene: 'Blades', frames: 50, shots: [['blade shop', 40]] },
@@ -175,12 +185,16 @@ try {
   ];
   for (const lang of ['en', 'ru']) {
     for (const run of panelRuns) {
+      // Each run in both from the same seasoned store, so that a game runs its round at once.
       const runArgs = ['--headless', '--size', '844x390', '--seed', '7', '--lang', lang, '--scene', run.scene, '--frames', String(run.frames)];
+      const desktopStore = `${process.env.WEB_SMOKE_OUT}/panels-${lang}.sqlite`;
+      fs.copyFileSync(process.env.WEB_SMOKE_SEASONED, desktopStore);
+      await putSeasoned(panelPage, '/saves/panels.sqlite');
       const shotArgs = (folder) => run.shots.flatMap(([name, frame]) => ['--screenshot', `${folder}/${lang}-${name.replace(/ /g, '-')}.png@${frame}`]);
-      const desktopRun = spawnSync(process.env.WEB_SMOKE_DESKTOP, [...runArgs, ...shotArgs(process.env.WEB_SMOKE_OUT),
+      const desktopRun = spawnSync(process.env.WEB_SMOKE_DESKTOP, [...runArgs, '--prefs', desktopStore, ...shotArgs(process.env.WEB_SMOKE_OUT),
         '--config', process.env.WEB_SMOKE_OUT + '/panels.json', ...(run.script ? ['--script', run.script] : [])],
         { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8', timeout: 120000 });
-      const webCode = await runToExit(panelPage, address([...runArgs, ...shotArgs('/tmp')],
+      const webCode = await runToExit(panelPage, address([...runArgs, '--prefs', '/saves/panels.sqlite', ...shotArgs('/tmp')],
         run.script ? fs.readFileSync(run.script, 'utf8') : undefined, panelConfig));
       for (const [name] of run.shots) {
         const file = `${lang}-${name.replace(/ /g, '-')}.png`;
@@ -205,6 +219,7 @@ try {
   const saves = ['--prefs', '/saves/prefs.sqlite'];
   const playArgs = JSON.parse(process.env.WEB_SMOKE_CAREER_ARGS);
   const careerScript = fs.readFileSync(process.env.WEB_SMOKE_CAREER_SCRIPT, 'utf8');
+  await putSeasoned(page, '/saves/prefs.sqlite');
   await runToExit(page, address([...playArgs, '--state-out', '/tmp/career.json'], careerScript));
   const first = JSON.parse((await readFile(page, '/tmp/career.json', false)) || 'null');
   const exp = first && first.game ? first.game.exp : undefined;
@@ -528,7 +543,101 @@ try {
         `${heldWhilePaused} of ${pausedSpan.length} paused frames held back, resumed frame shown ${afterResume}`);
   await still.close();
 
+  // The cover follows the screen, not the browser's name: a phone whose browser asks for the
+  // desktop site calls itself a desktop. Upright, a phone-sized touch window is covered under
+  // a desktop browser's name as well; sideways it is not.
+  const named = await browser.newPage();
+  named.on('pageerror', (e) => pageErrors.push(String(e)));
+  await named.setUserAgent((await browser.userAgent()).replace('HeadlessChrome', 'Chrome'));
+  for (const [held, viewport, covered] of [
+    ['upright', { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: false }, true],
+    ['sideways', { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: false }, false],
+  ]) {
+    await named.setViewport(viewport);
+    await named.goto(address(['--frames', '1000000', '--scene', 'Menu']), { waitUntil: 'load' });
+    await named.waitForFunction('Module.hackmireFrames > 30', { timeout: 60000, polling: 20 });
+    const shown = await named.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    await named.screenshot({ path: `${process.env.WEB_SMOKE_OUT}/web-desktop-name-${held}.png` });
+    check(`${held}, a phone-sized window under a desktop browser's name is ${covered ? '' : 'not '}covered`,
+          shown === covered, `cover ${shown ? 'shown' : 'hidden'}`);
+  }
+  await named.close();
+
+  // A new build deployed while a player has the old one: the program under a new build's name,
+  // the page and the worker naming it. The start that finds it plays on and says so in the
+  // menu; the next start is the new build, and so is a return to the menu once it is ready.
+  const servedFolder = process.env.WEB_SMOKE_SERVED;
+  function deployChanged() {
+    const old = /hackmire-([0-9A-Za-z.-]+)\.wasm/.exec(fs.readFileSync(servedFolder + '/hackmire.html', 'utf8'))[1];
+    const next = old.replace(/[0-9a-f]{12}$/, (d) => [...d].map((c) => ((parseInt(c, 16) + 1) % 16).toString(16)).join(''));
+    for (const name of fs.readdirSync(servedFolder)) {
+      if (name.startsWith('hackmire-' + old + '.')) fs.renameSync(`${servedFolder}/${name}`, `${servedFolder}/${name.replace(old, next)}`);
+    }
+    for (const name of ['hackmire.html', 'hackmire-test.html', 'sw.js']) {
+      fs.writeFileSync(`${servedFolder}/${name}`, fs.readFileSync(`${servedFolder}/${name}`, 'utf8').split(old).join(next));
+      for (const copy of ['.gz', '.br']) fs.rmSync(`${servedFolder}/${name}${copy}`, { force: true });
+    }
+    return next;
+  }
+  // A start may begin again with the new build: wait across that reload.
+  async function settle(p, condition, timeoutMs = 60000) {
+    const deadline = Date.now() + timeoutMs;
+    while (Date.now() < deadline) {
+      const done = await p.evaluate(condition).catch(() => false);
+      if (done) return true;
+      await new Promise((go) => setTimeout(go, 100));
+    }
+    return false;
+  }
+  const playing = () => page.evaluate(() => files.wasm.replace(/^hackmire-|\.wasm$/g, ''));
+  // A build that comes while the page runs, as over a slow network a start's own check would
+  // find it: asked for through the page's own registration.
+  const lookForUpdate = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  const secondBuild = deployChanged();
+  await page.goto(address(['--headless', '--frames', '5', '--scene', 'Menu']), { waitUntil: 'load' });
+  await settle(page, 'window.hackmireExitCode !== undefined');
+  const firstLook = await playing().catch(() => '?');
+  await page.goto(address(['--headless', '--frames', '5', '--scene', 'Menu']), { waitUntil: 'load' });
+  const nextStarted = await settle(page, `window.hackmireExitCode !== undefined && files.wasm.includes('${secondBuild}')`);
+  const cachesKept = await page.evaluate(() => caches.keys()).catch(() => []);
+  check('a deployed build is found at a start and played by the next start at the latest',
+        nextStarted && cachesKept.length === 1 && cachesKept[0] === 'hackmire-' + secondBuild,
+        `the first start played ${firstLook === secondBuild ? 'it' : 'the old one'}, the next ${await playing().catch(() => '?')}; ` +
+        `caches ${cachesKept.join(' ')}`);
+
+  await page.goto(address(['--headless', '--size', '844x390', '--frames', '900', '--scene', 'Menu',
+                           '--state-out', '/tmp/update.json', '--screenshot', '/tmp/update.png@880']), { waitUntil: 'load' });
+  await page.waitForFunction('Module.hackmireFrames > 30', { timeout: 60000, polling: 20 });
+  const thirdBuild = deployChanged();
+  await lookForUpdate();
+  const announced = await settle(page, 'window.hackmireUpdateReady === true');
+  await page.waitForFunction('window.hackmireExitCode !== undefined', { timeout: 60000, polling: 100 });
+  const toldState = JSON.parse((await readFile(page, '/tmp/update.json', false)) || 'null');
+  const noticePicture = await readFile(page, '/tmp/update.png', true);
+  if (noticePicture) fs.writeFileSync(process.env.WEB_SMOKE_OUT + '/web-update.png', noticePicture);
+  const stillPlaying = await playing();
+  check('a build that comes while the menu is open is said there, and the menu plays on',
+        announced && toldState && toldState.menu.updateNotice === true && stillPlaying === secondBuild,
+        `notice ${toldState && toldState.menu.updateNotice}, playing ${stillPlaying}, deployed ${thirdBuild}`);
+
+  // The next start takes the waiting build before its program starts, then a build that comes
+  // during its game is taken at the return to the menu.
+  await page.goto(address(['--headless', '--size', '844x390', '--frames', '700', '--scene', 'Mode 1'],
+                          fs.readFileSync('tests/web/update-return.txt', 'utf8')), { waitUntil: 'load' });
+  const tookWaiting = await settle(page, `files.wasm.includes('${thirdBuild}') && Module.hackmireFrames > 30`);
+  const fourthBuild = deployChanged();
+  await lookForUpdate().catch(() => {});
+  const inGame = await settle(page, 'window.hackmireUpdateReady === true');
+  const returnTook = await settle(page, `window.hackmireExitCode !== undefined && files.wasm.includes('${fourthBuild}')`, 90000);
+  check('a return to the menu takes a build that came during the game', tookWaiting && inGame && returnTook,
+        `start took the waiting build ${tookWaiting}, found in the game ${inGame}, playing ${await playing().catch(() => '?')}`);
+
   // The network off: the page, the program and the saves come from this device alone.
+  // The games played since (some on the page's own saves) may have added to the career: what
+  // the offline start must read is what is stored now.
+  await runToExit(page, address(probe));
+  const storedNow = JSON.parse((await readFile(page, '/tmp/probe.json', false)) || 'null');
+  const expNow = storedNow ? storedNow.store.exp : undefined;
   process.kill(Number(process.env.WEB_SMOKE_SERVER_PID));
   await page.setOfflineMode(true);
   const offlineErrors = pageErrors.length;
@@ -536,8 +645,8 @@ try {
     .catch((e) => String(e));
   const offline = JSON.parse((await readFile(page, '/tmp/offline.json', false).catch(() => null)) || 'null');
   const expOffline = offline && offline.game ? offline.game.exp : undefined;
-  check('with the network off a reload starts the game and reads the saves', offlineCode === 0 && expOffline === exp,
-        `exit ${offlineCode}, exp ${expOffline}`);
+  check('with the network off a reload starts the game and reads the saves', offlineCode === 0 && expOffline === expNow && expNow >= exp,
+        `exit ${offlineCode}, exp ${expOffline}, stored ${expNow}`);
   const o = offline && offline.menu;
   check('and the menu shows its built-in bundle', o && o.loaded === true && o.sprites > 0,
         o ? `loaded ${o.loaded}, ${o.sprites} frames, error ${o.bundleError}` : 'no menu state');
