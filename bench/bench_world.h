@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -22,6 +23,13 @@ inline UiSystem& WireToScreen(World& world, Renderer& renderer, int width, int h
   ui.screenSize = {static_cast<float>(width), static_cast<float>(height)};
   render.afterWorld = [&ui] { ui.Draw(); };
   return ui;
+}
+
+/// Opens the benchmark's store in memory as a career that has played before: a fresh career's
+/// first game opens with a lesson of one stickman at a time, not the play a benchmark measures.
+inline void OpenPlayedCareer(PrefStore& prefs) {
+  prefs.OpenInMemory();
+  prefs.SetInt("exp", 0);
 }
 
 }  // namespace hm::bench

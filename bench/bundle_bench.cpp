@@ -112,7 +112,7 @@ int main() {
     return 1;
   }
   hm::PrefStore prefs;
-  prefs.OpenInMemory();
+  hm::bench::OpenPlayedCareer(prefs);
   hm::SetPrefs(&prefs);
   hm::Saves::LoadCareer();
   {

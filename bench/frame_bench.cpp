@@ -266,15 +266,6 @@ Baselines MeasureBaselines() {
   return b;
 }
 
-/// A career that has played before, with nothing earned: a fresh one opens its first game with
-/// the lesson, one stickman at a time for up to 30 s, which is not the busy play measured here.
-void OpenPlayedCareer(hm::PrefStore& prefs) {
-  prefs.OpenInMemory();
-  prefs.SetInt("exp", 0);
-  hm::SetPrefs(&prefs);
-  hm::Saves::LoadCareer();
-}
-
 /// The scale sweep: the same busy play with more spawners, so that the cost per stickman
 /// alive can be compared between a crowd like the benchmark's and one several times larger.
 constexpr int kSweepExtraSpawners[] = {3, 110};
@@ -342,7 +333,9 @@ CrowdCost UpdatePerStickman(int extra) {
 /// played once per seed, and the medians are over all their frames.
 int Sweep(const std::vector<int>& further) {
   hm::PrefStore prefs;
-  OpenPlayedCareer(prefs);
+  hm::bench::OpenPlayedCareer(prefs);
+  hm::SetPrefs(&prefs);
+  hm::Saves::LoadCareer();
   std::vector<int> extras(std::begin(kSweepExtraSpawners), std::end(kSweepExtraSpawners));
   extras.insert(extras.end(), further.begin(), further.end());
   std::vector<CrowdCost> costs;
@@ -418,7 +411,9 @@ int main(int argc, char** argv) {
   }
   hm::World::ResetStatics();
   hm::PrefStore prefs;
-  OpenPlayedCareer(prefs);
+  hm::bench::OpenPlayedCareer(prefs);
+  hm::SetPrefs(&prefs);
+  hm::Saves::LoadCareer();
 
   int rc = 0;
   const Baselines baselines = MeasureBaselines();

@@ -120,7 +120,7 @@ LoadFrames MeasureLoad(int menuFrames) {
   LoadFrames out;
   hm::World::ResetStatics();
   hm::PrefStore prefs;
-  prefs.OpenInMemory();
+  hm::bench::OpenPlayedCareer(prefs);
   hm::SetPrefs(&prefs);
   hm::Saves::LoadCareer();
   {
