@@ -26,7 +26,9 @@ struct PlayField {
   /// must not be so far out that a cross-field aim carries a stickman off the side. On a screen
   /// too narrow for them (portrait) the row closes up to stay this far inside the side walls.
   static constexpr std::array<float, 5> kSpawnerX{-5.1f, -2.55f, 0.0f, 2.55f, 5.1f};
-  static constexpr float kSpawnerInset = 1.2f;
+  /// More than a stickman's reach (StickmanTemplates::kSize), so that one launched turned on its
+  /// side starts clear of the wall.
+  static constexpr float kSpawnerInset = 1.6f;
   /// Whole seconds before each spawner's first launch, staggered so that the
   /// game opens with a trickle rather than a volley.
   static constexpr std::array<int, 5> kSpawnerDelay{1, 3, 2, 4, 5};

@@ -31,16 +31,26 @@ struct StickmanTemplatesDef {
 /// "Stickman", "StickmanGhost", "StickmanBlue" and "StickmanRain".
 class StickmanTemplates {
  public:
-  // Body, about 2.2 units from foot to crown; the root sits at the hips.
-  static constexpr float kHeadRadius = 0.2f;
-  static constexpr float kTorsoWidth = 0.16f;
-  static constexpr float kTorsoSegment = 0.45f;  ///< length of each of the two torso parts
-  static constexpr float kLimbWidth = 0.1f;
-  static constexpr float kArmSegment = 0.4f;
-  static constexpr float kLegSegment = 0.45f;
-  static constexpr float kShoulderDrop = 0.05f;  ///< shoulders sit this far below the neck
-  static constexpr float kArmOffsetX = 0.16f;    ///< arms hang just clear of the torso
-  static constexpr float kLegOffsetX = 0.06f;
+  /// The figure's scale. The view is 16 units high on every screen, so a stickman kHeight tall
+  /// stands kHeight / 16 of the screen's height: at 1.35 about 72 CSS px on a phone held
+  /// sideways (844 x 390), more than a thumb's width, where the figure 2.2 units tall stood 54
+  /// and showed less than that in flight, turned and folded. Each part keeps its own mass
+  /// (kPartMass), not one drawn from its area, and the kicks aim the parts' centres: a bigger
+  /// figure rises as high, stays in view as long and lands where the smaller one did. It spins
+  /// a little slower (a larger body of the same mass turns harder) and reaches kSize units
+  /// from where it is made.
+  static constexpr float kSize = 1.35f;
+  /// Body, kHeight from foot to crown; the root sits at the hips.
+  static constexpr float kHeight = 2.2f * kSize;
+  static constexpr float kHeadRadius = 0.2f * kSize;
+  static constexpr float kTorsoWidth = 0.16f * kSize;
+  static constexpr float kTorsoSegment = 0.45f * kSize;  ///< length of each of the two torso parts
+  static constexpr float kLimbWidth = 0.1f * kSize;
+  static constexpr float kArmSegment = 0.4f * kSize;
+  static constexpr float kLegSegment = 0.45f * kSize;
+  static constexpr float kShoulderDrop = 0.05f * kSize;  ///< shoulders sit this far below the neck
+  static constexpr float kArmOffsetX = 0.16f * kSize;    ///< arms hang just clear of the torso
+  static constexpr float kLegOffsetX = 0.06f * kSize;
 
   // Play feel.
   /// Every part weighs the same, so each part's kick gives it the same speed

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "content/PlayField.h"
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
+#include "content/StickmanTemplates.h"
 #include "effects/EffectsCam.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +17,7 @@
 #include "progression/Saves.h"
 #include "progression/SceneNames.h"
 #include "round/CircularSaw.h"
+#include "round/FirstRound.h"
 #include "round/MngrGhosts.h"
 #include "round/ScriptManager.h"
 #include "round/Spawner.h"
@@ -121,7 +124,78 @@ TEST_P(PlayFieldTest, NothingStartsInsideAWallAndTheRainKeepsItsSpreadWhereItFit
   }
 }
 
+// Every launch from the spawners as this screen places them rises well into the view, peaks with
+// the whole figure inside it, stays in view 2 to 4 s and falls without touching a side wall.
+TEST_P(PlayFieldTest, EveryFlightPeaksInsideTheViewAndStaysClearOfTheWalls) {
+  // The round's own launches and the first game's lesson stay out of the way.
+  for (Spawner* s : world.FindObjectsOfType<Spawner>()) {
+    s->stickman = s->stickmanGhost = s->stickmanPresageWave = Handle<Object>();
+  }
+  for (FirstRound* lesson : world.FindObjectsOfType<FirstRound>()) world.Destroy(&lesson->object());
+  Frames(1);
+  Object* t = world.FindTemplate("Stickman");
+  ASSERT_TRUE(t);
+  const auto [left, right] = WallFaces();
+  const float gone = PlayField::kLoseZoneCentre.y + PlayField::kLoseZoneSize.y / 2;
+  int flights = 0;
+  for (Spawner* s : world.FindObjectsOfType<Spawner>()) {
+    for (int r = 0; r < 360; r += 90) {
+      const Vec3 from = s->object().Position();
+      SCOPED_TRACE(::testing::Message() << "from x " << from.x << ", turned " << r);
+      Handle<Object> root = world.Instantiate(*t, from, static_cast<float>(r))->GetHandle();
+      float apex = -1e9f, top = -1e9f, inView = 0, leftmost = 1e9f, rightmost = -1e9f;
+      for (int f = 0; f < 60 * 8; ++f) {
+        Frames(1);
+        ASSERT_TRUE(root);
+        const float centre = root->GetChild(2)->Position().y;
+        if (centre < gone) break;
+        apex = std::max(apex, centre);
+        if (centre > PlayField::kViewBottom && centre < PlayField::kViewTop) inView += kFrame;
+        for (int i = 0; i < root->ChildCount(); ++i) {
+          const Vec3 p = root->GetChild(i)->Position();
+          top = std::max(top, p.y + (i == 0 ? StickmanTemplates::kHeadRadius : 0));
+          leftmost = std::min(leftmost, p.x);
+          rightmost = std::max(rightmost, p.x);
+        }
+      }
+      EXPECT_GT(apex, PlayField::kViewCentreY + 0.5f) << "rises well into the view";
+      EXPECT_LT(top, PlayField::kViewTop) << "the whole figure peaks inside the view";
+      EXPECT_GT(inView, 2.0f);
+      EXPECT_LT(inView, 4.0f);
+      EXPECT_GT(leftmost, left);
+      EXPECT_LT(rightmost, right);
+      world.Destroy(root.Get());
+      ++flights;
+    }
+  }
+  EXPECT_EQ(flights, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PlayFieldTest, ::testing::ValuesIn(kScreens), CaseName{});
+
+// A thumb can hit a stickman on a phone held sideways: the view is 16 units high on every screen,
+// so at 844 x 390 CSS px a figure stands its height times 390 / 16 CSS px.
+TEST(StickmanSizeTest, AStickmanStandsAThumbTallOnAPhone) {
+  World::ResetStatics();
+  World world;
+  const StickmanTemplates::Set set = StickmanTemplates::Build(world);
+  ASSERT_TRUE(set.ordinary);
+  float top = -1e9f, bottom = 1e9f;
+  for (int i = 0; i < set.ordinary->ChildCount(); ++i) {
+    const Object* part = set.ordinary->GetChild(i);
+    const Vec3 p = part->Position();
+    if (const auto* box = part->GetComponent<BoxCollider>()) {
+      top = std::max(top, p.y + box->Size().y / 2);
+      bottom = std::min(bottom, p.y - box->Size().y / 2);
+    } else {
+      top = std::max(top, p.y + StickmanTemplates::kHeadRadius);
+    }
+  }
+  const float cssPixels = (top - bottom) * 390 / (2 * EffectsCam::kRestSize);
+  EXPECT_GE(cssPixels, 48) << "a stickman stands " << cssPixels << " CSS px tall at 844 x 390";
+  EXPECT_NEAR(top - bottom, StickmanTemplates::kHeight, 0.05f);
+  World::ResetStatics();
+}
 
 }  // namespace
 }  // namespace hm::test
