@@ -122,7 +122,7 @@ int BrowserMain(int argc, char** argv) {
   live = app;
   app->OpenSoundLater();
   // A browser's frame task also carries the page's own work, and on a phone its slowest slice
-  // takes several times as long: half the desktop's room keeps frames far from a long task.
+  // takes several times as long: less room than the desktop's keeps frames far from a long task.
   app->SetWarmUpBudget(0.003);
   if (!app->Parse(argc, argv)) {
     EM_ASM({ performance.measure('hackmire-set-up', 'hackmire-main'); });

@@ -106,9 +106,9 @@ TEST_F(WarmUpGameTest, TheMenuMakesEverythingInSlicesInsideTheBudgetAndPlayThenM
   int frames = 0;
   for (; warmUp.Pending() > 0 && frames < 600; ++frames) {
     world.RunFrame(kFrame);
-    // Read at the frame's input, before the first slice, then after each: 1, 2 and 3 ms are
-    // under 3.5, the third slice ends the frame.
-    ASSERT_LE(warmUp.SlicesLastFrame(), 3) << "frame " << frames;
+    // Read at the frame's input, before the first slice, then after each: every slice is timed
+    // at 1 ms, and a third starting at 3 ms would end past 3.5.
+    ASSERT_LE(warmUp.SlicesLastFrame(), 2) << "frame " << frames;
     if (frames == 0) {
       EXPECT_EQ(warmUp.SlicesLastFrame(), 0) << "the first frame is left alone";
     }

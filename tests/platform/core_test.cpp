@@ -725,15 +725,15 @@ TEST_F(WarmUpTest, SlicesStayInsideTheBudgetAndNoneRunWhenASceneLoads) {
   int ran = 0;
   AddJob(10, &ran);
   world.LoadScene(0);
-  // 1 ms a slice: the fourth starts at 3 ms, under 3.5, and is the last of its frame.
-  EXPECT_EQ(SlicesPerFrame(4), (std::vector<int>{0, 4, 4, 2})) << "none in the first frame, which loads a scene";
+  // 1 ms a slice: a fourth would start at 3 ms and end past 3.5, so it waits for the next frame.
+  EXPECT_EQ(SlicesPerFrame(5), (std::vector<int>{0, 3, 3, 3, 1})) << "none in the first frame, which loads a scene";
   EXPECT_EQ(ran, 10);
   EXPECT_EQ(warmUp.Pending(), 0u);
   EXPECT_EQ(SlicesPerFrame(1), (std::vector<int>{0})) << "nothing left to do";
 
   AddJob(6, &ran);
   world.LoadScene(1);
-  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 4, 2})) << "none in the frame of a later load either";
+  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 3, 3})) << "none in the frame of a later load either";
 }
 
 TEST_F(WarmUpTest, ASliceLongerThanTheBudgetEndsItsFrameAndABusyFrameRunsNone) {
@@ -743,7 +743,8 @@ TEST_F(WarmUpTest, ASliceLongerThanTheBudgetEndsItsFrameAndABusyFrameRunsNone) {
   AddJob(2, &ranLong, 5);
   AddJob(3, &ran);
   world.LoadScene(0);
-  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 1, 1})) << "one long slice is all a frame takes";
+  EXPECT_EQ(SlicesPerFrame(3), (std::vector<int>{0, 1, 1}))
+      << "one long slice is all a frame takes, the short job after it waiting for the next";
   // A frame as long as the budget on its own: warming up would only make it longer.
   Busy* busy = world.CreateObject("Busy")->AddComponent<Busy>();
   busy->now = &now;

@@ -1,5 +1,6 @@
 #include "platform/core/WarmUp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -11,13 +12,13 @@ WarmUp& WarmUp::Of(World& world) {
 }
 
 void WarmUp::Add(Slice slice) {
-  if (slice) jobs_.push_back(std::move(slice));
+  if (slice) jobs_.push_back(Job{std::move(slice)});
 }
 
 void WarmUp::Finish() {
   while (!jobs_.empty()) {
     // Taken off first: a job may queue others.
-    Slice job = std::move(jobs_.front());
+    Slice job = std::move(jobs_.front().slice);
     jobs_.pop_front();
     while (!job()) {
     }
@@ -31,16 +32,39 @@ double WarmUp::Now() const {
 
 void WarmUp::AfterInput() { frameStart_ = Now(); }
 
+double WarmUp::RunFront(double start) {
+  ++slicesLastFrame_;
+  // A deque keeps the reference valid while the slice queues more jobs behind it.
+  Job& job = jobs_.front();
+  const bool done = job.slice();
+  const double end = Now();
+  latestSlice_ = end - start;
+  job.expected = job.timed ? std::max(job.expected, latestSlice_) : latestSlice_;
+  job.timed = true;
+  if (done) jobs_.pop_front();
+  return end;
+}
+
 void WarmUp::AfterFrame() {
   slicesLastFrame_ = 0;
   if (std::exchange(loadedScene_, false) || jobs_.empty()) return;
-  if (Now() - frameStart_ >= budget && ++starved_ < starvedFrames) return;
-  starved_ = 0;
-  do {
-    ++slicesLastFrame_;
-    // A deque keeps the reference valid while the slice queues more jobs behind it.
-    if (jobs_.front()()) jobs_.pop_front();
-  } while (!jobs_.empty() && Now() - frameStart_ < budget);
+  double now = Now();
+  while (!jobs_.empty()) {
+    Job& next = jobs_.front();
+    if (!next.timed) next.expected = latestSlice_;
+    const double left = budget - (now - frameStart_);
+    // Too long for any frame: it gets one of its own, as its first slice.
+    const bool alone = next.expected > budget;
+    if (alone ? slicesLastFrame_ > 0 || left <= 0 : next.expected > left) break;
+    now = RunFront(now);
+    if (alone) break;
+  }
+  if (slicesLastFrame_ > 0) {
+    starved_ = 0;
+  } else if (++starved_ >= starvedFrames) {
+    starved_ = 0;
+    RunFront(now);
+  }
 }
 
 }  // namespace hm

@@ -11,7 +11,8 @@ namespace hm {
 /// made while a menu waits, so that the scene that uses them loads without a stalled frame.
 /// Whatever needs a thing before its slices ran makes it at once (slower, never wrong); its
 /// slices then find it made and end at once. No slice runs in a frame that loaded a scene (the
-/// first frame among them), nor once the frame has taken its budget.
+/// first frame among them), nor one the frame has no room left for: each job's slices are timed,
+/// and a slice starts only if its job's longest slice so far still fits in what the frame has left.
 class WarmUp final : public System {
  public:
   /// One piece of work: does a bounded stretch (a few milliseconds at most) and returns true
@@ -30,11 +31,13 @@ class WarmUp final : public System {
   /// Runs every job to its end now.
   void Finish();
 
-  /// Seconds a frame may have taken, from its input on, for another slice to start: the slice
-  /// that crosses it still ends. A third of a frame at 60 Hz: even with the longest slice the frame stays well inside it.
-  double budget = 0.006;
-  /// A frame that is over the budget by itself still runs one slice after this many such
-  /// frames in a row, so that a slow machine warms up too, only more slowly.
+  /// Seconds a frame may take, from its input on, with its slices: a slice starts only where
+  /// its job's longest slice yet would end inside it. Under 4 ms, so that warming up never costs
+  /// a frame more than a quarter of 60 Hz. A job's first slice is guessed as long as the latest
+  /// slice run; a slice longer than the budget on its own runs first in a frame, and alone.
+  double budget = 0.0035;
+  /// A frame with no room for its next slice still runs one after this many such frames in a
+  /// row, so that a slow machine warms up too, only more slowly.
   int starvedFrames = 30;
   /// Seconds on a steady clock; a test gives its own to count slices instead of timing them.
   std::function<double()> clock;
@@ -46,7 +49,18 @@ class WarmUp final : public System {
  private:
   double Now() const;
 
-  std::deque<Slice> jobs_;
+  struct Job {
+    Slice slice;
+    /// Seconds of this job's longest slice yet, or a guess before its first.
+    double expected = 0;
+    bool timed = false;
+  };
+
+  /// Runs the first job's next slice and times it; returns when it ended.
+  double RunFront(double start);
+
+  std::deque<Job> jobs_;
+  double latestSlice_ = 0;
   double frameStart_ = 0;
   bool loadedScene_ = false;
   int slicesLastFrame_ = 0;
