@@ -755,6 +755,43 @@ TEST_F(WarmUpTest, ASliceLongerThanTheBudgetEndsItsFrameAndABusyFrameRunsNone) {
   EXPECT_EQ(ran, 2);
 }
 
+TEST_F(WarmUpTest, EachSliceStartsOnlyWhereItsJobsLatestSliceStillFits) {
+  struct Job {
+    int slices;
+    double sliceMs;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Job> jobs;
+    std::vector<int> slicesPerFrame;
+  } cases[] = {
+      {"a job not timed yet is guessed as long as the longest slice so far", {{1, 3}, {3, 1}}, {0, 1, 3}},
+      {"a slice longer than the budget runs first in its frame and alone, and so does the job after it "
+       "until its own slice is timed",
+       {{2, 1}, {2, 5}, {1, 1}},
+       {0, 3, 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    World fresh;
+    WarmUp& queue = WarmUp::Of(fresh);
+    queue.budget = 0.0035;
+    queue.clock = [this] { return now; };
+    for (const Job& job : c.jobs)
+      queue.Add([this, ms = job.sliceMs, left = job.slices]() mutable {
+        now += ms / 1000;
+        return --left == 0;
+      });
+    fresh.RegisterScene(0, "Menu", [](World& w) { w.CreateObject("Title"); });
+    fresh.LoadScene(0);
+    std::vector<int> perFrame;
+    for (size_t i = 0; i < c.slicesPerFrame.size(); ++i) {
+      fresh.RunFrame(1.0f / 60);
+      perFrame.push_back(queue.SlicesLastFrame());
+    }
+    EXPECT_EQ(perFrame, c.slicesPerFrame) << c.what;
+  }
+}
+
 TEST_F(WarmUpTest, FinishRunsEveryJobIncludingThoseQueuedOnTheWay) {
   int ran = 0, later = 0;
   warmUp.Add([&] {

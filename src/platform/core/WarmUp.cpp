@@ -38,8 +38,8 @@ double WarmUp::RunFront(double start) {
   Job& job = jobs_.front();
   const bool done = job.slice();
   const double end = Now();
-  latestSlice_ = end - start;
-  job.expected = job.timed ? std::max(job.expected, latestSlice_) : latestSlice_;
+  job.expected = end - start;
+  longestSlice_ = std::max(longestSlice_, job.expected);
   job.timed = true;
   if (done) jobs_.pop_front();
   return end;
@@ -51,7 +51,7 @@ void WarmUp::AfterFrame() {
   double now = Now();
   while (!jobs_.empty()) {
     Job& next = jobs_.front();
-    if (!next.timed) next.expected = latestSlice_;
+    if (!next.timed) next.expected = longestSlice_;
     const double left = budget - (now - frameStart_);
     // Too long for any frame: it gets one of its own, as its first slice.
     const bool alone = next.expected > budget;

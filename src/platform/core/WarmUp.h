@@ -12,7 +12,7 @@ namespace hm {
 /// Whatever needs a thing before its slices ran makes it at once (slower, never wrong); its
 /// slices then find it made and end at once. No slice runs in a frame that loaded a scene (the
 /// first frame among them), nor one the frame has no room left for: each job's slices are timed,
-/// and a slice starts only if its job's longest slice so far still fits in what the frame has left.
+/// and a slice starts only if its job's latest slice would still end inside the frame's budget.
 class WarmUp final : public System {
  public:
   /// One piece of work: does a bounded stretch (a few milliseconds at most) and returns true
@@ -32,9 +32,9 @@ class WarmUp final : public System {
   void Finish();
 
   /// Seconds a frame may take, from its input on, with its slices: a slice starts only where
-  /// its job's longest slice yet would end inside it. Under 4 ms, so that warming up never costs
-  /// a frame more than a quarter of 60 Hz. A job's first slice is guessed as long as the latest
-  /// slice run; a slice longer than the budget on its own runs first in a frame, and alone.
+  /// its job's latest slice would end inside it. Under 4 ms, so that warming up never costs a
+  /// frame more than a quarter of 60 Hz. A job's first slice is guessed as long as the longest
+  /// slice run so far; one longer than the budget runs first in a frame, and alone.
   double budget = 0.0035;
   /// A frame with no room for its next slice still runs one after this many such frames in a
   /// row, so that a slow machine warms up too, only more slowly.
@@ -51,7 +51,7 @@ class WarmUp final : public System {
 
   struct Job {
     Slice slice;
-    /// Seconds of this job's longest slice yet, or a guess before its first.
+    /// Seconds of this job's latest slice, or a guess before its first.
     double expected = 0;
     bool timed = false;
   };
@@ -60,7 +60,7 @@ class WarmUp final : public System {
   double RunFront(double start);
 
   std::deque<Job> jobs_;
-  double latestSlice_ = 0;
+  double longestSlice_ = 0;
   double frameStart_ = 0;
   bool loadedScene_ = false;
   int slicesLastFrame_ = 0;
