@@ -53,11 +53,11 @@ void WarmUp::AfterFrame() {
     Job& next = jobs_.front();
     if (!next.timed) next.expected = longestSlice_;
     const double left = budget - (now - frameStart_);
-    // Too long for any frame: it gets one of its own, as its first slice.
-    const bool alone = next.expected > budget;
-    if (alone ? slicesLastFrame_ > 0 || left <= 0 : next.expected > left) break;
+    // The first slice needs only a frame under its budget: one that would wait for a frame
+    // with room for it would wait for ever where every frame is drawn. After it, a slice must
+    // fit in what is left, so one longer than the budget always runs first, and alone.
+    if (slicesLastFrame_ == 0 ? left <= 0 : next.expected > left) break;
     now = RunFront(now);
-    if (alone) break;
   }
   if (slicesLastFrame_ > 0) {
     starved_ = 0;

@@ -11,8 +11,8 @@ namespace hm {
 /// made while a menu waits, so that the scene that uses them loads without a stalled frame.
 /// Whatever needs a thing before its slices ran makes it at once (slower, never wrong); its
 /// slices then find it made and end at once. No slice runs in a frame that loaded a scene (the
-/// first frame among them), nor one the frame has no room left for: each job's slices are timed,
-/// and a slice starts only if its job's latest slice would still end inside the frame's budget.
+/// first frame among them), nor in a frame over its budget, nor after another slice where it would
+/// not end inside the budget: each job's slices are timed, the latest standing for the next.
 class WarmUp final : public System {
  public:
   /// One piece of work: does a bounded stretch (a few milliseconds at most) and returns true
@@ -31,10 +31,11 @@ class WarmUp final : public System {
   /// Runs every job to its end now.
   void Finish();
 
-  /// Seconds a frame may take, from its input on, with its slices: a slice starts only where
-  /// its job's latest slice would end inside it. Under 4 ms, so that warming up never costs a
-  /// frame more than a quarter of 60 Hz. A job's first slice is guessed as long as the longest
-  /// slice run so far; one longer than the budget runs first in a frame, and alone.
+  /// Seconds a frame may take, from its input on, with its slices: a frame's first slice starts
+  /// while the frame is under it, a later one only where its job's latest slice would end
+  /// inside it. Under 4 ms, so that warming up costs a frame at most a quarter of 60 Hz unless
+  /// one slice is longer by itself. A job's first slice is guessed as long as the longest
+  /// slice run so far.
   double budget = 0.0035;
   /// A frame with no room for its next slice still runs one after this many such frames in a
   /// row, so that a slow machine warms up too, only more slowly.
