@@ -127,10 +127,11 @@ void LoadSprites(World& world, Renderer* renderer) {
   Make(library, "edgeGlow", EdgeGlow, 100);
   Make(library, "white", White, 100);
 
-  // The big pictures, queued for the warm-up in the order they are wanted: play's first, then
-  // the boards (the menu shows the plain one), then the shops'.
-  RegisterEffectSprites(world);
+  // The big pictures, queued for the warm-up in the order they are wanted: play's first (the
+  // saw's blade before the effects, since play's first frame draws it and no effect shows
+  // before a cut), then the boards (the menu shows the plain one), then the shops'.
   LazySprite(world, "sawBlade", kSawBladeSize, kSawBladeSize, [] { return SawBladePainting(kSawBladeSize); }, 100);
+  RegisterEffectSprites(world);
   LazySprite(world, "glowRing", kGlowRingSize, kGlowRingSize, [] { return Painting::Whole(GlowRing); }, 100);
   LazySprite(world, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
              kBoardPixelsPerUnit);
