@@ -17,9 +17,11 @@ Handle<CutCallouts> current;
 /// The part's stickman: its root, whose direct children the parts are.
 Object* StickmanOf(Object& part) { return part.Parent() ? part.Parent() : &part; }
 
+/// The label's strength: its outline fades with its fill (Text multiplies the two), so every
+/// step of a fade draws the one block made at full strength.
 void SetAlpha(Text& t, float a) {
   t.color.a = a;
-  t.outlineColor.a = a;
+  t.outlineColor.a = 1;
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ Routine MngrGhosts::Warning() {
     if (!keep) co_return;
     if (auto* rt = keep->GetComponent<RectTransform>()) rt->anchoredPosition += Vec2{0, warningDrift};
     if (Text* t = text()) {
+      // The outline fades with the fill, so the fade draws one block at every step.
       t->color = {kWarningText.r, kWarningText.g, kWarningText.b, f};
-      t->outlineColor = {kWarningOutline.r, kWarningOutline.g, kWarningOutline.b, f};
     }
     co_await NextFrame();
   }

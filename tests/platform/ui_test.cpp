@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextCache.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -578,6 +579,60 @@ TEST_F(UiDrawTest, AnOutlineFadesWithItsFill) {
     const int expected = static_cast<int>(std::lround(153 * (1 - 0.9f * fill)));
     EXPECT_NEAR(darkest, expected, 8) << "fill alpha " << fill;
   }
+}
+
+// A pop or a wobble draws the block made at scale 1 as a picture, scaled, instead of setting
+// the type afresh at every step; once the scale has held still, the label is drawn exactly as
+// one that was never moved.
+TEST_F(UiDrawTest, ALabelWhoseScaleMovesIsDrawnAsAPictureUntilItHoldsStill) {
+  auto makeLabel = [this] {
+    Object* o = Box("Callout", canvasObject, {0, 0, 800, 300});
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {960, 540};
+    auto* label = o->AddComponent<Text>();
+    label->text = "Massacre!";
+    label->fontSize = 120;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->outline = true;
+    label->outlineWidth = 6;
+    return o;
+  };
+  auto litWidth = [](const Image& frame) {
+    int lo = frame.Width(), hi = -1;
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x)
+        if (Red(frame, {x + 0.5f, y + 0.5f}) > 64) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return hi - lo + 1;
+  };
+  auto same = [](const Image& a, const Image& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height() * 4, b.Data());
+  };
+  Object* o = makeLabel();
+  const int restWidth = litWidth(DrawFrame());
+  ASSERT_GT(restWidth, 100);
+  const size_t rendered = ui.Texts()->Renders();
+  for (float scale : {0.6f, 0.8f, 1.05f, 1.15f, 1.1f}) {
+    o->SetLocalScale({scale, scale});
+    const int width = litWidth(DrawFrame());
+    EXPECT_NEAR(width, restWidth * scale, 4) << "scale " << scale;
+    EXPECT_EQ(ui.Texts()->Renders(), rendered) << "a new block at scale " << scale;
+  }
+  Image held;
+  for (int i = 0; i < 20; ++i) held = DrawFrame();
+  EXPECT_EQ(ui.Texts()->Renders(), rendered + 1) << "held still, the type is set once at that scale";
+
+  world.Destroy(o);
+  Frame();
+  Object* still = makeLabel();
+  still->SetLocalScale({1.1f, 1.1f});
+  Image never;
+  for (int i = 0; i < 20; ++i) never = DrawFrame();
+  EXPECT_TRUE(same(held, never)) << "a label that held still draws as one never moved";
 }
 
 TEST_F(UiDrawTest, ShrinkToFitKeepsALongLabelInsideItsBox) {

@@ -3,23 +3,67 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/gfx/TextCache.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
 namespace hm {
 
+namespace {
+
+/// Frames a label's scale must hold before its type is set at that scale.
+constexpr int64_t kStillFrames = 12;
+
+}  // namespace
+
 void Text::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPerUnit) {
   TextCache* cache = painter.Text();
   if (!cache || text.empty() || r.Empty()) return;
+  const Vec2 scale = object().LocalScale();
+  const int64_t now = world().time.frameCount;
+  if (!drawnScale_ || scale.x != drawnScale_->x || scale.y != drawnScale_->y) scaleMovedAt_ = now;
+  drawnScale_ = scale;
+  // Still for a few frames, not one: an animation that pauses a moment before its next swing
+  // would otherwise set the type at that size for a single frame or two.
+  const bool moving = now - scaleMovedAt_ < kStillFrames;
+  if (moving && scale.x == scale.y && scale.x > 0 && scale.x != 1 &&
+      DrawScaledBlock(painter, *cache, r, tint, scale.x))
+    return;
   TextTexture block = cache->Get(text, StyleIn(*cache, r, pixelsPerUnit));
   if (block.id == 0) return;
-  const float column = AnchorColumn(alignment);
-  float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
-  // Whole pixels keep glyphs crisp; a block larger than its rect overflows evenly per alignment.
-  float x = std::round(r.x + (r.width - w) * column);
-  float y = std::round(r.yMax() - h - (r.height - h) * AnchorRowFromTop(alignment));
   tint.a *= block.alpha;
-  painter.Quad({x, y, w, h}, {}, tint, block.id);
+  painter.Quad(BlockRect(r, static_cast<float>(block.width), static_cast<float>(block.height)), {}, tint, block.id);
+}
+
+Rect Text::BlockRect(const Rect& r, float w, float h) const {
+  // Whole pixels keep glyphs crisp; a block larger than its rect overflows evenly per alignment.
+  const float x = std::round(r.x + (r.width - w) * AnchorColumn(alignment));
+  const float y = std::round(r.yMax() - h - (r.height - h) * AnchorRowFromTop(alignment));
+  return {x, y, w, h};
+}
+
+bool Text::DrawScaledBlock(UiPainter& painter, TextCache& cache, const Rect& r, Color tint, float scale) {
+  RectTransform* rt = object().GetComponent<RectTransform>();
+  if (!rt) return false;
+  // The rect and type size at scale 1, measured as drawing at rest measures them, so that the
+  // block is the one a label resting at scale 1 draws.
+  object().SetLocalScale({1, 1});
+  const Rect rest = rt->ScreenRect();
+  const float pixelsPerUnit = rt->PixelsPerUnit().y;
+  object().SetLocalScale({scale, scale});
+  if (rest.Empty()) return false;
+  const TextTexture block = cache.Get(text, StyleIn(cache, rest, pixelsPerUnit));
+  if (block.id == 0) return true;
+  tint.a *= block.alpha;
+  // The scale keeps the pivot where it is.
+  const Vec2 pivot{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
+  painter.PushScale(pivot, scale);
+  painter.Quad(BlockRect(rest, static_cast<float>(block.width), static_cast<float>(block.height)), {}, tint,
+               block.id);
+  painter.PopScale();
+  return true;
 }
 
 void Text::Prepare(TextCache& cache, const Rect& r, float pixelsPerUnit) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/Font.h"
@@ -30,6 +32,10 @@ class Text final : public ComponentOf<Text, Graphic> {
   /// Canvas units; the smallest size shrinkToFit goes down to.
   float minFontSize = 12;
 
+  /// While the label's own scale is other than 1 and has changed within the last few frames (a
+  /// pop, a wobble, its first showing), the block made for its rect at scale 1 is drawn scaled,
+  /// as a picture: type set afresh at every step of an animation would render a new block each
+  /// frame. Once the scale holds still the type is set crisp at that size again.
   void Draw(UiPainter& painter, const Rect& screenRect, Color tint, float pixelsPerUnit) override;
   /// Makes the block Draw would draw in that rect ahead of its first drawing.
   void Prepare(TextCache& cache, const Rect& screenRect, float pixelsPerUnit);
@@ -50,6 +56,16 @@ class Text final : public ComponentOf<Text, Graphic> {
     int result = 0;
   };
   Fit fit_;
+  /// The own scale of the latest drawing, none before the first, and the frame it last changed
+  /// (or was first drawn).
+  std::optional<Vec2> drawnScale_;
+  int64_t scaleMovedAt_ = 0;
+
+  /// Draws the block made at scale 1, scaled by `scale` about the rect's pivot; false when the
+  /// label has no rect to measure that block in.
+  bool DrawScaledBlock(UiPainter& painter, TextCache& cache, const Rect& screenRect, Color tint, float scale);
+  /// Places a block of that size in the rect as the alignment says, on whole pixels.
+  Rect BlockRect(const Rect& screenRect, float w, float h) const;
 };
 
 }  // namespace hm
