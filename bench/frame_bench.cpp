@@ -184,6 +184,9 @@ struct Baselines {
   double frameMemcpyMs = 0;
   double sdlTurnedCopyUs = 0;
   double turnedCopyUs = 0;
+  /// The same with nearest sampling on both sides.
+  double sdlNearestTurnedCopyUs = 0;
+  double nearestTurnedCopyUs = 0;
 };
 
 constexpr int kSpriteWidth = 20, kSpriteHeight = 62;
@@ -203,8 +206,10 @@ float PlaceX(int i) { return 700.0f + static_cast<float>(i * 37 % 480); }
 float PlaceY(int i) { return 400.0f + static_cast<float>(i * 53 % 270); }
 
 /// SDL's software renderer turning the sprite straight from its texture, as it does for any
-/// turned copy.
-double SdlTurnedCopyUs(const hm::Image& sprite) {
+/// turned copy, sampling as the engine's copy does: bilinear (`smooth`, every picture of the game)
+/// or nearest. SDL's own textures start nearest unless told, and its nearest turn reads one texel
+/// a pixel where a bilinear one reads four, so the two must be timed alike.
+double SdlTurnedCopyUs(const hm::Image& sprite, bool smooth) {
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
   // In the frame's channel order, as the engine keeps its software textures, so that SDL takes
@@ -218,7 +223,8 @@ double SdlTurnedCopyUs(const hm::Image& sprite) {
       SDL_ConvertPixels(sprite.Width(), sprite.Height(), SDL_PIXELFORMAT_RGBA32, sprite.Data(), sprite.Width() * 4,
                         SDL_PIXELFORMAT_ARGB8888, texels.data(), sprite.Width() * 4) == 0 &&
       SDL_UpdateTexture(texture, nullptr, texels.data(), sprite.Width() * 4) == 0 &&
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) == 0) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) == 0 &&
+      SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) == 0) {
     const auto start = Clock::now();
     for (int i = 0; i < kTurnedCopies; ++i) {
       const SDL_FRect to{PlaceX(i) - kSpriteWidth * 0.5f, PlaceY(i) - kSpriteHeight * 0.5f, kSpriteWidth, kSpriteHeight};
@@ -236,10 +242,10 @@ double SdlTurnedCopyUs(const hm::Image& sprite) {
 }
 
 /// The engine's renderer drawing the same sprite at the same places and turns.
-double TurnedCopyUs(const hm::Image& sprite) {
+double TurnedCopyUs(const hm::Image& sprite, bool smooth) {
   hm::Renderer renderer;
   if (!renderer.CreateHeadless(kWidth, kHeight)) return 0;
-  const hm::TextureId id = renderer.CreateTexture(sprite);
+  const hm::TextureId id = renderer.CreateTexture(sprite, smooth);
   renderer.Clear(hm::Color::Black());
   renderer.DrawTexture(id, PlaceX(0), PlaceY(0), kSpriteWidth, kSpriteHeight, TurnOf(0));
   const auto start = Clock::now();
@@ -256,13 +262,17 @@ Baselines MeasureBaselines() {
   Baselines b;
   b.frameMemcpyMs = hm::bench::FrameMemcpyMs(kWidth, kHeight);
   // Alternated, so that a neighbour's load falls on both alike.
-  std::vector<double> sdl, engine;
+  std::vector<double> sdl, engine, sdlNearest, engineNearest;
   for (int i = 0; i < 3; ++i) {
-    sdl.push_back(SdlTurnedCopyUs(sprite));
-    engine.push_back(TurnedCopyUs(sprite));
+    sdl.push_back(SdlTurnedCopyUs(sprite, true));
+    engine.push_back(TurnedCopyUs(sprite, true));
+    sdlNearest.push_back(SdlTurnedCopyUs(sprite, false));
+    engineNearest.push_back(TurnedCopyUs(sprite, false));
   }
   b.sdlTurnedCopyUs = Median(sdl);
   b.turnedCopyUs = Median(engine);
+  b.sdlNearestTurnedCopyUs = Median(sdlNearest);
+  b.nearestTurnedCopyUs = Median(engineNearest);
   return b;
 }
 
@@ -391,13 +401,15 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
-  // The turned copies alone, over and over, for a profiler to look at.
+  // The turned copies alone, over and over, for a profiler to look at: bilinear as the game
+  // draws them, or both sides nearest with `--turned nearest`.
   if (argc > 1 && std::string(argv[1]) == "--turned") {
     const hm::Image sprite = LimbSprite();
+    const bool smooth = !(argc > 2 && std::string(argv[2]) == "nearest");
     std::vector<double> sdl, engine;
     for (int i = 0; i < 50; ++i) {
-      if (!std::getenv("ENGINE_ONLY")) sdl.push_back(SdlTurnedCopyUs(sprite));
-      engine.push_back(TurnedCopyUs(sprite));
+      if (!std::getenv("ENGINE_ONLY")) sdl.push_back(SdlTurnedCopyUs(sprite, smooth));
+      engine.push_back(TurnedCopyUs(sprite, smooth));
     }
     std::printf("sdl_turned_copy_us: %.2f\nturned_copy_us: %.2f\nturned_over_sdl: %.2f\n", Median(sdl),
                 Median(engine), Median(engine) / Median(sdl));
@@ -549,6 +561,11 @@ int main(int argc, char** argv) {
     std::printf("turned_copy_us: %.2f\n", baselines.turnedCopyUs);
     std::printf("draw_over_memcpy: %.1f\n", Median(draw) / 1000 / baselines.frameMemcpyMs);
     std::printf("turned_over_sdl: %.2f\n", baselines.turnedCopyUs / baselines.sdlTurnedCopyUs);
+    std::printf("sdl_nearest_turned_copy_us: %.2f\n", baselines.sdlNearestTurnedCopyUs);
+    std::printf("nearest_turned_copy_us: %.2f\n", baselines.nearestTurnedCopyUs);
+    std::printf("turned_nearest_over_sdl_nearest: %.2f\n",
+                baselines.nearestTurnedCopyUs / baselines.sdlNearestTurnedCopyUs);
+    std::printf("turned_over_sdl_nearest: %.2f\n", baselines.turnedCopyUs / baselines.sdlNearestTurnedCopyUs);
     std::printf("size: %dx%d\n", kWidth, kHeight);
     std::printf("draw_p99_ms: %.2f\n", Percentile(draw, 0.99) / 1000);
     std::printf("draw_zoom_over_still: %.2f\n", zoom.empty() ? 0.0 : Median(zoom) / Median(draw));
