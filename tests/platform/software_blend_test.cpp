@@ -11,6 +11,7 @@
 #include "platform/gfx/BandPool.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareStretch.h"
 
 // The software renderer draws turned, mirrored, tinted and faded pictures with its own span
@@ -150,6 +151,92 @@ std::vector<std::uint32_t> Backdrop(int w, int h) {
   std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xffffffu;
   return pixels;
+}
+
+// Where SSE2 is there a bilinear turned copy samples and blends four pixels at a time, sprite
+// edges included; it must put down exactly the pixels the one-pixel-at-a-time span does, which
+// the case above holds to SDL's. Texels of every kind: clear, flat, soft-edged, translucent.
+TEST(SoftwareBlendTest, TurnedSpansFourAtATimeAreThePixelAtATimeSpansExactly) {
+  std::uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto picture = [&](int w, int h) {
+    Texels t;
+    t.width = w;
+    t.height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // A flat opaque middle, clear corners, and noise of every alpha between.
+        const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+        const std::uint32_t noise = next();
+        std::uint32_t texel = edge >= 3 ? 0xff305070u : (noise >> 8 | (noise & 0xff) << 24);
+        if (edge == 0 && (x + y) % 3 != 0) texel = 0;
+        if (edge == 1 && (x * 7 + y) % 5 == 0) texel = 0x80ffffffu;
+        t.pixels.push_back(texel);
+      }
+    t.MapBlocks();
+    return t;
+  };
+  struct Span {
+    std::string name;
+    int w, h;
+    RectF dst;
+    double turn;
+    bool flipX = false;
+    std::uint8_t alpha = 255;
+    bool modulated = false;
+  };
+  const std::vector<Span> cases = {
+      {"a limb", 20, 62, {40, 20, 20, 62}, 37.3},
+      {"mirrored", 20, 62, {40, 20, 20, 62}, 37.3, true},
+      {"faded", 20, 62, {40, 20, 20, 62}, 211, false, 140, true},
+      {"faded and mirrored", 20, 62, {40, 20, 20, 62}, -71.9, true, 77, true},
+      {"just past upright", 24, 40, {50, 30, 24, 40}, 0.3},
+      {"just short of upright", 24, 40, {50, 30, 24, 40}, -0.4},
+      {"just short of a quarter", 24, 40, {50, 30, 24, 40}, 89.7},
+      {"just past a quarter", 24, 40, {50, 30, 24, 40}, 90.2, true},
+      {"just short of a half", 24, 40, {50, 30, 24, 40}, 179.6},
+      {"just past a half", 24, 40, {50, 30, 24, 40}, 180.5, false, 200, true},
+      {"at a fraction of a pixel", 31, 17, {50.6f, 30.3f, 31.7f, 17.2f}, 23},
+      {"off the left and top", 30, 50, {-14, -21, 30, 50}, 61},
+      {"off the right and bottom", 30, 50, {110, 52, 30, 50}, 133, true},
+      {"across the whole frame", 200, 140, {-30, -20, 200, 140}, 11},
+      {"tiny", 3, 3, {60, 40, 3, 3}, 45},
+      {"two by two", 2, 2, {60, 40, 2, 2}, 30},
+      {"one texel", 1, 1, {60, 40, 1, 1}, 30},
+      {"a thin stripe", 2, 37, {60, 40, 2, 37}, 17, true},
+      {"a wide stripe", 45, 2, {30, 40, 45, 2}, 163, false, 90, true},
+  };
+  constexpr int kW = 128, kH = 96;
+  const std::vector<std::uint32_t> under = Backdrop(kW, kH);
+  for (const Span& c : cases) {
+    const Texels t = picture(c.w, c.h);
+    std::vector<std::uint32_t> drawn[2];
+    for (int portable = 0; portable < 2; ++portable) {
+      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+      ASSERT_NE(frame, nullptr);
+      for (int y = 0; y < kH; ++y)
+        std::copy_n(under.data() + static_cast<ptrdiff_t>(y) * kW, kW,
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch));
+      TexelCopy copy{c.dst, c.turn, c.flipX, true, c.alpha, c.modulated};
+      copy.portable = portable != 0;
+      BlendTexels(frame, t, copy);
+      for (int y = 0; y < kH; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
+                                                                 static_cast<ptrdiff_t>(y) * frame->pitch);
+        drawn[portable].insert(drawn[portable].end(), row, row + kW);
+      }
+      SDL_FreeSurface(frame);
+    }
+    size_t touched = 0, differing = 0;
+    for (size_t p = 0; p < under.size(); ++p) {
+      touched += drawn[1][p] != under[p];
+      differing += drawn[0][p] != drawn[1][p];
+    }
+    // A bilinear copy only lands where four texels are there to sample between, as SDL's does:
+    // on a picture two texels across, hardly anywhere.
+    EXPECT_TRUE(touched > 0 || std::min(c.w, c.h) <= 2) << c.name << ": the copy drew nothing";
+    EXPECT_EQ(differing, 0u) << c.name << ": pixels unlike the pixel-at-a-time span's";
+  }
 }
 
 // An upright copy at its own size, plain, tinted or faded, goes through the engine's run

@@ -170,67 +170,73 @@ inline void Over(std::uint32_t& pixel, std::uint32_t texel, std::uint32_t fade) 
   pixel = (d & 0xff000000u) | rb | g << 8;
 }
 
+#if defined(__SSE2__)
+/// Over for four texels onto four pixels on 16-bit lanes, giving exactly what Over gives each.
+template <bool Modulated>
+inline __m128i Over4(__m128i s, __m128i d, __m128i fade16) {
+  const __m128i zero = _mm_setzero_si128();
+  // Every lane but the frame's own fourth byte, which the blend leaves as it was.
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  // t / 255 rounded down in each 16-bit lane, t at most 65025.
+  const auto div255 = [one](__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+  };
+  // Each texel's alpha in the 16-bit lanes of its three colours.
+  __m128i a = _mm_srli_epi32(s, 24);
+  a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+  __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+  if (!Modulated) {
+    // The fourth lane keeps d whole: 0 of the texel, 256 / 256 of the pixel.
+    const __m128i fourth = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
+    aLo = _mm_and_si128(aLo, colour);
+    aHi = _mm_and_si128(aHi, colour);
+    const __m128i keepLo = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aLo), colour), fourth);
+    const __m128i keepHi = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aHi), colour), fourth);
+    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(dLo, keepLo), 8));
+    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(dHi, keepHi), 8));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    // Clear texels leave the pixel alone and opaque ones replace it whole, as Over does.
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+  }
+  aLo = _mm_and_si128(div255(_mm_mullo_epi16(aLo, fade16)), colour);
+  aHi = _mm_and_si128(div255(_mm_mullo_epi16(aHi, fade16)), colour);
+  const __m128i keepLo = _mm_and_si128(_mm_sub_epi16(full, aLo), colour);
+  const __m128i keepHi = _mm_and_si128(_mm_sub_epi16(full, aHi), colour);
+  const __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)), div255(_mm_mullo_epi16(dLo, keepLo)));
+  const __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(sHi, aHi)), div255(_mm_mullo_epi16(dHi, keepHi)));
+  // The fourth byte: the frame's own, as Over keeps it.
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  return _mm_or_si128(_mm_andnot_si128(fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(d, fourth));
+}
+#endif
+
 /// Over for a run of n texels onto n pixels, four at a time on 16-bit lanes where SSE2 is there,
 /// giving exactly what Over gives each pixel.
 template <bool Modulated>
 void OverRun(std::uint32_t* pixels, const std::uint32_t* texels, int n, std::uint32_t fade) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  // Every lane but the frame's own fourth byte, which the blend leaves as it was.
-  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
   const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
-  const __m128i one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-  // t / 255 rounded down in each 16-bit lane, t at most 65025.
-  const auto div255 = [one](__m128i t) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
-  };
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-    // Each texel's alpha in the 16-bit lanes of its three colours.
-    __m128i a = _mm_srli_epi32(s, 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
-    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-    __m128i out;
-    if (!Modulated) {
-      // The fourth lane keeps d whole: 0 of the texel, 256 / 256 of the pixel.
-      const __m128i fourth = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
-      aLo = _mm_and_si128(aLo, colour);
-      aHi = _mm_and_si128(aHi, colour);
-      const __m128i keepLo = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aLo), colour), fourth);
-      const __m128i keepHi = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(full, aHi), colour), fourth);
-      const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8),
-                                       _mm_srli_epi16(_mm_mullo_epi16(dLo, keepLo), 8));
-      const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8),
-                                       _mm_srli_epi16(_mm_mullo_epi16(dHi, keepHi), 8));
-      out = _mm_packus_epi16(lo, hi);
-      // Clear texels leave the pixel alone and opaque ones replace it whole, as Over does.
-      const __m128i alpha = _mm_srli_epi32(s, 24);
-      const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
-      const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-      out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
-      out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
-    } else {
-      aLo = _mm_and_si128(div255(_mm_mullo_epi16(aLo, fade16)), colour);
-      aHi = _mm_and_si128(div255(_mm_mullo_epi16(aHi, fade16)), colour);
-      const __m128i keepLo = _mm_and_si128(_mm_sub_epi16(full, aLo), colour);
-      const __m128i keepHi = _mm_and_si128(_mm_sub_epi16(full, aHi), colour);
-      const __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)), div255(_mm_mullo_epi16(dLo, keepLo)));
-      const __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(sHi, aHi)), div255(_mm_mullo_epi16(dHi, keepHi)));
-      // The fourth byte: the frame's own, as Over keeps it.
-      const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xff000000u));
-      out = _mm_or_si128(_mm_andnot_si128(fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(d, fourth));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), out);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), Over4<Modulated>(s, d, fade16));
   }
 #endif
   for (; i < n; ++i) Over<Modulated>(pixels[i], texels[i], fade);
 }
 
-/// One row's span of a turned copy, its texel position stepping in 16.16 from (sdx, sdy).
+/// One row's span of a turned copy, its texel position stepping in 16.16 from (sdx, sdy), a
+/// pixel at a time.
 template <bool Smooth, bool Flip, bool Modulated>
 void TurnedSpan(std::uint32_t* row, int lo, int hi, int sdx, int sdy, int icos, int isin, const Texels& t,
                 std::uint32_t fade) {
@@ -246,9 +252,100 @@ void TurnedSpan(std::uint32_t* row, int lo, int hi, int sdx, int sdy, int icos, 
   }
 }
 
+#if defined(__SSE2__)
+/// Bilinear's arithmetic for two samples at once, the 2 x 2 texels starting at a and at b, with
+/// their 8-bit weights across (fx) and down (fy) in the four 16-bit lanes of each sample: the two
+/// results as 16-bit lanes, a's first.
+template <bool Flip>
+inline __m128i BilinearPair(const std::uint32_t* a, const std::uint32_t* b, ptrdiff_t width, __m128i fx, __m128i fy) {
+  const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
+  // Each row's left texels in the low half and right ones in the high half, a's before b's;
+  // a mirrored picture reads its pair the other way round.
+  const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+  const __m128i bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + width)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + width)));
+  const __m128i topLeft = Flip ? _mm_unpackhi_epi8(top, zero) : _mm_unpacklo_epi8(top, zero);
+  const __m128i topRight = Flip ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
+  const __m128i bottomLeft = Flip ? _mm_unpackhi_epi8(bottom, zero) : _mm_unpacklo_epi8(bottom, zero);
+  const __m128i bottomRight = Flip ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
+  const __m128i gx = _mm_sub_epi16(whole, fx), gy = _mm_sub_epi16(whole, fy);
+  const __m128i upper = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(topLeft, gx), _mm_mullo_epi16(topRight, fx)), 8);
+  const __m128i lower =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(bottomLeft, gx), _mm_mullo_epi16(bottomRight, fx)), 8);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, gy), _mm_mullo_epi16(lower, fy)), 8);
+}
+
+/// A bilinear span four pixels at a time, each exactly what TurnedSpan gives it. Four pixels
+/// that all land on clear blocks are passed over and four on flat blocks read one texel each;
+/// any other four are sampled whole, clear and flat ones too, which gives them the same texel,
+/// so that a sprite's edges cost no guess per pixel. Texels must be under 32768 each way.
+template <bool Flip, bool Modulated>
+void TurnedSpan4(std::uint32_t* row, int lo, int hi, int sdx, int sdy, int icos, int isin, const Texels& t,
+                 std::uint32_t fade) {
+  const std::uint32_t* texels = t.pixels.data();
+  const std::uint8_t* blocks = t.blocks.data();
+  const int w = t.width;
+  const __m128i fade16 = _mm_set1_epi16(static_cast<short>(fade));
+  const __m128i low8 = _mm_set1_epi32(0xff), colours = _mm_set1_epi32(0xffffff);
+  // The texel index dy * w + dx from the two 16-bit halves (dx, dy) of each lane.
+  const __m128i across = _mm_set1_epi32(1 | w << 16);
+  const __m128i last = _mm_set1_epi32(w - 1);
+  __m128i vx = _mm_setr_epi32(sdx, sdx + icos, sdx + 2 * icos, sdx + 3 * icos);
+  __m128i vy = _mm_setr_epi32(sdy, sdy + isin, sdy + 2 * isin, sdy + 3 * isin);
+  const __m128i stepX = _mm_set1_epi32(4 * icos), stepY = _mm_set1_epi32(4 * isin);
+  int x = lo;
+  for (; x + 3 <= hi; x += 4, vx = _mm_add_epi32(vx, stepX), vy = _mm_add_epi32(vy, stepY)) {
+    __m128i dx = _mm_srai_epi32(vx, 16);
+    if (Flip) dx = _mm_sub_epi32(last, dx);
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_madd_epi16(_mm_or_si128(dx, _mm_slli_epi32(_mm_srai_epi32(vy, 16), 16)), across));
+    const std::uint32_t kinds = static_cast<std::uint32_t>(blocks[at[0]]) | static_cast<std::uint32_t>(blocks[at[1]]) << 8 |
+                                static_cast<std::uint32_t>(blocks[at[2]]) << 16 |
+                                static_cast<std::uint32_t>(blocks[at[3]]) << 24;
+    if (kinds == Texels::kClearBlock * 0x01010101u) continue;
+    __m128i s;
+    if (kinds == Texels::kFlatBlock * 0x01010101u) {
+      s = _mm_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
+                         static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]));
+    } else {
+      // Each pixel's 8-bit weights spread over its four 16-bit lanes, two pixels a register.
+      __m128i fx = _mm_and_si128(_mm_srli_epi32(vx, 8), low8), fy = _mm_and_si128(_mm_srli_epi32(vy, 8), low8);
+      fx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16));
+      fy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+      const __m128i first = BilinearPair<Flip>(texels + at[0], texels + at[1], w, _mm_unpacklo_epi32(fx, fx),
+                                               _mm_unpacklo_epi32(fy, fy));
+      const __m128i second = BilinearPair<Flip>(texels + at[2], texels + at[3], w, _mm_unpackhi_epi32(fx, fx),
+                                                _mm_unpackhi_epi32(fy, fy));
+      s = _mm_packus_epi16(first, second);
+    }
+    __m128i* to = reinterpret_cast<__m128i*>(row + x);
+    // Four opaque texels of a plain copy replace the pixels whole, as Over does.
+    if (!Modulated && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, colours), _mm_set1_epi32(-1))) == 0xffff)
+      _mm_storeu_si128(to, s);
+    else
+      _mm_storeu_si128(to, Over4<Modulated>(s, _mm_loadu_si128(to), fade16));
+  }
+  const int done = x - lo;
+  TurnedSpan<true, Flip, Modulated>(row, x, hi, sdx + done * icos, sdy + done * isin, icos, isin, t, fade);
+}
+#endif
+
 using SpanFunction = void (*)(std::uint32_t*, int, int, int, int, int, int, const Texels&, std::uint32_t);
 
-SpanFunction SpanFor(bool smooth, bool flip, bool modulated) {
+/// The span for a copy: bilinear ones four pixels at a time where SSE2 is there and the picture
+/// fits its 16-bit index arithmetic.
+SpanFunction SpanFor(bool smooth, bool flip, bool modulated, bool portable, const Texels& t) {
+#if defined(__SSE2__)
+  if (smooth && !portable && t.width < 32768 && t.height < 32768) {
+    static constexpr SpanFunction wide[4] = {TurnedSpan4<false, false>, TurnedSpan4<false, true>,
+                                             TurnedSpan4<true, false>, TurnedSpan4<true, true>};
+    return wide[(flip ? 2 : 0) + (modulated ? 1 : 0)];
+  }
+#endif
+  (void)portable;
+  (void)t;
   static constexpr SpanFunction spans[8] = {
       TurnedSpan<false, false, false>, TurnedSpan<false, false, true>, TurnedSpan<false, true, false>,
       TurnedSpan<false, true, true>,   TurnedSpan<true, false, false>, TurnedSpan<true, false, true>,
@@ -385,7 +482,7 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const long long loX = copy.smooth && copy.flipX ? kOne : 0;
   const long long hiX = (copy.smooth && !copy.flipX ? static_cast<long long>(w - 1) * kOne : static_cast<long long>(w) * kOne) - 1;
   const long long hiY = static_cast<long long>(copy.smooth ? h - 1 : h) * kOne - 1;
-  const SpanFunction span = SpanFor(copy.smooth, copy.flipX, copy.modulated);
+  const SpanFunction span = SpanFor(copy.smooth, copy.flipX, copy.modulated, copy.portable, t);
   const double inverseCos = icos == 0 ? 0.0 : 1.0 / static_cast<double>(icos < 0 ? -icos : icos);
   const double inverseSin = isin == 0 ? 0.0 : 1.0 / static_cast<double>(isin < 0 ? -isin : isin);
   for (int y = y0; y < y1; ++y) {

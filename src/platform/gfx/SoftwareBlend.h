@@ -41,6 +41,9 @@ struct TexelCopy {
   bool smooth = true;
   std::uint8_t alpha = 255;
   bool modulated = false;
+  /// Turned spans a pixel at a time, as a build without SSE2 draws them even where it is there,
+  /// so that the two can be held to each other.
+  bool portable = false;
 };
 
 /// Blends texels into the frame where SDL's software turned copy puts them, sampling the same
