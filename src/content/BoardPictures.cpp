@@ -15,8 +15,8 @@ namespace {
 constexpr Color kGoldLight{1.0f, 0.88f, 0.35f, 1};
 constexpr Color kGoldDark{0.78f, 0.52f, 0.08f, 1};
 constexpr Color kGoldRim{0.55f, 0.35f, 0.05f, 1};
-/// Stones of the cave floor painted between pauses: about as long as a plank of the wooden board.
-constexpr int kStonesPerStretch = 4;
+/// Stones of the cave floor painted between pauses: about as long as a band of a plank.
+constexpr int kStonesPerStretch = 1;
 
 void DrawCoin(Image& img, float cx, float cy, float r) {
   img.FillCircle(cx + r * 0.08f, cy + r * 0.12f, r, Color{0, 0, 0, 0.35f}, 2);
@@ -52,6 +52,7 @@ Painting CoinBoardPainting(int widthPx, int heightPx) {
   // their size.
   const Color band{0.16f, 0.1f, 0.05f, 1};
   img.FillRect(0, 0, w, f, band);
+  co_await Painting::Pause{};
   img.FillRect(0, h - f, w, f, band);
   co_await Painting::Pause{};
   img.FillRect(0, f, f, h - 2 * f, band);
@@ -63,10 +64,14 @@ Painting CoinBoardPainting(int widthPx, int heightPx) {
     img.FillRect(inset, h - inset - t, w - 2 * inset, t, kGoldDark);
     img.FillRect(inset, inset, t, h - 2 * inset, kGoldDark);
     img.FillRect(w - inset - t, inset, t, h - 2 * inset, kGoldDark);
+    co_await Painting::Pause{};
   }
   const float r = f * 0.42f;
   for (float cx : {f * 0.5f, w - f * 0.5f})
-    for (float cy : {f * 0.5f, h - f * 0.5f}) DrawCoin(img, cx, cy, r);
+    for (float cy : {f * 0.5f, h - f * 0.5f}) {
+      DrawCoin(img, cx, cy, r);
+      co_await Painting::Pause{};
+    }
   co_return img;
 }
 
@@ -75,6 +80,7 @@ Image CoinBoard(int widthPx, int heightPx) { return CoinBoardPainting(widthPx, h
 Painting CaveBoardPainting(int widthPx, int heightPx) {
   const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx);
   Image img(widthPx, heightPx, Color{0.2f, 0.19f, 0.2f, 1});
+  co_await Painting::Pause{};
   for (int row = 0; row < heightPx; row += kRowsPerStretch) {
     img.ClipRows(row, row + kRowsPerStretch);
     img.FillRect(0, 0, w, h, Paint::Linear(0, 0, Color{0.16f, 0.15f, 0.17f, 1}, 0, h, Color{0.3f, 0.27f, 0.25f, 1}));
@@ -104,14 +110,14 @@ Painting CaveBoardPainting(int widthPx, int heightPx) {
       x += d.x;
       y += d.y;
     }
+    co_await Painting::Pause{};
   }
-  co_await Painting::Pause{};
   // Pools of shadow and a dark rim, as if lit by a torch from the middle.
   for (int i = 0; i < 5; ++i) {
     float cx = rng.Range(0.0f, w), cy = rng.Range(0.0f, h), r = rng.Range(h * 0.1f, h * 0.2f);
     img.FillCircle(cx, cy, r, Paint::Radial(cx, cy, r, Color{0, 0, 0, 0.3f}, Color{0, 0, 0, 0}));
+    co_await Painting::Pause{};
   }
-  co_await Painting::Pause{};
   float reach = std::hypot(w, h) * 0.55f;
   for (int row = 0; row < heightPx; row += kRowsPerStretch) {
     img.ClipRows(row, row + kRowsPerStretch);
@@ -124,7 +130,7 @@ Painting CaveBoardPainting(int widthPx, int heightPx) {
 
 Image CaveBoard(int widthPx, int heightPx) { return CaveBoardPainting(widthPx, heightPx).Finish(); }
 
-Image CaveStake() {
+Painting CaveStakePainting() {
   // The spike's tip is at the bottom.
   const int w = kCaveStakeWidth, h = kCaveStakeHeight;
   Image shadow(w, h);
@@ -133,17 +139,24 @@ Image CaveStake() {
   std::vector<Vec2> offset;
   for (Vec2 p : spike) offset.push_back(Vec2{p.x + 12, p.y + 8});
   shadow.FillPolygon(offset, Color{0, 0, 0, 0.55f});
-  shadow.Blur(5);
+  co_await Painting::Pause{};
+  Painting blur = BlurPainting(std::move(shadow), 5);
+  while (!blur.Step()) co_await Painting::Pause{};
   Image img(w, h);
-  img.Draw(shadow, 0, 0);
+  img.Draw(blur.Finish(), 0, 0);
+  co_await Painting::Pause{};
   img.FillPolygon(spike, Paint::Linear(20, 0, Color{0.62f, 0.6f, 0.58f, 1}, 100, 0, Color{0.3f, 0.28f, 0.28f, 1}));
+  co_await Painting::Pause{};
   // Facets and a lit edge, so it reads as chipped stone rather than a flat triangle.
   img.FillPolygon({{50, 4}, {62, 40}, {58, 200}, {54, 348}, {44, 290}, {30, 160}, {20, 18}},
                   Color{0.72f, 0.7f, 0.67f, 0.55f});
+  co_await Painting::Pause{};
   img.FillCapsule(34, 40, 50, 250, 2.5f, Color{0.85f, 0.84f, 0.8f, 0.5f});
   img.FillCapsule(70, 60, 62, 200, 2, Color{0.18f, 0.17f, 0.17f, 0.6f});
   img.FillCapsule(26, 24, 90, 22, 4, Color{0.25f, 0.22f, 0.2f, 0.9f});
-  return img;
+  co_return img;
 }
+
+Image CaveStake() { return CaveStakePainting().Finish(); }
 
 }  // namespace hm::pictures

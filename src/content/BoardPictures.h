@@ -17,6 +17,8 @@ Painting CaveBoardPainting(int widthPx, int heightPx);
 /// A cave stake: a stone spike pointing down, with its shadow cast down-right.
 inline constexpr int kCaveStakeWidth = 120, kCaveStakeHeight = 360;
 Image CaveStake();
+/// The same stake a stroke at a time, for painting across frames.
+Painting CaveStakePainting();
 /// A gold coin, for the coin board's notice and the shops' coin labels.
 Image Coin(int sizePx);
 

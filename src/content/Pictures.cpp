@@ -146,6 +146,7 @@ Image SoftDot(int sizePx) {
 
 Painting BoardPainting(int widthPx, int heightPx) {
   Image img(widthPx, heightPx, Color{0.45f, 0.29f, 0.16f, 1});
+  co_await Painting::Pause{};
   Random rng(4242);
   int planks = 6;
   float ph = static_cast<float>(heightPx) / planks;
@@ -153,7 +154,15 @@ Painting BoardPainting(int widthPx, int heightPx) {
     float shade = rng.Range(-0.05f, 0.05f);
     Color top{0.62f + shade, 0.42f + shade, 0.24f + shade, 1};
     Color bottom{0.52f + shade, 0.34f + shade, 0.18f + shade, 1};
-    img.FillRect(0, i * ph + 2, static_cast<float>(widthPx), ph - 4, Paint::Linear(0, i * ph, top, 0, (i + 1) * ph, bottom));
+    // The plank a band of rows at a time, then its grain: each stretch well under a millisecond.
+    const Paint plank = Paint::Linear(0, i * ph, top, 0, (i + 1) * ph, bottom);
+    const int plankEnd = static_cast<int>(std::ceil((i + 1) * ph));
+    for (int row = static_cast<int>(i * ph); row < plankEnd; row += kRowsPerStretch) {
+      img.ClipRows(row, std::min(row + kRowsPerStretch, plankEnd));
+      img.FillRect(0, i * ph + 2, static_cast<float>(widthPx), ph - 4, plank);
+      co_await Painting::Pause{};
+    }
+    img.Unclip();
     // Grain: long faint streaks.
     for (int g = 0; g < 10; ++g) {
       float y = i * ph + rng.Range(6.0f, ph - 6);
@@ -169,6 +178,7 @@ Painting BoardPainting(int widthPx, int heightPx) {
     const float angle = rng.Range(0.0f, 360.0f);
     Vec2 d = Vec2{1, 0}.Rotated(angle) * length;
     img.FillCapsule(x, y, x + d.x, y + d.y, 1.0f, Color{0.9f, 0.8f, 0.65f, 0.25f});
+    if (k % 6 == 5) co_await Painting::Pause{};
   }
   co_return img;
 }
@@ -219,14 +229,18 @@ Image SawIcon() {
   return img;
 }
 
-Image GlowRing() {
+Painting GlowRingPainting() {
   Image img(kGlowRingSize, kGlowRingSize);
   // A soft halo that leaves the middle clear, so the icon it rings stays readable.
   const float c = kGlowRingSize * 0.5f;
   img.DrawRing(c, c, 78, 22, Color{1, 1, 1, 0.95f});
-  img.Blur(8);
-  return img;
+  co_await Painting::Pause{};
+  Painting blur = BlurPainting(std::move(img), 8);
+  while (!blur.Step()) co_await Painting::Pause{};
+  co_return blur.Finish();
 }
+
+Image GlowRing() { return GlowRingPainting().Finish(); }
 
 Image GhostIcon() {
   Image img(96, 96);

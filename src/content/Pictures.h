@@ -33,10 +33,10 @@ Image SoftDot(int sizePx);
 
 /// The cutting board behind the play field: wooden planks with knife marks.
 Image Board(int widthPx, int heightPx);
-/// The same board a plank at a time (a few milliseconds each), for painting across frames.
+/// The same board a band of a plank at a time (under a millisecond each), for painting across frames.
 Painting BoardPainting(int widthPx, int heightPx);
 /// Rows of a board-sized picture painted between pauses by a stroke over all of it.
-inline constexpr int kRowsPerStretch = 96;
+inline constexpr int kRowsPerStretch = 24;
 
 // Widgets
 Image Panel();        ///< rounded dark panel for nine-slice
@@ -51,6 +51,7 @@ Painting SawBladePainting(int sizePx);
 Image GhostIcon();    ///< a sheet-ghost, white for tinting
 inline constexpr int kGlowRingSize = 192;
 Image GlowRing();     ///< a white halo around a button, clear in the middle
+Painting GlowRingPainting();  ///< the same halo a fraction of a millisecond at a time
 Image PauseIcon();
 Image DropIcon();     ///< the blood-colour button
 Image VideoIcon();    ///< a film camera: the reward video

@@ -132,7 +132,7 @@ void LoadSprites(World& world, Renderer* renderer) {
   // before a cut), then the boards (the menu shows the plain one), then the shops'.
   LazySprite(world, "sawBlade", kSawBladeSize, kSawBladeSize, [] { return SawBladePainting(kSawBladeSize); }, 100);
   RegisterEffectSprites(world);
-  LazySprite(world, "glowRing", kGlowRingSize, kGlowRingSize, [] { return Painting::Whole(GlowRing); }, 100);
+  LazySprite(world, "glowRing", kGlowRingSize, kGlowRingSize, [] { return GlowRingPainting(); }, 100);
   LazySprite(world, "board", kBoardWidth, kBoardHeight, [] { return BoardPainting(kBoardWidth, kBoardHeight); },
              kBoardPixelsPerUnit);
   // Drawn sliced over the whole view: a denser picture keeps its frame slim on a narrow screen.
@@ -142,7 +142,7 @@ void LoadSprites(World& world, Renderer* renderer) {
   LazySprite(world, "board_cave", kBoardWidth, kBoardHeight,
              [] { return CaveBoardPainting(kBoardWidth, kBoardHeight); }, kBoardPixelsPerUnit);
   // A little coarser than the bodies: the stake reads as a big rock spike against them.
-  LazySprite(world, "caveStake", kCaveStakeWidth, kCaveStakeHeight, [] { return Painting::Whole(CaveStake); },
+  LazySprite(world, "caveStake", kCaveStakeWidth, kCaveStakeHeight, [] { return CaveStakePainting(); },
              kPixelsPerUnit * 0.7f);
   for (size_t i = 0; i < kShopBlades.size(); ++i)
     LazySprite(world, "bladeIcon" + std::to_string(i), kBladeIconSize, kBladeIconSize,

@@ -599,6 +599,38 @@ TEST_F(RenderTest, LazySpritePaintedInStepsIsTheSamePictureAndIsUploadedToTheRen
   EXPECT_EQ(lazy->Texture(), 0u) << "detached like any other sprite";
 }
 
+// A large picture goes up a band of rows a step after its last stroke, so no step uploads all
+// of it; a renderer detached and attached again halfway gets the whole picture all the same.
+TEST_F(RenderTest, LargeLazySpriteIsUploadedABandAStepAndDrawsAsTheEagerOne) {
+  Open(200, 100);
+  int starts = 0;
+  SpriteOptions options;
+  options.smooth = false;
+  auto lazy = library.CreateLazy("big", 600, 400, [&starts] { return Checker(600, 400, &starts); }, options);
+  for (int stroke = 0; stroke < 3; ++stroke) EXPECT_FALSE(lazy->PaintStep()) << "stroke " << stroke;
+  EXPECT_FALSE(lazy->Painted()) << "painted, not uploaded yet";
+  EXPECT_FALSE(lazy->PaintStep()) << "the first band";
+  EXPECT_NE(lazy->texture, 0u);
+  library.SetRenderer(nullptr);
+  EXPECT_EQ(lazy->texture, 0u) << "the half-uploaded texture goes with its renderer";
+  library.SetRenderer(&renderer);
+  int bands = 0;
+  while (!lazy->PaintStep()) ++bands;
+  EXPECT_GE(bands, 2) << "the rest in bands again";
+  EXPECT_TRUE(lazy->Painted());
+  EXPECT_EQ(starts, 1) << "painted once";
+
+  int eagerStarts = 0;
+  auto eager = library.Create("eager", Checker(600, 400, &eagerStarts).Finish(), options);
+  SpriteRenderer* shown = AddSprite(eager, {0, 0, 0});
+  const Image eagerFrame = Frame();
+  shown->sprite = lazy;
+  const Image lazyFrame = Frame();
+  ASSERT_EQ(lazyFrame.Width(), eagerFrame.Width());
+  EXPECT_TRUE(std::equal(eagerFrame.Data(), eagerFrame.Data() + eagerFrame.Width() * eagerFrame.Height() * 4,
+                         lazyFrame.Data()));
+}
+
 TEST_F(RenderTest, LazySpritesThatCannotBeShownSayWhy) {
   Open(64, 64);
   EXPECT_EQ(library.CreateLazy("none", 10, 10, nullptr), nullptr) << "no painter";

@@ -1,4 +1,5 @@
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Painting.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -335,27 +336,38 @@ void Image::FillDistance(float minX, float minY, float maxX, float maxY,
   Raster(*this, minX, minY, maxX, maxY, distance, paint, soft);
 }
 
-void Image::Blur(int radius, int passes) {
-  if (radius <= 0 || passes <= 0 || Empty()) return;
+void Image::Blur(int radius, int passes) { *this = BlurPainting(std::move(*this), radius, passes).Finish(); }
+
+Painting BlurPainting(Image image, int radius, int passes) {
+  if (radius <= 0 || passes <= 0 || image.Empty()) co_return image;
+  const int width = image.Width(), height = image.Height();
+  std::uint8_t* pixels = image.Data();
   const size_t count = static_cast<size_t>(width) * height;
+  // About this many texels between pauses: a fraction of a millisecond.
+  constexpr int kTexelsPerStretch = 16384;
   std::vector<float> a(count * 4), b(count * 4);
   for (size_t i = 0; i < count; ++i) {
     const float alpha = pixels[i * 4 + 3] / 255.0f;
     for (int c = 0; c < 3; ++c) a[i * 4 + c] = pixels[i * 4 + c] / 255.0f * alpha;
     a[i * 4 + 3] = alpha;
   }
+  co_await Painting::Pause{};
+  const int rowsPerStretch = std::max(1, kTexelsPerStretch / width);
+  const int columnsPerStretch = std::max(1, kTexelsPerStretch / height);
   for (int pass = 0; pass < passes; ++pass) {
     for (int y = 0; y < height; ++y) {
       for (int c = 0; c < 4; ++c) {
         const size_t row = static_cast<size_t>(y) * width * 4 + c;
         BoxBlurLine(&a[row], &b[row], width, 4, radius);
       }
+      if (y % rowsPerStretch == rowsPerStretch - 1) co_await Painting::Pause{};
     }
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < 4; ++c) {
         const size_t column = static_cast<size_t>(x) * 4 + c;
         BoxBlurLine(&b[column], &a[column], height, width * 4, radius);
       }
+      if (x % columnsPerStretch == columnsPerStretch - 1) co_await Painting::Pause{};
     }
   }
   for (size_t i = 0; i < count; ++i) {
@@ -365,6 +377,7 @@ void Image::Blur(int radius, int passes) {
     }
     pixels[i * 4 + 3] = ToByte(alpha);
   }
+  co_return image;
 }
 
 }  // namespace hm

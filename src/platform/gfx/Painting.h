@@ -60,4 +60,7 @@ class Painting {
   Handle h_;
 };
 
+/// Image::Blur's box blur of `image`, a band of its lines at a time.
+Painting BlurPainting(Image image, int radius, int passes = 3);
+
 }  // namespace hm

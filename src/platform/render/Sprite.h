@@ -34,10 +34,10 @@ struct Sprite {
   TextureId Texture() const;
   /// The picture, painted first if it is still to be.
   const Image& Picture() const;
-  /// False while a lazily made picture waits for (the rest of) its painting.
+  /// False while a lazily made picture waits for (the rest of) its painting or its upload.
   bool Painted() const { return !lazy; }
-  /// Paints the next stretch of a picture still to be painted, and uploads it once it is
-  /// done; true once painted (at once for a sprite that was painted already).
+  /// Paints the next stretch of a picture still to be painted, then uploads it a band of rows
+  /// at a time; true once painted and uploaded (at once for a sprite that was done already).
   bool PaintStep() const;
 
   /// Size in world units at scale 1; never paints.
@@ -48,11 +48,23 @@ struct Sprite {
     std::function<Painting()> painter;
     Painting painting;       ///< started by the first PaintStep
     bool started = false;
+    /// The picture is done and in `image`; its rows go up from uploadedRows on.
+    bool painted = false;
+    int uploadedRows = 0;
     Renderer* uploadTo = nullptr;  ///< the library's renderer, null once detached
   };
   mutable std::unique_ptr<Lazy> lazy;
 
  private:
+  /// Bytes of texels uploaded in one PaintStep at most: a large picture goes up over several.
+  static constexpr int kUploadBytes = 256 << 10;
+  int RowsPerUpload() const;
+  /// Finishes the painting into `image`; false (logged, `image` empty) for a picture of
+  /// another size than the sprite's.
+  bool TakePicture(Painting& painting) const;
+  /// Uploads up to `rows` more rows to the state's renderer, making the texture first where
+  /// there is none; true once there is nothing left to upload (or nowhere to).
+  bool UploadRows(Lazy& state, int rows) const;
   void FinishPainting() const;
 };
 
