@@ -10,6 +10,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Font.h"
@@ -18,6 +19,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SoftwareTriangles.h"
 #include "platform/gfx/TextCache.h"
+#include "platform/gfx/TexelMemory.h"
 
 namespace hm::test {
 namespace {
@@ -627,8 +629,15 @@ TEST_P(RendererTest, ATextureUploadedInBandsDrawsAsOneUploadedWhole) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, Color{x / 15.0f, y / 11.0f, 0.5f, 1});
   const TextureId whole = renderer.CreateTexture(picture, false);
+  // Its memory readied ahead a page at a time; a texture of another size made meanwhile
+  // leaves it for the one it is for.
+  int calls = 1;
+  while (!renderer.PrepareTexture(16, 12, 1)) ++calls;
+  EXPECT_TRUE(GetParam() == Backend::Window || calls > 1) << "the software renderer's texels take a few pages";
+  const TextureId other = renderer.CreateBlankTexture(8, 8, false);
   const TextureId banded = renderer.CreateBlankTexture(16, 12, false);
   ASSERT_NE(banded, 0u);
+  renderer.DestroyTexture(other);
   for (int row = 0; row < 12; row += 5) ASSERT_TRUE(renderer.UpdateTextureRows(banded, picture, row, std::min(5, 12 - row)));
   EXPECT_FALSE(renderer.UpdateTextureRows(banded, picture, 10, 3)) << "rows past the picture's end";
   ASSERT_TRUE(renderer.DrawTexture(whole, 16, 24, 16, 12));
@@ -636,6 +645,33 @@ TEST_P(RendererTest, ATextureUploadedInBandsDrawsAsOneUploadedWhole) {
   const Image frame = Frame();
   for (int y = 18; y < 30; ++y)
     for (int x = 8; x < 24; ++x) ExpectNear(At(frame, x + 32, y), At(frame, x, y), 0, "the same texel");
+}
+
+// The memory is handed to the one allocation it is offered to, on the offering thread, and is
+// freed by whoever holds it last (the sanitizer's leak check sees the rest).
+TEST(TexelMemoryTest, OnlyTheOfferedAllocationTakesThePreparedMemory) {
+  constexpr std::size_t kBytes = 64 << 10;
+  {
+    TexelMemory memory(kBytes);
+    while (!memory.Touch(4096)) {
+    }
+    TexelMemory::Offer offer(memory);
+    void* small = SDL_malloc(100);
+    void* elsewhere = nullptr;
+    std::thread([&] { elsewhere = SDL_malloc(kBytes + 16); }).join();
+    EXPECT_FALSE(offer.Taken()) << "neither another size nor another thread takes it";
+    void* texels = SDL_malloc(kBytes + 16);
+    EXPECT_TRUE(offer.Taken());
+    void* next = SDL_malloc(kBytes + 16);
+    EXPECT_NE(next, texels) << "taken once";
+    for (void* p : {small, elsewhere, texels, next}) SDL_free(p);
+  }
+  {
+    TexelMemory unused(kBytes);
+    unused.Touch(kBytes * 2);
+    TexelMemory::Offer offer(unused);
+    EXPECT_FALSE(offer.Taken()) << "never asked for: freed with the memory";
+  }
 }
 
 TEST_P(RendererTest, ClearLandsWhateverComesAfterIt) {

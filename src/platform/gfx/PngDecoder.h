@@ -34,6 +34,9 @@ class PngDecoder {
   /// Bytes of decoded rows so far, interlace passes counted each; a measure of the work done.
   std::size_t RowBytesMade() const { return rowBytesMade_; }
   const std::string& Error() const { return error_; }
+  /// The size given to Begin.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   /// The picture, once Finished(); leaves the decoder empty.
   Image TakeImage();
 

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "platform/gfx/BackdropCache.h"
 #include "platform/gfx/DeferredBackdrop.h"
@@ -19,6 +20,7 @@
 #include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareStretch.h"
 #include "platform/gfx/SoftwareTriangles.h"
+#include "platform/gfx/TexelMemory.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -262,6 +264,7 @@ void Renderer::Destroy() {
   DropSizedCopies(nullptr);
   for (auto& [id, slot] : textures) SDL_DestroyTexture(slot.texture);
   textures.clear();
+  prepared.reset();
   backdrop->Destroy();
   deferred->Reset();
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -465,7 +468,14 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
     Warn("gfx: CreateTexture: image is empty");
     return 0;
   }
+  // Memory prepared for a texture of this size is offered to SDL's making of it, and freed if
+  // SDL took other memory; memory prepared for another size waits for its own texture.
+  std::unique_ptr<TexelMemory> memory;
+  if (prepared && prepared->Bytes() == TexelBytes(width, height)) memory = std::move(prepared);
+  std::optional<TexelMemory::Offer> offer;
+  if (memory) offer.emplace(*memory);
   SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
+  offer.reset();
   if (!texture) {
     Warn("gfx: SDL_CreateTexture failed: %s", SDL_GetError());
     return 0;
@@ -480,6 +490,17 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
   const TextureId id = nextId++;
   textures[id] = {texture, width, height, {}, {}, false, ++contentVersion};
   return id;
+}
+
+std::size_t Renderer::TexelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+bool Renderer::PrepareTexture(int width, int height, std::size_t bytes) {
+  if (!software || !renderer || width <= 0 || height <= 0) return true;
+  const std::size_t size = TexelBytes(width, height);
+  if (!prepared || prepared->Bytes() != size) prepared = std::make_unique<TexelMemory>(size);
+  return prepared->Touch(bytes);
 }
 
 bool Renderer::UpdateTexture(TextureId id, const Image& image) {

@@ -24,6 +24,7 @@ namespace hm {
 
 class BackdropCache;
 class DeferredBackdrop;
+class TexelMemory;
 class FrameRecord;
 struct BackdropKey;
 struct DrawCall;
@@ -150,6 +151,11 @@ class Renderer {
   /// A texture of that size whose texels are filled later with UpdateTextureRows, a band at a
   /// time, so that a large picture is uploaded over several frames. 0 on failure.
   TextureId CreateBlankTexture(int width, int height, bool smooth = true);
+  /// Makes ready, up to `bytes` more of it a call, the memory CreateBlankTexture will take for
+  /// a texture of that size, so that making it does not meet all of that memory fresh in one
+  /// frame (the software renderer clears every texel of a new texture). True once ready, at
+  /// once where the renderer keeps no texels of its own; one size is prepared at a time.
+  bool PrepareTexture(int width, int height, std::size_t bytes);
   /// Replaces rows [firstRow, firstRow + rows) of a texture with the same rows of a picture of
   /// its size; the texture is whole once its last row is in.
   bool UpdateTextureRows(TextureId id, const Image& image, int firstRow, int rows);
@@ -208,6 +214,8 @@ class Renderer {
     std::uint32_t version = 0;
   };
 
+  /// Bytes of a software texture's texels (4 a texel, rows unpadded).
+  static std::size_t TexelBytes(int width, int height);
   /// The pixel format of the textures made from pictures.
   std::uint32_t TextureFormat() const;
   /// Puts rows of a picture's pixels into a texture of TextureFormat.
@@ -275,6 +283,8 @@ class Renderer {
   /// A Clear of the frame not yet done: the next drawing does it, a backdrop drops it.
   bool pendingClear = false;
   std::unique_ptr<BackdropCache> backdrop;
+  /// The memory PrepareTexture readies for the next blank texture of its size.
+  std::unique_ptr<TexelMemory> prepared;
   /// The software frame's kept backdrop, put down as drawing reaches it.
   std::unique_ptr<DeferredBackdrop> deferred;
   /// Held-back frames: this frame's calls, and the shown frame's.

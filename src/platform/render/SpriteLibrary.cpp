@@ -31,6 +31,10 @@ std::shared_ptr<const Sprite> SpriteLibrary::CreateInBands(const std::string& na
   return sprite;
 }
 
+bool SpriteLibrary::PrepareTexture(int width, int height, std::size_t bytes) {
+  return !renderer_ || !renderer_->IsCreated() || renderer_->PrepareTexture(width, height, bytes);
+}
+
 bool SpriteLibrary::UploadRows(const Sprite& sprite, int firstRow, int rows) {
   if (!renderer_ || !renderer_->IsCreated()) return true;
   return sprite.texture != 0 && renderer_->UpdateTextureRows(sprite.texture, sprite.image, firstRow, rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,9 @@ class SpriteLibrary {
   /// is logged and draws nothing.
   std::shared_ptr<const Sprite> CreateLazy(const std::string& name, int width, int height,
                                            std::function<Painting()> painter, const SpriteOptions& options = {});
+  /// Readies up to `bytes` more of the memory CreateInBands will take for a texture of that
+  /// size (Renderer::PrepareTexture); true once ready, at once without a Renderer.
+  bool PrepareTexture(int width, int height, std::size_t bytes);
   /// Uploads rows [firstRow, firstRow + rows) of a sprite made by CreateInBands; true without
   /// a Renderer. False (logged) for rows outside its picture or a failed upload.
   bool UploadRows(const Sprite& sprite, int firstRow, int rows);

@@ -118,6 +118,10 @@ std::shared_ptr<const Sprite> AssetBundle::MakeSprite(const std::string& name, I
   return sprite;
 }
 
+bool AssetBundle::PrepareTexture(int width, int height, std::size_t bytes) {
+  return Library().PrepareTexture(width, height, bytes);
+}
+
 bool AssetBundle::UploadRows(const Sprite& sprite, int firstRow, int rows) {
   return Library().UploadRows(sprite, firstRow, rows);
 }

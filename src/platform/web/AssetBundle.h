@@ -54,6 +54,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   /// A sprite of a decoded entry, under a name no other bundle of the process uses; its texture
   /// is filled by UploadRows.
   std::shared_ptr<const Sprite> MakeSprite(const std::string& name, Image image);
+  static bool PrepareTexture(int width, int height, std::size_t bytes);
   static bool UploadRows(const Sprite& sprite, int firstRow, int rows);
 
   struct Discard {

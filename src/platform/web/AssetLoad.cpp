@@ -50,6 +50,7 @@ void AssetLoad::Step() {
       case Stage::Header: ReadHeader(); break;
       case Stage::Decode: Decode(); break;
       case Stage::Drain: Drain(); break;
+      case Stage::Prepare: Prepare(); break;
       case Stage::Sprite: MakeSprite(); break;
       case Stage::Upload: Upload(); break;
       case Stage::Done: break;
@@ -138,7 +139,12 @@ void AssetLoad::Drain() {
   const int closed = zip_fclose(entry_->file);
   entry_->file = nullptr;
   if (closed != 0) return Fail("damaged");
-  stage_ = Stage::Sprite;
+  stage_ = Stage::Prepare;
+}
+
+void AssetLoad::Prepare() {
+  // Only a picture that has been read whole and checked gets its texture's memory.
+  if (AssetBundle::PrepareTexture(decoder_.Width(), decoder_.Height(), kSlicePrepareBytes)) stage_ = Stage::Sprite;
 }
 
 void AssetLoad::MakeSprite() {

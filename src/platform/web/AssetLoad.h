@@ -21,6 +21,8 @@ class AssetLoad final : public AsyncOperation {
   /// Bytes of decoded rows, and of texture uploaded, in one slice at most (a 2048x2048 picture
   /// takes 64 slices of each).
   static constexpr std::size_t kSliceRowBytes = 256u << 10;
+  /// Bytes of the texture's memory readied in one slice at most, before the texture is made.
+  static constexpr std::size_t kSlicePrepareBytes = 2u << 20;
 
   AssetLoad(std::shared_ptr<AssetBundle> bundle, std::string name, long index);
   ~AssetLoad() override;
@@ -35,11 +37,12 @@ class AssetLoad final : public AsyncOperation {
   std::size_t UnpackedBytes() const { return unpacked_; }
 
  private:
-  enum class Stage { Header, Decode, Drain, Sprite, Upload, Done };
+  enum class Stage { Header, Decode, Drain, Prepare, Sprite, Upload, Done };
   void Step();
   void ReadHeader();
   void Decode();
   void Drain();
+  void Prepare();
   void MakeSprite();
   void Upload();
   /// Unpacks up to `size` bytes of the entry; -1 (with the reason given) when it is damaged.
