@@ -257,6 +257,23 @@ bool BackdropCache::Put(SDL_Renderer* renderer, SDL_Surface* frame) const {
   return true;
 }
 
+bool BackdropCache::Covers(const BackdropKey& key) {
+  // The repeats lie edge to edge on whole pixels: their outer edges are all there is to check.
+  int left = key.width, top = key.height, right = 0, bottom = 0;
+  bool any = false;
+  ForEachRepeat(key, [&](float cx, float cy, float tileW, float tileH, float, bool) {
+    const int x0 = static_cast<int>(std::lround(cx - tileW * 0.5f)), y0 = static_cast<int>(std::lround(cy - tileH * 0.5f));
+    const int w = static_cast<int>(std::lround(tileW)), h = static_cast<int>(std::lround(tileH));
+    left = std::min(left, x0);
+    top = std::min(top, y0);
+    right = std::max(right, x0 + w);
+    bottom = std::max(bottom, y0 + h);
+    any = true;
+    return true;
+  });
+  return any && left <= 0 && top <= 0 && right >= key.width && bottom >= key.height;
+}
+
 bool BackdropCache::ForEachRepeat(const BackdropKey& key,
                                   const std::function<bool(float cx, float cy, float w, float h, float rotationDeg,
                                                            bool flipX)>& tile) {

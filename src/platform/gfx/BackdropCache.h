@@ -78,6 +78,10 @@ class BackdropCache final {
   /// Changes whenever the kept copy does.
   std::uint64_t Version() const { return version; }
 
+  /// True when the repeats ForEachRepeat gives, each on the whole pixels DrawStraight puts it
+  /// on, cover every pixel of the key's frame.
+  static bool Covers(const BackdropKey& key);
+
   /// The repeats of a picture that a view reaching past it sees (a camera zoomed onto something
   /// beyond its edge, or dragged away): mirrored at each edge so that the grain runs on without a
   /// seam, instead of the clear colour; at most kBackdropRepeats each way. `tile` gets each

@@ -2,13 +2,33 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace hm {
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+/// The cores this process may run on: a game held to one core gets no workers to wait on.
+int UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+#endif
 
 BandPool& BandPool::Shared() {
 #if defined(__EMSCRIPTEN__)
   static BandPool pool(0);
 #else
-  static BandPool pool(std::min(kMostWorkers, static_cast<int>(std::thread::hardware_concurrency()) - 1));
+  static BandPool pool(std::min(kMostWorkers, UsableCores() - 1));
 #endif
   return pool;
 }

@@ -18,7 +18,8 @@ class BandPool final {
   /// time, and more threads would take cores from the physics and from a neighbour's work.
   static constexpr int kMostWorkers = 3;
 
-  /// The pool the software renderer shares: min(kMostWorkers, cores - 1) workers.
+  /// The pool the software renderer shares: min(kMostWorkers, cores - 1) workers, counting the
+  /// cores this process may run on.
   static BandPool& Shared();
 
   /// Starts `workers` threads (0 or less: none, every band runs on the caller).

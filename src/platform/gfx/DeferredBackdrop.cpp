@@ -28,6 +28,7 @@ void DeferredBackdrop::Start(SDL_Surface* frame, const std::vector<std::uint32_t
 }
 
 void DeferredBackdrop::Reset() {
+  Land();
   base = nullptr;
   lastFills.clear();
   withFills.clear();
@@ -42,11 +43,22 @@ PixelRect DeferredBackdrop::TileRect(int tx, int ty) const {
 
 void DeferredBackdrop::CopyRows(SDL_Surface* frame, const std::vector<std::uint32_t>& from, int x0, int y0, int x1,
                                 int y1) const {
+  if (bands) {
+    bands->Copy(frame, from.data(), width, {x0, y0, x1, y1});
+    return;
+  }
   auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
   const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
   for (int y = y0; y < y1; ++y)
     std::memcpy(pixels + static_cast<ptrdiff_t>(y) * frame->pitch + x0 * 4,
                 from.data() + static_cast<ptrdiff_t>(y) * width + x0, bytes);
+}
+
+void DeferredBackdrop::FillRows(SDL_Surface* frame, const PixelRect& area, SDL_Color color) const {
+  if (bands)
+    bands->Fill(frame, area, color);
+  else
+    BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, area, color);
 }
 
 void DeferredBackdrop::PutTiles(SDL_Surface* frame, int tx0, int tx1, int ty, bool fromKept) {
@@ -62,7 +74,7 @@ void DeferredBackdrop::PutTiles(SDL_Surface* frame, int tx0, int tx1, int ty, bo
   for (const NotedFill& f : fills) {
     const PixelRect part{std::max(run.x0, f.area.x0), std::max(run.y0, f.area.y0), std::min(run.x1, f.area.x1),
                          std::min(run.y1, f.area.y1)};
-    BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, part, f.color);
+    FillRows(frame, part, f.color);
   }
 }
 
@@ -106,10 +118,9 @@ void DeferredBackdrop::Fill(SDL_Surface* frame, const PixelRect& area, SDL_Color
   if (fills.size() >= kMostFills) {
     // Too many to note: the whole backdrop goes down and the fills blend as they come.
     Reach(frame, {0, 0, width, height});
-    BlendFillPixels(static_cast<std::uint8_t*>(frame->pixels), frame->pitch, area, color);
+    FillRows(frame, area, color);
     return;
   }
-  auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
   const int tx0 = area.x0 / kTile, ty0 = area.y0 / kTile;
   const int tx1 = (area.x1 + kTile - 1) / kTile, ty1 = (area.y1 + kTile - 1) / kTile;
   // Reached tiles, a band of tile rows at a time, blended in runs along each band.
@@ -123,10 +134,10 @@ void DeferredBackdrop::Fill(SDL_Surface* frame, const PixelRect& area, SDL_Color
       int end = tx;
       while (end < tx1 && reached[at + static_cast<size_t>(end)]) ++end;
       const PixelRect run = TileRect(tx, ty), last = TileRect(end - 1, ty);
-      BlendFillPixels(pixels, frame->pitch,
-                      {std::max(run.x0, area.x0), std::max(run.y0, area.y0), std::min(last.x1, area.x1),
-                       std::min(run.y1, area.y1)},
-                      color);
+      FillRows(frame,
+               {std::max(run.x0, area.x0), std::max(run.y0, area.y0), std::min(last.x1, area.x1),
+                std::min(run.y1, area.y1)},
+               color);
       tx = end;
     }
   }
@@ -144,6 +155,7 @@ void DeferredBackdrop::Finish(SDL_Surface* frame) {
   if (!from && KeptHasAllFills()) from = &withFills;
   if (!from && lastVersion == version && lastFills == fills) {
     // The same fills over the same backdrop as the frame before: keep the backdrop with them in.
+    Land();
     withFills = *base;
     for (const NotedFill& f : fills)
       BlendFillPixels(reinterpret_cast<std::uint8_t*>(withFills.data()), width * 4, f.area, f.color);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx/FrameBands.h"
 #include "platform/gfx/SoftwareBlend.h"
 
 namespace hm {
@@ -45,6 +46,9 @@ class DeferredBackdrop final {
   void Drop() { base = nullptr; }
   /// Forgets the kept copy with fills too.
   void Reset();
+  /// Puts the backdrop and the fills into the frame through `bands`, which may keep them for
+  /// drawing in bands; null draws them at once.
+  void DrawThrough(FrameBands* frameBands) { bands = frameBands; }
 
   /// How many frames ended with every unreached tile taken from the kept copy with the fills
   /// in it, for tests.
@@ -65,6 +69,12 @@ class DeferredBackdrop final {
   bool KeptHasAllFills() const;
   /// Copies the rows of [x0, x1) x [y0, y1) from `from` (rows without padding) into the frame.
   void CopyRows(SDL_Surface* frame, const std::vector<std::uint32_t>& from, int x0, int y0, int x1, int y1) const;
+  /// A translucent fill of `area` of the frame.
+  void FillRows(SDL_Surface* frame, const PixelRect& area, SDL_Color color) const;
+  /// Before the kept copy with fills changes: what was kept to be copied from it lands first.
+  void Land() const {
+    if (bands) bands->Flush();
+  }
   PixelRect TileRect(int tx, int ty) const;
 
   const std::vector<std::uint32_t>* base = nullptr;
@@ -80,6 +90,7 @@ class DeferredBackdrop final {
   std::uint64_t withFillsVersion = 0;
   bool withFillsHeld = false;
   int framesFromKept = 0;
+  FrameBands* bands = nullptr;
 };
 
 }  // namespace hm

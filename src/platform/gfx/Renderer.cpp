@@ -15,6 +15,7 @@
 
 #include "platform/gfx/BackdropCache.h"
 #include "platform/gfx/DeferredBackdrop.h"
+#include "platform/gfx/FrameBands.h"
 #include "platform/gfx/FrameRecord.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/SoftwareBlend.h"
@@ -81,7 +82,10 @@ Renderer::Renderer()
     : backdrop(std::make_unique<BackdropCache>()),
       deferred(std::make_unique<DeferredBackdrop>()),
       kept(std::make_unique<FrameRecord>()),
-      shownFrame(std::make_unique<FrameRecord>()) {}
+      shownFrame(std::make_unique<FrameRecord>()),
+      bands(std::make_unique<FrameBands>()) {
+  deferred->DrawThrough(bands.get());
+}
 Renderer::~Renderer() { Destroy(); }
 
 namespace {
@@ -256,6 +260,7 @@ TextureSize Renderer::LargestTexture() const {
 }
 
 void Renderer::Destroy() {
+  bands->Flush();
   pendingClear = false;
   kept->Reset();
   shownFrame->Reset();
@@ -319,6 +324,7 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::ClearNow(Color color) {
+  bands->Flush();
   const SDL_Color c = ToSdl(color);
   if (SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer) != 0) {
     Warn("gfx: SDL_RenderClear failed: %s", SDL_GetError());
@@ -348,6 +354,7 @@ bool Renderer::Present() {
   }
   FlushClear();
   FinishBackdrop();
+  bands->Flush();
   SDL_RenderPresent(renderer);
   return true;
 }
@@ -432,6 +439,8 @@ std::uint32_t Renderer::TextureFormat() const {
 }
 
 bool Renderer::Upload(TextureSlot& slot, const Image& image, int firstRow, int rows) {
+  // The texels kept may be what the frame's bands are still to draw.
+  bands->Flush();
   const int pitch = image.Width() * 4;
   const SDL_Rect band{0, firstRow, image.Width(), rows};
   const std::uint8_t* from = image.Data() + static_cast<size_t>(pitch) * static_cast<size_t>(firstRow);
@@ -553,6 +562,7 @@ void Renderer::DestroyTexture(TextureId id) {
     return;
   }
   DrawHeldUsing(id);
+  bands->Flush();
   DropSizedCopies(it->second.texture);
   SDL_DestroyTexture(it->second.texture);
   textures.erase(it);
@@ -578,6 +588,8 @@ bool Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vert
     }
     Reach({x0, y0, x1 - x0, y1 - y0});
   }
+  // SDL's drawing lands after the engine's own that came before it, the backdrop under it included.
+  bands->Flush();
   if (software && texture) {
     // SDL's software renderer turns two triangles that form an upright rectangle into a
     // plain copy that ignores rotation and UVs; one triangle per call can never pair.
@@ -630,6 +642,7 @@ bool Renderer::Copy(const TextureSlot& slot, float sx, float sy, float sw, float
   // SDL's turned copy scales and turns the texels into scratch surfaces each time, and its
   // tinted blit works a pixel at a time through a generic path; the engine's own does neither.
   if (frame && CopyTexels(frame, slot, src, dst, rotationDeg, flipX)) return true;
+  bands->Flush();
   // SDL's turned copy renders into a scratch surface first, even for no turn at all.
   if (rotationDeg == 0.0 && !flipX) {
     if (SDL_RenderCopyF(renderer, slot.texture, &src, &to) != 0) {
@@ -671,7 +684,7 @@ bool Renderer::CopyTexels(SDL_Surface* frame, const TextureSlot& slot, const SDL
     Warn("gfx: locking the frame failed: %s", SDL_GetError());
     return false;
   }
-  BlendTexels(frame, *texels, {dst, rotationDeg, flipX, mode != SDL_ScaleModeNearest, tint.a, modulated});
+  bands->Blend(frame, *texels, {dst, rotationDeg, flipX, mode != SDL_ScaleModeNearest, tint.a, modulated});
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
   return true;
 }
@@ -687,7 +700,10 @@ const Texels* Renderer::SizedTexels(const TextureSlot& slot, const SDL_Rect& src
   if (w <= 0 || h <= 0 || w * h > kSizedCopyTexels) return nullptr;
   const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h, tint.r, tint.g, tint.b};
   if (const auto it = sizedCopies.find(key); it != sizedCopies.end()) return &it->second;
-  if (sizedCopies.size() >= kSizedCopies) sizedCopies.clear();
+  if (sizedCopies.size() >= kSizedCopies) {
+    bands->Flush();
+    sizedCopies.clear();
+  }
   Texels texels;
   if (!MakeSizedTexels(slot, src, w, h, tint, texels)) return nullptr;
   return &sizedCopies.emplace(key, std::move(texels)).first->second;
@@ -715,6 +731,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
     out.MapBlocks();
     return true;
   }
+  bands->Flush();
   SDL_Texture* sized = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   if (!sized) {
     Warn("gfx: making a sized copy failed: %s", SDL_GetError());
@@ -750,6 +767,7 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
 }
 
 void Renderer::DropSizedCopies(SDL_Texture* of) {
+  bands->Flush();
   std::erase_if(sizedCopies, [of](const auto& entry) { return !of || entry.first.texture == of; });
 }
 
@@ -816,19 +834,31 @@ bool Renderer::DrawBackdropPicture(const BackdropKey& key) {
 
 bool Renderer::PutBackdrop(const BackdropKey& key) {
   if (key.width <= 0 || key.height <= 0) return false;
+  // The board is drawn, kept and put down straight into the frame, over what came before it.
+  bands->Flush();
   const bool settled = backdrop->Settled(key);
   if (!backdrop->Holds(key)) {
     // The frame is drawn over whole.
     deferred->Drop();
     SDL_Surface* frame = SoftwareFrame();
     if (frame && !key.sliced) {
-      // Everything queued so far, the clear included, lands first.
-      FlushClear();
+      // Everything queued so far lands first; the clear only where the picture's repeats leave
+      // some of the frame uncovered (a view dragged far off), as the opaque board hides it.
+      const bool clearHidden = pendingClear && BackdropCache::Covers(key);
+      if (clearHidden)
+        pendingClear = false;
+      else
+        FlushClear();
       SDL_ScaleMode mode = SDL_ScaleModeLinear;
       if (const TextureSlot* slot = Find(key.id, "DrawBackdrop")) SDL_GetTextureScaleMode(slot->texture, &mode);
-      if (SDL_RenderFlush(renderer) == 0 &&
-          backdrop->DrawStraight(frame, key, mode != SDL_ScaleModeNearest,
-                                 [&](Texels& out) { return BackdropTexels(key.id, out); })) {
+      const bool straight = SDL_RenderFlush(renderer) == 0 &&
+                            backdrop->DrawStraight(frame, key, mode != SDL_ScaleModeNearest,
+                                                   [&](Texels& out) { return BackdropTexels(key.id, out); });
+      if (!straight && clearHidden) {
+        pendingClear = true;
+        FlushClear();
+      }
+      if (straight) {
         // Once the view rests the frame, holding only the backdrop yet, becomes the copy.
         if (settled) backdrop->Keep(renderer, frame, key);
         return true;
@@ -1031,7 +1061,11 @@ bool Renderer::BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color c) {
     Warn("gfx: blending a fill failed: %s", SDL_GetError());
     return false;
   }
-  if (!deferred->Active()) return hm::BlendFill(frame, rect, c);
+  if (!deferred->Active()) {
+    if (!bands->Keeps(frame)) return hm::BlendFill(frame, rect, c);
+    bands->Fill(frame, FillArea(rect, frame->w, frame->h), c);
+    return true;
+  }
   if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
     Warn("gfx: blending a fill failed: %s", SDL_GetError());
     return false;
@@ -1170,6 +1204,7 @@ bool Renderer::ReadPixels(Image& out) {
   }
   FlushClear();
   FinishBackdrop();
+  bands->Flush();
   Image frame(PixelWidth(), PixelHeight());
   if (frame.Empty()) return false;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Data(),
@@ -1181,6 +1216,12 @@ bool Renderer::ReadPixels(Image& out) {
   for (int i = 0; i < frame.Width() * frame.Height(); ++i) frame.Data()[i * 4 + 3] = 255;
   out = std::move(frame);
   return true;
+}
+
+void Renderer::UseBands(BandPool& pool) {
+  bands->Flush();
+  bands->UseBands(pool);
+  backdrop->UseBands(pool);
 }
 
 bool Renderer::Screenshot(const std::string& path, std::string& error) {

@@ -23,7 +23,9 @@ struct SDL_Rect;
 namespace hm {
 
 class BackdropCache;
+class BandPool;
 class DeferredBackdrop;
+class FrameBands;
 class TexelMemory;
 class FrameRecord;
 struct BackdropKey;
@@ -194,6 +196,10 @@ class Renderer {
   /// Triangles (0,1,2), (1,2,3), ...; textured with the vertices' u, v unless id is 0.
   bool DrawTriangleStrip(const std::vector<Vertex>& vertices, TextureId id = 0);
 
+  /// The threads a large software frame's drawing is shared with, in bands of rows (the shared
+  /// pool unless a test gives its own, with as many workers as it likes).
+  void UseBands(BandPool& pool);
+
   /// Copies the frame drawn so far into `out` (replaced; alpha is 255).
   bool ReadPixels(Image& out);
   /// ReadPixels then SavePng (platform/gfx/ImageFile.h); false with the reason in `error`.
@@ -292,6 +298,8 @@ class Renderer {
   bool drawingHeld = false;
   std::unique_ptr<FrameRecord> kept;
   std::unique_ptr<FrameRecord> shownFrame;
+  /// The engine's own drawing into a large software frame, kept to be done in bands.
+  std::unique_ptr<FrameBands> bands;
   int shownWidth = 0;
   int shownHeight = 0;
   size_t keptDrawn = 0;   ///< this frame's kept calls drawn already

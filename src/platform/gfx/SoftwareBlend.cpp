@@ -425,7 +425,8 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const Turn turn = TurnOf(w, h, copy.rotationDeg, centreX, centreY);
   const int originX = static_cast<int>(copy.dst.x) + turn.x, originY = static_cast<int>(copy.dst.y) + turn.y;
   const int x0 = std::max(0, -originX), x1 = std::min(turn.w, frame->w - originX);
-  const int y0 = std::max(0, -originY), y1 = std::min(turn.h, frame->h - originY);
+  const int y0 = std::max(0, std::max(copy.clipTop, 0) - originY);
+  const int y1 = std::min(turn.h, std::min(copy.clipBottom, frame->h) - originY);
   if (x0 >= x1 || y0 >= y1) return;
   auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
   const std::uint32_t fade = copy.alpha;

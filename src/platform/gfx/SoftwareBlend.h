@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texels.h"
@@ -44,6 +45,9 @@ struct TexelCopy {
   /// Turned spans a pixel at a time, as a build without SSE2 draws them even where it is there,
   /// so that the two can be held to each other.
   bool portable = false;
+  /// Only the frame's rows [clipTop, clipBottom) are drawn: one band of a frame shared out.
+  int clipTop = 0;
+  int clipBottom = std::numeric_limits<int>::max();
 };
 
 /// Blends texels into the frame where SDL's software turned copy puts them, sampling the same
