@@ -225,6 +225,8 @@ TEST(ImageTest, ColoursBecomeBytesRoundedAsLroundDoes) {
 
 // Drawing a picture takes clear, opaque and onto-clear pixels as bytes; every byte must still be
 // what blending each pixel gives.
+// The same from SDL's ARGB pixels (a text line straight from SDL_ttf), and onto a clear picture
+// (a text block's first layer), whose results are remembered by alpha for pixels of one colour.
 TEST(ImageTest, DrawingAPictureIsBlendingEachOfItsPixels) {
   auto pattern = [](int w, int h, int seed) {
     Image image(w, h);
@@ -232,25 +234,48 @@ TEST(ImageTest, DrawingAPictureIsBlendingEachOfItsPixels) {
       for (int x = 0; x < w; ++x) {
         const int v = (x * 31 + y * 17 + seed * 7) % 5;
         const float a = v == 0 ? 0.0f : v == 1 ? 1.0f : static_cast<float>((x * 13 + y * 29 + seed) % 256) / 255.0f;
-        image.SetPixel(x, y, Color{static_cast<float>(x % 7) / 6, static_cast<float>(y % 5) / 4, 0.3f, a});
+        // Every other row one colour, so that alphas come up again in the same colour and in others.
+        const Color c = y % 2 ? Color{static_cast<float>(x % 7) / 6, static_cast<float>(y % 5) / 4, 0.3f, a}
+                              : Color{0.9f, 0.2f, 0.1f, static_cast<float>((x * 5) % 7) / 6};
+        image.SetPixel(x, y, c);
       }
     return image;
+  };
+  auto argb = [](const Image& image) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(image.Width()) * image.Height() * 2);
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        const std::uint8_t* p = image.Data() + (static_cast<size_t>(y) * image.Width() + x) * 4;
+        // Rows twice as long as the picture, as a surface's pitch may be.
+        pixels[static_cast<size_t>(y) * image.Width() * 2 + x] =
+            std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      }
+    return pixels;
   };
   struct Case {
     const char* name;
     int x, y;
     float opacity;
+    bool clear;
   };
-  for (const Case& c : {Case{"inside", 2, 3, 1.0f}, Case{"faded", 2, 3, 0.6f}, Case{"past two edges", -4, 9, 1.0f},
-                        Case{"past the other two", 11, -5, 1.0f}, Case{"stronger than opaque", 1, 1, 1.5f}}) {
-    const Image top = pattern(9, 8, 1), under = pattern(16, 14, 2);
-    Image drawn = under, blended = under;
+  for (const Case& c : {Case{"inside", 2, 3, 1.0f, false}, Case{"faded", 2, 3, 0.6f, false},
+                        Case{"past two edges", -4, 9, 1.0f, false}, Case{"past the other two", 11, -5, 1.0f, false},
+                        Case{"stronger than opaque", 1, 1, 1.5f, false}, Case{"faded onto clear", 2, 3, 0.9f, true},
+                        Case{"onto clear", 2, 3, 1.0f, true}}) {
+    const Image top = pattern(12, 10, 1), under = c.clear ? Image(16, 14) : pattern(16, 14, 2);
+    Image drawn = under, fromArgb = under, blended = under;
     drawn.Draw(top, c.x, c.y, c.opacity);
+    const std::vector<std::uint32_t> pixels = argb(top);
+    fromArgb.DrawArgb(pixels.data(), top.Width() * 2, top.Width(), top.Height(), c.x, c.y, c.opacity);
     for (int j = 0; j < top.Height(); ++j)
       for (int i = 0; i < top.Width(); ++i) blended.BlendPixel(c.x + i, c.y + j, top.GetPixel(i, j), c.opacity);
-    int off = 0;
-    for (int i = 0; i < 16 * 14 * 4; ++i) off += drawn.Data()[i] != blended.Data()[i];
+    int off = 0, offArgb = 0;
+    for (int i = 0; i < 16 * 14 * 4; ++i) {
+      off += drawn.Data()[i] != blended.Data()[i];
+      offArgb += fromArgb.Data()[i] != blended.Data()[i];
+    }
     EXPECT_EQ(off, 0) << c.name;
+    EXPECT_EQ(offArgb, 0) << c.name << ", from ARGB";
   }
 }
 

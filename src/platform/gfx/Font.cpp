@@ -24,7 +24,8 @@ size_t CodepointLength(unsigned char lead) {
   return 1;
 }
 
-bool RenderLine(TTF_Font* face, const std::string& text, Color color, Image& out) {
+/// Renders the line in the colour, opaque, and blends it over the block at (x, y) with `opacity`.
+bool DrawLine(TTF_Font* face, const std::string& text, Color color, Image& block, int x, int y, float opacity) {
   const SDL_Color opaque = {static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255.0f + 0.5f),
                             static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255.0f + 0.5f),
                             static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255.0f + 0.5f),
@@ -34,7 +35,17 @@ bool RenderLine(TTF_Font* face, const std::string& text, Color color, Image& out
     Warn("gfx: TTF_RenderUTF8_Blended failed: %s", TTF_GetError());
     return false;
   }
-  const bool ok = ImageFromSurface(surface, out);
+  bool ok = true;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && surface->pitch % 4 == 0 && !SDL_MUSTLOCK(surface)) {
+    // Straight from SDL_ttf's pixels: a converted copy and a picture of it were two more passes
+    // over the line and two allocations, a large part of a big outlined block's cost.
+    block.DrawArgb(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
+                   x, y, opacity);
+  } else {
+    Image glyphs;
+    ok = ImageFromSurface(surface, glyphs);
+    if (ok) block.Draw(glyphs, x, y, opacity);
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -210,14 +221,8 @@ bool Font::Render(const std::string& text, const TextStyle& style, Image& out) {
     int x = 0;
     if (style.align == TextAlign::Center) x = (contentWidth - line.width) / 2;
     if (style.align == TextAlign::Right) x = contentWidth - line.width;
-    Image glyphs;
-    if (!line.text.empty() && outlineFace &&
-        RenderLine(outlineFace, line.text, style.outlineColor, glyphs)) {
-      block.Draw(glyphs, x, y, style.outlineColor.a);
-    }
-    if (!line.text.empty() && RenderLine(face, line.text, style.color, glyphs)) {
-      block.Draw(glyphs, x + outline, y + outline, style.color.a);
-    }
+    if (!line.text.empty() && outlineFace) DrawLine(outlineFace, line.text, style.outlineColor, block, x, y, style.outlineColor.a);
+    if (!line.text.empty()) DrawLine(face, line.text, style.color, block, x + outline, y + outline, style.color.a);
     y += TTF_FontLineSkip(face);
   }
   out = std::move(block);

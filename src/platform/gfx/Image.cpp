@@ -148,7 +148,8 @@ Image::Image(int width, int height, Color fill) {
   this->width = width;
   this->height = height;
   pixels.resize(static_cast<size_t>(width) * height * 4);
-  Fill(fill);
+  // The pixels start as zeros, which is clear already.
+  if (ToByte(fill.r) | ToByte(fill.g) | ToByte(fill.b) | ToByte(fill.a)) Fill(fill);
 }
 
 Image Image::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -193,18 +194,31 @@ void Image::Fill(Color color) {
   for (size_t i = 0; i < pixels.size(); i += 4) std::copy(c, c + 4, &pixels[i]);
 }
 
-void Image::Draw(const Image& source, int x, int y, float opacity) {
-  // Most pixels of a text block are clear, opaque or land on clear ones, where the blend's result
-  // is the source's own bytes (or nothing); only the rest go through it.
+namespace {
+
+/// Blends a width x height picture over `to` (RGBA, `toWidth` x `toHeight`) with its top-left at
+/// (x, y), clipped; `texel(i, j, rgba)` reads the source's pixel. Most pixels of a text block are
+/// clear, opaque or land on clear ones, where the blend's result is the source's own bytes (or
+/// nothing); only the rest go through it, and those that land on clear ones (the whole of a
+/// block's first layer) take their result from a table filled as their alphas first come up.
+template <class Texel>
+void BlendOver(std::uint8_t* to, int toWidth, int toHeight, int width, int height, int x, int y, float opacity,
+               Texel texel) {
   const bool asIs = opacity == 1.0f;
-  const int i0 = std::max(0, -x), i1 = std::min(source.width, width - x);
-  for (int j = std::max(0, -y); j < std::min(source.height, height - y); ++j) {
-    const std::uint8_t* from = &source.pixels[static_cast<size_t>(j) * static_cast<size_t>(source.width) * 4];
-    std::uint8_t* to = &pixels[static_cast<size_t>(y + j) * static_cast<size_t>(width) * 4];
+  struct OnClear {
+    bool made = false;
+    std::uint8_t source[3]{};
+    std::uint8_t result[4]{};
+  };
+  OnClear onClear[256];
+  const int i0 = std::max(0, -x), i1 = std::min(width, toWidth - x);
+  for (int j = std::max(0, -y); j < std::min(height, toHeight - y); ++j) {
+    std::uint8_t* row = to + static_cast<size_t>(y + j) * static_cast<size_t>(toWidth) * 4;
     for (int i = i0; i < i1; ++i) {
-      const std::uint8_t* s = from + static_cast<size_t>(i) * 4;
+      std::uint8_t s[4];
+      texel(i, j, s);
       if (s[3] == 0) continue;
-      std::uint8_t* d = to + static_cast<size_t>(x + i) * 4;
+      std::uint8_t* d = row + static_cast<size_t>(x + i) * 4;
       if (asIs && (s[3] == 255 || d[3] == 0)) {
         std::copy(s, s + 4, d);
         continue;
@@ -212,12 +226,48 @@ void Image::Draw(const Image& source, int x, int y, float opacity) {
       // BlendPixel's arithmetic, step for step, without its conversions through Color.
       const float sa = std::clamp(kUnit.values[s[3]] * opacity, 0.0f, 1.0f);
       if (sa <= 0.0f) continue;
+      OnClear* known = nullptr;
+      if (d[3] == 0) {
+        known = &onClear[s[3]];
+        if (known->made && std::equal(s, s + 3, known->source)) {
+          std::copy(known->result, known->result + 4, d);
+          continue;
+        }
+      }
       const float keep = kUnit.values[d[3]] * (1.0f - sa);
       const float outA = sa + keep;
       for (int c = 0; c < 3; ++c) d[c] = ToByte((kUnit.values[s[c]] * sa + kUnit.values[d[c]] * keep) / outA);
       d[3] = ToByte(outA);
+      if (known) {
+        known->made = true;
+        std::copy(s, s + 3, known->source);
+        std::copy(d, d + 4, known->result);
+      }
     }
   }
+}
+
+}  // namespace
+
+void Image::Draw(const Image& source, int x, int y, float opacity) {
+  const std::uint8_t* from = source.pixels.data();
+  const size_t stride = static_cast<size_t>(source.width) * 4;
+  BlendOver(pixels.data(), width, height, source.width, source.height, x, y, opacity,
+            [from, stride](int i, int j, std::uint8_t* rgba) {
+              std::copy_n(from + static_cast<size_t>(j) * stride + static_cast<size_t>(i) * 4, 4, rgba);
+            });
+}
+
+void Image::DrawArgb(const std::uint32_t* source, int sourcePitch, int sourceWidth, int sourceHeight, int x, int y,
+                     float opacity) {
+  BlendOver(pixels.data(), width, height, sourceWidth, sourceHeight, x, y, opacity,
+            [source, sourcePitch](int i, int j, std::uint8_t* rgba) {
+              const std::uint32_t p = source[static_cast<size_t>(j) * static_cast<size_t>(sourcePitch) + static_cast<size_t>(i)];
+              rgba[0] = static_cast<std::uint8_t>(p >> 16);
+              rgba[1] = static_cast<std::uint8_t>(p >> 8);
+              rgba[2] = static_cast<std::uint8_t>(p);
+              rgba[3] = static_cast<std::uint8_t>(p >> 24);
+            });
 }
 
 void Image::FillRect(float x, float y, float w, float h, const Paint& paint, float soft) {

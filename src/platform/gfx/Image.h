@@ -43,6 +43,10 @@ class Image {
 
   /// Blends another image over this one with its top-left at (x, y); parts outside are clipped.
   void Draw(const Image& source, int x, int y, float opacity = 1.0f);
+  /// The same for a picture of 32-bit pixels with alpha in the top byte, then red, green and blue
+  /// (as SDL's ARGB8888 holds them), `sourcePitch` pixels from one row to the next.
+  void DrawArgb(const std::uint32_t* source, int sourcePitch, int sourceWidth, int sourceHeight, int x, int y,
+                float opacity = 1.0f);
 
   /// Axis-aligned rectangle from its top-left corner; gradients often go here.
   void FillRect(float x, float y, float w, float h, const Paint& paint, float soft = 1.0f);
