@@ -94,6 +94,7 @@ void BuildGhostPanel(World& world, Object& root) {
                             .outline = 8,
                             .outlineColour = MngrGhosts::kWarningOutline,
                             .shrinkToFit = true});
+  text->keepFrames = kNoticeKeepFrames;
   Object* warning = &text->object();
 
   auto* ghosts = panel->AddComponent<MngrGhosts>();

@@ -62,6 +62,7 @@ void BuildCutCallouts(World& world, Object& root) {
                                   {{0.5f, 0.5f}, {}, kNoticeLaneSize / CutCallouts::kCalloutLargestScale},
                                   {kCalloutSize, kCalloutColour, TextAnchor::MiddleCenter, 7, kOutline, true, false, true})
                           ->HandleOf<Text>();
+  callouts->callout->keepFrames = kNoticeKeepFrames;
   StateReport::AddSection("callouts", Account);
 }
 

@@ -231,6 +231,7 @@ void BuildCaptions(World& world, Object* root, UI& hud) {
   BuildNoticeLanes(world, root);
   Text* warning = LaneLabel(world, root, "txtWarningWave", "Get Ready! Wave is Approaching ", TxtWarningWave::kLargestScale,
                             {84, kWarningYellow, TextAnchor::MiddleCenter, 6, kOutline});
+  warning->keepFrames = kNoticeKeepFrames;
   warning->object().AddComponent<TxtWarningWave>();
   Text* caption = CreateLabel(world, root, "txtGameOver", "GAME OVER", {{0.5f, 0.5f}, {0, 60}, {1600, 220}},
                         {160, kCaptionRed, TextAnchor::MiddleCenter, 9, kOutline});

@@ -1101,6 +1101,22 @@ TEST_F(TextTest, CacheReusesAndEvictsTextures) {
   EXPECT_EQ(renderer.Size(red.id).width, 0);
 }
 
+// A notice that comes back after long pauses asks for its block to be kept longer than the
+// cache keeps others; past that it goes too.
+TEST_F(TextTest, ABlockAskedToBeKeptLongerOutlivesTheCachesOwnKeep) {
+  TextCache cache(renderer, font);
+  cache.keepFrames = 2;
+  TextStyle style;
+  const TextTexture kept = cache.Get("Double!", style, 10);
+  cache.Get("Score", style);
+  for (int frame = 0; frame < 8; ++frame) cache.EndFrame();
+  EXPECT_EQ(cache.Count(), 1u) << "the plain label is gone, the kept one is not";
+  EXPECT_EQ(cache.Get("Double!", style).id, kept.id);
+  EXPECT_EQ(cache.Renders(), 2u);
+  for (int frame = 0; frame < 12; ++frame) cache.EndFrame();
+  EXPECT_EQ(cache.Count(), 0u) << "kept its frames after its latest use, then freed";
+}
+
 // A block made ahead waits, however long another scene runs, for its first drawing, faded or
 // not; drawn once, it is freed like any other.
 TEST_F(TextTest, APreparedBlockWaitsForItsFirstUseThenAgesLikeAnyOther) {

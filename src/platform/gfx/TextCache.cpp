@@ -66,11 +66,14 @@ TextCache::Entry* TextCache::Fetch(const std::string& text, const TextStyle& sty
   return &entry;
 }
 
-TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
+TextTexture TextCache::Get(const std::string& text, const TextStyle& style) { return Get(text, style, 0); }
+
+TextTexture TextCache::Get(const std::string& text, const TextStyle& style, int keepFor) {
   float alpha = 1;
   Entry* entry = Fetch(text, style, alpha);
   if (!entry) return {};
   entry->waiting = false;
+  entry->keep = std::max(entry->keep, static_cast<std::uint64_t>(std::max(keepFor, 0)));
   TextTexture texture = entry->texture;
   texture.alpha = alpha;
   return texture;
@@ -95,7 +98,7 @@ bool TextCache::Draw(const std::string& text, const TextStyle& style, const Rect
 void TextCache::EndFrame() {
   const std::uint64_t keep = static_cast<std::uint64_t>(std::max(keepFrames, 0));
   for (auto it = entries.begin(); it != entries.end();) {
-    if (!it->second.waiting && frame - it->second.lastUsed > keep) {
+    if (!it->second.waiting && frame - it->second.lastUsed > std::max(keep, it->second.keep)) {
       renderer.DestroyTexture(it->second.texture.id);
       it = entries.erase(it);
     } else {

@@ -33,6 +33,9 @@ class TextCache {
   /// The texture for the text, rendering it on a miss; id 0 for empty text or an unusable font.
   /// Draw it with its `alpha` times the tint's.
   TextTexture Get(const std::string& text, const TextStyle& style);
+  /// The same, keeping the block at least `keepFor` frames after this use (more than
+  /// `keepFrames`, for a text shown again and again with pauses between, such as a callout).
+  TextTexture Get(const std::string& text, const TextStyle& style, int keepFor);
   /// Makes the text's block ahead of its first drawing (a scene's labels while another scene
   /// runs): kept, however long it waits, until it is first used, then freed like any other.
   void Prepare(const std::string& text, const TextStyle& style);
@@ -62,6 +65,8 @@ class TextCache {
     std::uint64_t lastUsed = 0;
     /// Prepared and not used yet.
     bool waiting = false;
+    /// Frames it is kept after its latest use, where longer than keepFrames.
+    std::uint64_t keep = 0;
   };
 
   static std::string Key(const std::string& text, const TextStyle& style);

@@ -31,7 +31,7 @@ void Text::Draw(UiPainter& painter, const Rect& r, Color tint, float pixelsPerUn
   if (moving && scale.x == scale.y && scale.x > 0 && scale.x != 1 &&
       DrawScaledBlock(painter, *cache, r, tint, scale.x))
     return;
-  TextTexture block = cache->Get(text, StyleIn(*cache, r, pixelsPerUnit));
+  TextTexture block = cache->Get(text, StyleIn(*cache, r, pixelsPerUnit), keepFrames);
   if (block.id == 0) return;
   tint.a *= block.alpha;
   painter.Quad(BlockRect(r, static_cast<float>(block.width), static_cast<float>(block.height)), {}, tint, block.id);
@@ -54,7 +54,7 @@ bool Text::DrawScaledBlock(UiPainter& painter, TextCache& cache, const Rect& r, 
   const float pixelsPerUnit = rt->PixelsPerUnit().y;
   object().SetLocalScale({scale, scale});
   if (rest.Empty()) return false;
-  const TextTexture block = cache.Get(text, StyleIn(cache, rest, pixelsPerUnit));
+  const TextTexture block = cache.Get(text, StyleIn(cache, rest, pixelsPerUnit), keepFrames);
   if (block.id == 0) return true;
   tint.a *= block.alpha;
   // The scale keeps the pivot where it is.

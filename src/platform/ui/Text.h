@@ -31,6 +31,10 @@ class Text final : public ComponentOf<Text, Graphic> {
   bool shrinkToFit = false;
   /// Canvas units; the smallest size shrinkToFit goes down to.
   float minFontSize = 12;
+  /// Frames the label's blocks are kept after it was last drawn, where longer than the text
+  /// cache keeps them: a notice shown again and again, with pauses longer than that between,
+  /// would otherwise render its text afresh at each showing.
+  int keepFrames = 0;
 
   /// While the label's own scale is other than 1 and has changed within the last few frames (a
   /// pop, a wobble, its first showing), the block made for its rect at scale 1 is drawn scaled,
