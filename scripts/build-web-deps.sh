@@ -108,20 +108,33 @@ if ! built libpng; then
   touch "$(stamp libpng)"
 fi
 
-if ! built freetype; then
+if ! built freetype-truetype; then
   echo "web deps: freetype"
+  d=$(fetch freetype)
+  # The page opens only its two TrueType fonts, hinted by their own instructions: the CFF,
+  # Type 1, bitmap-font and SDF drivers, the autohinter and the glyph-name tables would be a
+  # quarter of a megabyte of the program downloaded for nothing. A module left out of this
+  # list is dropped by the link.
+  cat > "$d/include/freetype/config/ftmodule.h" <<'EOF2'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+EOF2
   # zlib required: FreeType's own inflate would clash with libz in one link.
-  cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype "$d" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-  touch "$(stamp freetype)"
+  touch "$(stamp freetype-truetype)"
 fi
 
-if ! built sdl2; then
+if ! built sdl2-lean; then
   echo "web deps: SDL2"
+  # The game is played by touch and mouse: no joysticks, rumble, sensors or battery.
   cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF \
-    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-  touch "$(stamp sdl2)"
+    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+  touch "$(stamp sdl2-lean)"
 fi
 
 if ! built sdl2_ttf; then
@@ -170,22 +183,42 @@ if ! built libzip; then
   touch "$(stamp libzip)"
 fi
 
-if ! built sqlite; then
+if ! built sqlite-lean; then
   echo "web deps: SQLite"
   d=$(fetch sqlite3)
   # The source package has no amalgamation: generate sqlite3.c with the host's
   # tools, then compile that one file for the browser. One thread only there,
   # and no WAL: its shared-memory index needs mmap, which the browser's file
   # system only imitates; a rollback journal needs nothing of the kind.
+  # The store is one table read and written by a few plain statements, with a
+  # CHECK and the integrity check: the SQL it never says (views, triggers, CTEs,
+  # window and JSON and date functions, ALTER, ANALYZE, virtual tables, UTF-16,
+  # EXPLAIN) is left out of the parser and the library, which are generated with
+  # the same flags; the file format is untouched. Built for size: the store's work
+  # at start is a few milliseconds, and -Os takes a sixth off the page's download.
+  sqlite_opts=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL
+    -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+    -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_COMPLETE
+    -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED
+    -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB
+    -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_JSON -DSQLITE_OMIT_LOCALTIME
+    -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TRIGGER
+    -DSQLITE_OMIT_UPSERT -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE
+    -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_COMPOUND_SELECT
+    -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_DESERIALIZE
+    -DSQLITE_OMIT_FLAG_PRAGMAS -DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_LIKE_OPTIMIZATION
+    -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_POPEN
+    -DSQLITE_OMIT_LOOKASIDE -DSQLITE_OMIT_QUICKBALANCE -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION
+    -DSQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA -DSQLITE_UNTESTABLE -DSQLITE_DEFAULT_MEMSTATUS=0)
   rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
   (cd "$work/sqlite-host" && "$d/configure" >"$work/sqlite.log" 2>&1 &&
-    make sqlite3.c >>"$work/sqlite.log" 2>&1) || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
-  emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
+    make sqlite3.c OPTS="${sqlite_opts[*]}" >>"$work/sqlite.log" 2>&1) || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
+  emcc -Os -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" "${sqlite_opts[@]}" \
     >>"$work/sqlite.log" 2>&1 || { tail -n 30 "$work/sqlite.log" >&2; exit 1; }
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
-  touch "$(stamp sqlite)"
+  touch "$(stamp sqlite-lean)"
 fi
 
 if ! built json; then
