@@ -8,16 +8,24 @@ const FILES = [
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'loading.png', 'promo.zip',
 ];
 
-// A first visit registers this worker only after its first frame, so these requests find the
-// files in the browser's HTTP cache instead of downloading them a second time. A newer build's
-// worker installs beside the running one and waits: the page that found it plays on with its
+// A first visit registers this worker as it starts, while the page is still downloading the
+// program: the first worker of all fills its cache only once the page says its first frame is
+// drawn ('drawn'), so these requests find the files in the browser's HTTP cache instead of
+// downloading them a second time beside the page's own downloads. Should the word never come
+// (the page closed, its start failed) it fills it after a while anyway. A newer build's worker
+// installs beside the running one at once and waits: the page that found it plays on with its
 // own files, and tells this one to take over ('take') when it starts again with the new build.
+let pageDrawn;
+const drawn = new Promise((done) => { pageDrawn = done; });
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  const ready = self.registration.active ? Promise.resolve()
+    : Promise.race([drawn, new Promise((done) => setTimeout(done, 60000))]);
+  event.waitUntil(ready.then(() => caches.open(CACHE)).then((cache) => cache.addAll(FILES)));
 });
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take') self.skipWaiting();
+  if (event.data === 'drawn') pageDrawn();
 });
 
 self.addEventListener('activate', (event) => {

@@ -150,6 +150,14 @@ try {
   const started = Date.now();
   const code = await runToExit(page, address([...common, '--screenshot', '/tmp/shot.png@' + process.env.WEB_SMOKE_SHOT_FRAME, '--state-out', '/tmp/state.json'], script));
   check('scripted run ends with exit code 0', code === 0, `exit ${code}, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  // A first visit registers the service worker before the program is compiled.
+  const registeredAt = await page.evaluate(() => {
+    const at = (name) => { const e = performance.getEntriesByName(name)[0]; return e ? Math.round(e.startTime) : null; };
+    return { registered: at('hackmire-worker-registered'), compiled: at('hackmire-instantiated') };
+  });
+  check('a first visit registers the worker before the program is compiled',
+        registeredAt.registered !== null && registeredAt.compiled !== null && registeredAt.registered < registeredAt.compiled,
+        `registered at ${registeredAt.registered} ms, compiled at ${registeredAt.compiled} ms`);
 
   const shot = await readFile(page, '/tmp/shot.png', true);
   check('the run wrote its screenshot', shot !== null);
@@ -286,7 +294,7 @@ try {
   check('Chromium parses the manifest without errors', !parsed.failed && parsed.errors && parsed.errors.length === 0,
         parsed.failed || (parsed.errors || []).map((e) => e.message).join('; ') || `${(parsed.data || '').length} bytes`);
 
-  // The first frame registers the worker; from the next load on it serves the page.
+  // The first frame has the worker fill its cache; from the next load on it serves the page.
   const worker = await page.evaluate(() => Promise.race([
     navigator.serviceWorker.ready.then((r) => !!r.active),
     new Promise((done) => setTimeout(() => done(false), 20000)),
