@@ -486,15 +486,28 @@ void BlendTexels(SDL_Surface* frame, const Texels& t, const TexelCopy& copy) {
   const SpanFunction span = SpanFor(copy.smooth, copy.flipX, copy.modulated, copy.portable, t);
   const double inverseCos = icos == 0 ? 0.0 : 1.0 / static_cast<double>(icos < 0 ? -icos : icos);
   const double inverseSin = isin == 0 ? 0.0 : 1.0 / static_cast<double>(isin < 0 ? -isin : isin);
-  for (int y = y0; y < y1; ++y) {
-    const double srcX = turn.x + 0.5 - centreX, srcY = turn.y + y + 0.5 - centreY;
-    const int sdx0 = static_cast<int>((static_cast<double>(turn.icos) * srcX - static_cast<double>(turn.isin) * srcY) + cx - kHalf);
-    const int sdy0 = static_cast<int>((static_cast<double>(turn.isin) * srcX + static_cast<double>(turn.icos) * srcY) + cy - kHalf);
-    int lo = x0, hi = x1 - 1;
-    Narrow(sdx0, icos, inverseCos, loX, hiX, lo, hi);
-    Narrow(sdy0, isin, inverseSin, 0, hiY, lo, hi);
-    if (lo > hi) continue;
-    span(rowOf(y), lo, hi, sdx0 + turn.icos * lo, sdy0 + turn.isin * lo, turn.icos, turn.isin, t, fade);
+  // The rows' spans are worked out a batch at a time before any is drawn: apart from the
+  // drawing, each row's arithmetic overlaps the next one's.
+  struct RowSpan {
+    int y, lo, hi, sdx, sdy;
+  };
+  constexpr int kBatch = 64;
+  RowSpan spans[kBatch];
+  const double srcX = turn.x + 0.5 - centreX;
+  for (int from = y0; from < y1; from += kBatch) {
+    int n = 0;
+    for (int y = from; y < std::min(y1, from + kBatch); ++y) {
+      const double srcY = turn.y + y + 0.5 - centreY;
+      const int sdx0 = static_cast<int>((static_cast<double>(turn.icos) * srcX - static_cast<double>(turn.isin) * srcY) + cx - kHalf);
+      const int sdy0 = static_cast<int>((static_cast<double>(turn.isin) * srcX + static_cast<double>(turn.icos) * srcY) + cy - kHalf);
+      int lo = x0, hi = x1 - 1;
+      Narrow(sdx0, icos, inverseCos, loX, hiX, lo, hi);
+      Narrow(sdy0, isin, inverseSin, 0, hiY, lo, hi);
+      spans[n] = {y, lo, hi, sdx0 + turn.icos * lo, sdy0 + turn.isin * lo};
+      n += lo <= hi ? 1 : 0;
+    }
+    for (int i = 0; i < n; ++i)
+      span(rowOf(spans[i].y), spans[i].lo, spans[i].hi, spans[i].sdx, spans[i].sdy, turn.icos, turn.isin, t, fade);
   }
 }
 
