@@ -30,7 +30,10 @@ constexpr Voice kVoices[] = {
     {1.0f, 300.0f, 210.0f, 6.0f, 0.05f, 650.0f, 500.0f, 409u},    // "oooh" deep groan
 };
 
-std::shared_ptr<const AudioClip> MakeScream(const Voice& v, int index) {
+/// Samples worked through between pauses: a fraction of a millisecond of a filter's time.
+constexpr std::size_t kSamplesPerStretch = 8192;
+
+ClipMaking MakeScream(Voice v, int index) {
   Synth::ToneShape throat;
   throat.wave = Synth::Wave::Saw;
   throat.startHz = v.fromHz;
@@ -38,9 +41,14 @@ std::shared_ptr<const AudioClip> MakeScream(const Voice& v, int index) {
   throat.sweep = Synth::Sweep::Exponential;
   throat.vibratoHz = v.vibratoHz;
   throat.vibratoDepth = v.vibratoDepth;
-  Synth::Buffer voice = Synth::BandPass(Synth::Tone(throat, v.seconds), v.mouthFromHz, v.mouthToHz, 2.5f);
-  Synth::Buffer breath = Synth::BandPass(Synth::Noise(v.seconds, v.seed), 1800.0f, 1200.0f, 1.0f);
-  Synth::Buffer b = Synth::Mix({{std::move(voice), 1.0f}, {std::move(breath), 0.25f}});
+  Synth::Stretches tone = Synth::Stretches::Tone(throat, v.seconds);
+  while (!tone.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Stretches voice = Synth::Stretches::BandPass(tone.Take(), v.mouthFromHz, v.mouthToHz, 2.5f);
+  while (!voice.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Stretches breath = Synth::Stretches::BandPass(Synth::Noise(v.seconds, v.seed), 1800.0f, 1200.0f, 1.0f);
+  while (!breath.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Buffer b = Synth::Mix({{voice.Take(), 1.0f}, {breath.Take(), 0.25f}});
+  co_await ClipMaking::Pause{};
   Synth::Adsr env;
   env.attack = 0.04f;
   env.decay = 0.15f;
@@ -48,7 +56,7 @@ std::shared_ptr<const AudioClip> MakeScream(const Voice& v, int index) {
   env.release = v.seconds * 0.4f;
   b = Synth::ApplyAdsr(std::move(b), env);
   b = Synth::Normalise(std::move(b), 0.8f);
-  return Synth::ToClip("scream_" + std::to_string(index), Synth::Fade(std::move(b)));
+  co_return Synth::ToClip("scream_" + std::to_string(index), Synth::Fade(std::move(b)));
 }
 
 /// A cut: a low thud of flesh under a short, wet squelch.
@@ -87,8 +95,11 @@ std::shared_ptr<const AudioClip> MakeCut(const Cut& c, int index) {
 static_assert(std::size(kVoices) == EffectSounds::kScreams);
 static_assert(std::size(kCuts) == EffectSounds::kSlices);
 
-std::shared_ptr<const AudioClip> EffectSounds::Scream(int face) {
-  return face >= 0 && face < kScreams ? MakeScream(kVoices[face], face) : nullptr;
+std::shared_ptr<const AudioClip> EffectSounds::Scream(int face) { return ScreamMaking(face).Finish(); }
+
+ClipMaking EffectSounds::ScreamMaking(int face) {
+  if (face >= 0 && face < kScreams) return MakeScream(kVoices[face], face);
+  return ClipMaking::Whole([] { return std::shared_ptr<const AudioClip>(); });
 }
 
 std::shared_ptr<const AudioClip> EffectSounds::Slice(int index) {
@@ -109,7 +120,9 @@ std::shared_ptr<const AudioClip> EffectSounds::LostLife() {
   return Synth::ToClip("lostLife", Synth::Fade(std::move(b), 0.004f));
 }
 
-std::shared_ptr<const AudioClip> EffectSounds::Saw() {
+std::shared_ptr<const AudioClip> EffectSounds::Saw() { return SawMaking().Finish(); }
+
+ClipMaking EffectSounds::SawMaking() {
   // A buzzing tone that rises as it bites, over a hiss of grinding metal.
   Synth::ToneShape motor;
   motor.wave = Synth::Wave::Saw;
@@ -119,16 +132,21 @@ std::shared_ptr<const AudioClip> EffectSounds::Saw() {
   motor.vibratoDepth = 0.04f;
   motor.amplitude = 0.8f;
   constexpr float kSeconds = 2.0f;
-  Synth::Buffer whine = Synth::BandPass(Synth::Tone(motor, kSeconds), 900, 1600, 1.5f);
-  Synth::Buffer grind = Synth::BandPass(Synth::Noise(kSeconds, 907u), 3200, 4200, 2.0f);
-  Synth::Buffer b = Synth::Mix({{std::move(whine), 1.0f}, {std::move(grind), 0.45f}});
+  Synth::Stretches tone = Synth::Stretches::Tone(motor, kSeconds);
+  while (!tone.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Stretches whine = Synth::Stretches::BandPass(tone.Take(), 900, 1600, 1.5f);
+  while (!whine.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Stretches grind = Synth::Stretches::BandPass(Synth::Noise(kSeconds, 907u), 3200, 4200, 2.0f);
+  while (!grind.Step(kSamplesPerStretch)) co_await ClipMaking::Pause{};
+  Synth::Buffer b = Synth::Mix({{whine.Take(), 1.0f}, {grind.Take(), 0.45f}});
+  co_await ClipMaking::Pause{};
   Synth::Adsr env;
   env.attack = 0.05f;
   env.decay = 0.2f;
   env.sustain = 0.85f;
   env.release = 0.05f;
   b = Synth::Normalise(Synth::ApplyAdsr(std::move(b), env), 0.7f);
-  return Synth::ToClip("circularSaw", Synth::Fade(std::move(b), 0.01f));
+  co_return Synth::ToClip("circularSaw", Synth::Fade(std::move(b), 0.01f));
 }
 
 }  // namespace hm

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipMaking.h"
 
 namespace hm {
 
@@ -20,6 +21,10 @@ class EffectSounds {
   static std::shared_ptr<const AudioClip> LostLife();
   /// The circular saw's whirr, 2 s, looped while it spins; same guarantees as Scream.
   static std::shared_ptr<const AudioClip> Saw();
+  /// Scream and Saw a stretch of their synthesis at a time (a fraction of a millisecond each),
+  /// for making them across frames: the same samples.
+  static ClipMaking ScreamMaking(int face);
+  static ClipMaking SawMaking();
 };
 
 }  // namespace hm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/EffectSounds.h"
 #include "content/SoundClips.h"
 #include "content/Sprites.h"
 #include "effects/Scream.h"
@@ -168,6 +169,23 @@ TEST_F(WarmUpGameTest, TheHudsFirstFrameDrawsTheTextBlocksTheMenuMadeAhead) {
   for (const Case& c : {Case{1280, 720, "en"}, Case{1080, 1920, "en"}, Case{2400, 1080, "ru"}})
     EXPECT_EQ(rendersOnLoad(c, true), 0u) << c.width << "x" << c.height << " " << c.language;
   EXPECT_GE(rendersOnLoad({1280, 720, "en"}, false), 2u) << "the score and the hint, rendered when first drawn";
+}
+
+// The warm-up makes the longest sounds a stretch of their synthesis at a time: the same clips.
+TEST(SoundMakingTest, TheScreamsAndTheSawMadeInStretchesAreTheWholeClips) {
+  for (int face = 0; face <= EffectSounds::kScreams; ++face) {
+    const bool saw = face == EffectSounds::kScreams;
+    ClipMaking making = saw ? EffectSounds::SawMaking() : EffectSounds::ScreamMaking(face);
+    int stretches = 1;
+    while (!making.Step()) ++stretches;
+    EXPECT_GT(stretches, 10) << face;
+    const auto stepped = making.Finish();
+    const auto whole = saw ? EffectSounds::Saw() : EffectSounds::Scream(face);
+    ASSERT_NE(stepped, nullptr);
+    EXPECT_EQ(stepped->Name(), whole->Name());
+    EXPECT_EQ(stepped->Samples(), whole->Samples()) << face;
+  }
+  EXPECT_EQ(EffectSounds::ScreamMaking(EffectSounds::kScreams).Finish(), nullptr) << "no such face";
 }
 
 }  // namespace

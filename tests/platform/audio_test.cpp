@@ -225,6 +225,28 @@ TEST(SynthTest, BadArgumentsLogAndChangeNothing) {
     EXPECT_EQ(Synth::Fade(input, -1.0f), input);
 }
 
+// Made a stretch at a time, in stretches of any length, a tone and a filter give the very
+// samples of the call; bad arguments give what the call gives.
+TEST(SynthTest, StretchesGiveTheSamplesOfTheWholeCall) {
+    const Synth::ToneShape shape{.wave = Synth::Wave::Saw, .startHz = 300.0f, .endHz = 900.0f,
+                                 .sweep = Synth::Sweep::Exponential, .vibratoHz = 6.0f, .vibratoDepth = 0.05f};
+    const Buffer noise = Synth::Noise(0.3f, 7u);
+    for (const std::size_t stretch : {std::size_t{1}, std::size_t{997}, std::size_t{1} << 20}) {
+        Synth::Stretches tone = Synth::Stretches::Tone(shape, 0.3f);
+        Synth::Stretches filter = Synth::Stretches::BandPass(noise, 500.0f, 2500.0f, 2.0f);
+        int steps = 1;
+        while (!tone.Step(stretch)) ++steps;
+        EXPECT_EQ(steps, static_cast<int>((noise.size() + stretch - 1) / stretch)) << stretch;
+        for (int i = 0; i < 3; ++i) filter.Step(stretch);
+        EXPECT_EQ(tone.Take(), Synth::Tone(shape, 0.3f)) << stretch;
+        EXPECT_EQ(filter.Take(), Synth::BandPass(noise, 500.0f, 2500.0f, 2.0f)) << "the rest done by Take, " << stretch;
+    }
+    EXPECT_TRUE(Synth::Stretches::Tone({}, 0.0f).Take().empty());
+    Synth::Stretches refused = Synth::Stretches::BandPass(noise, 500.0f, 900.0f, 0.0f);
+    EXPECT_TRUE(refused.Step(1)) << "nothing to do";
+    EXPECT_EQ(refused.Take(), noise);
+}
+
 TEST(SynthTest, EnvelopesShapeTheLevelOverTime) {
     const Buffer flat(kRate, 1.0f);
     const Buffer adsr = Synth::ApplyAdsr(flat, {.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f});

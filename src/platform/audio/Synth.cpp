@@ -81,34 +81,29 @@ bool CheckCutoff(const char* operation, float hz) {
 
 } // namespace
 
-Synth::Buffer Synth::Tone(const ToneShape& shape, float seconds) {
+Synth::Buffer Synth::Tone(const ToneShape& shape, float seconds) { return Stretches::Tone(shape, seconds).Take(); }
+
+Synth::Stretches Synth::Stretches::Tone(const ToneShape& shape, float seconds) {
+    Stretches tone;
     if (!IsLength(seconds)) {
         LogInvalid("Tone", "length must be in (0, maxSeconds] seconds");
-        return {};
+        return tone;
     }
     if (!IsFrequency(shape.startHz) || !IsFrequency(shape.endHz)) {
         LogInvalid("Tone", "frequencies must be above 0 and below half the sample rate");
-        return {};
+        return tone;
     }
     const bool vibratoOk = std::isfinite(shape.vibratoHz) && shape.vibratoHz >= 0.0f &&
                            std::isfinite(shape.vibratoDepth) && shape.vibratoDepth >= 0.0f &&
                            shape.vibratoDepth <= 0.5f;
     if (!vibratoOk || !IsUnit(shape.amplitude)) {
         LogInvalid("Tone", "vibrato must be >= 0 Hz with depth 0..0.5, amplitude 0..1");
-        return {};
+        return tone;
     }
-    const std::size_t n = FramesFor(seconds);
-    Buffer out(n);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = shape.amplitude * WaveAt(shape.wave, phase);
-        const double t = static_cast<double>(i) / kRate;
-        const double wobble = 1.0 + shape.vibratoDepth * std::sin(kTwoPi * shape.vibratoHz * t);
-        const double hz = SweepValue(shape.startHz, shape.endHz, Progress(i, n), shape.sweep) * wobble;
-        phase += hz / kRate;
-        phase -= std::floor(phase);
-    }
-    return out;
+    tone.kind = Kind::Tone;
+    tone.samples.resize(FramesFor(seconds));
+    tone.shape = shape;
+    return tone;
 }
 
 Synth::Buffer Synth::Noise(float seconds, std::uint32_t seed, float amplitude) {
@@ -151,33 +146,62 @@ Synth::Buffer Synth::HighPass(Buffer samples, float cutoffHz) {
 }
 
 Synth::Buffer Synth::BandPass(Buffer samples, float startHz, float endHz, float q, Sweep sweep) {
-    if (!CheckCutoff("BandPass", startHz) || !CheckCutoff("BandPass", endHz)) return samples;
+    return Stretches::BandPass(std::move(samples), startHz, endHz, q, sweep).Take();
+}
+
+Synth::Stretches Synth::Stretches::BandPass(Buffer samples, float startHz, float endHz, float q, Sweep sweep) {
+    Stretches filter;
+    filter.samples = std::move(samples);
+    if (!CheckCutoff("BandPass", startHz) || !CheckCutoff("BandPass", endHz)) return filter;
     if (!std::isfinite(q) || q <= 0.0f) {
         LogInvalid("BandPass", "q must be a positive number");
-        return samples;
+        return filter;
     }
-    const float from = std::min(startHz, kMaxCutoffHz);
-    const float to = std::min(endHz, kMaxCutoffHz);
-    const float k = 1.0f / q;
-    // Trapezoidal (zero-delay) state-variable form: stays stable while the cutoff moves.
-    float ic1 = 0.0f;
-    float ic2 = 0.0f;
+    filter.kind = Kind::BandPass;
+    filter.from = std::min(startHz, kMaxCutoffHz);
+    filter.to = std::min(endHz, kMaxCutoffHz);
+    filter.k = 1.0f / q;
+    filter.sweep = sweep;
+    return filter;
+}
+
+bool Synth::Stretches::Step(std::size_t count) {
     const std::size_t n = samples.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const float hz = SweepValue(from, to, Progress(i, n), sweep);
-        const float g = std::tan(std::numbers::pi_v<float> * hz / kRate);
-        const float a1 = 1.0f / (1.0f + g * (g + k));
-        const float a2 = g * a1;
-        const float a3 = g * a2;
-        const float v3 = samples[i] - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0f * v1 - ic1;
-        ic2 = 2.0f * v2 - ic2;
-        // Scaled by k so the centre passes at unity whatever the width.
-        samples[i] = k * v1;
+    const std::size_t end = n - at > count ? at + count : n;
+    if (kind == Kind::Tone) {
+        for (std::size_t i = at; i < end; ++i) {
+            samples[i] = shape.amplitude * WaveAt(shape.wave, phase);
+            const double t = static_cast<double>(i) / kRate;
+            const double wobble = 1.0 + shape.vibratoDepth * std::sin(kTwoPi * shape.vibratoHz * t);
+            const double hz = SweepValue(shape.startHz, shape.endHz, Progress(i, n), shape.sweep) * wobble;
+            phase += hz / kRate;
+            phase -= std::floor(phase);
+        }
+    } else if (kind == Kind::BandPass) {
+        // Trapezoidal (zero-delay) state-variable form: stays stable while the cutoff moves.
+        for (std::size_t i = at; i < end; ++i) {
+            const float hz = SweepValue(from, to, Progress(i, n), sweep);
+            const float g = std::tan(std::numbers::pi_v<float> * hz / kRate);
+            const float a1 = 1.0f / (1.0f + g * (g + k));
+            const float a2 = g * a1;
+            const float a3 = g * a2;
+            const float v3 = samples[i] - ic2;
+            const float v1 = a1 * ic1 + a2 * v3;
+            const float v2 = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = 2.0f * v1 - ic1;
+            ic2 = 2.0f * v2 - ic2;
+            // Scaled by k so the centre passes at unity whatever the width.
+            samples[i] = k * v1;
+        }
     }
-    return samples;
+    at = kind == Kind::Done ? n : end;
+    return at == n;
+}
+
+Synth::Buffer Synth::Stretches::Take() {
+    Step(samples.size());
+    kind = Kind::Done;
+    return std::move(samples);
 }
 
 Synth::Buffer Synth::ApplyAdsr(Buffer samples, const Adsr& adsr) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,30 @@ public:
 
     /// Wraps a finished buffer as a shareable clip for Mixer::Play.
     static std::shared_ptr<const AudioClip> ToClip(std::string name, Buffer samples);
+
+    /// Tone or BandPass a stretch of samples at a time, so that a long sound can be made
+    /// across frames: Take gives the very samples the call of the same name returns.
+    class Stretches {
+    public:
+        static Stretches Tone(const ToneShape& shape, float seconds);
+        static Stretches BandPass(Buffer samples, float startHz, float endHz, float q = 1.0f,
+                                  Sweep sweep = Sweep::Exponential);
+        /// Works through up to `count` more samples; true once all are done.
+        bool Step(std::size_t count);
+        /// The samples, what is left done first.
+        Buffer Take();
+
+    private:
+        enum class Kind { Done, Tone, BandPass };
+        Kind kind = Kind::Done;
+        Buffer samples;
+        std::size_t at = 0;
+        ToneShape shape;
+        double phase = 0.0;
+        float from = 0.0f, to = 0.0f, k = 0.0f;
+        Sweep sweep = Sweep::Linear;
+        float ic1 = 0.0f, ic2 = 0.0f;
+    };
 };
 
 } // namespace hm
