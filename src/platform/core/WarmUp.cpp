@@ -6,6 +6,12 @@
 
 namespace hm {
 
+namespace {
+/// A later slice starts only where a quarter more than its job's latest slice still fits: slices
+/// of one job vary by about that much.
+constexpr double kRoom = 1.25;
+}  // namespace
+
 WarmUp& WarmUp::Of(World& world) {
   if (auto* s = world.GetSystem<WarmUp>()) return *s;
   return world.AddSystem<WarmUp>();
@@ -56,7 +62,7 @@ void WarmUp::AfterFrame() {
     // The first slice needs only a frame under its budget: one that would wait for a frame
     // with room for it would wait for ever where every frame is drawn. After it, a slice must
     // fit in what is left, so one longer than the budget always runs first, and alone.
-    if (slicesLastFrame_ == 0 ? left <= 0 : next.expected > left) break;
+    if (slicesLastFrame_ == 0 ? left <= 0 : next.expected * kRoom > left) break;
     now = RunFront(now);
   }
   if (slicesLastFrame_ > 0) {
