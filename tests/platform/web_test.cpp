@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/services/Config.h"
 #include "platform/gfx/ImageFile.h"
@@ -229,6 +232,35 @@ TEST_F(BundleEntriesTest, ALargePictureTakesManySlicesNoneOverItsShare) {
   ASSERT_TRUE(load->Result().sprite) << load->Result().error;
   const int rowBytes = side * 4 * 2;  // decoded, then uploaded
   EXPECT_GE(slices, side * rowBytes / static_cast<int>(AssetLoad::kSliceRowBytes));
+}
+
+// Pictures of an earlier bundle that nobody shows any more are given back one a slice of the
+// next bundle's loading, not all on its first frame.
+TEST_F(BundleEntriesTest, AnEarlierBundlesUnshownPicturesGoOneASlice) {
+  for (int i = 0; i < 1000; ++i) AssetBundle::PruneStep();  // whatever cases before left
+  std::vector<std::weak_ptr<const Sprite>> earlier;
+  std::shared_ptr<const Sprite> shown;  // still held, as a menu's image holds it
+  {
+    auto first = Open(ZipBytes({{"1.png", PngOfKind(8, 8, PNG_COLOR_TYPE_RGB, 8, false)},
+                                {"2.png", PngOfKind(8, 8, PNG_COLOR_TYPE_RGB, 8, false)},
+                                {"3.png", PngOfKind(8, 8, PNG_COLOR_TYPE_RGB, 8, false)}}));
+    std::vector<std::shared_ptr<const Sprite>> held;  // as the menu holds what it loaded
+    for (const char* name : {"1.png", "2.png", "3.png"}) held.push_back(first->LoadAsset(name).sprite);
+    for (const auto& sprite : held) earlier.push_back(sprite);
+    shown = held[1];
+  }
+  const auto alive = [&earlier] {
+    return std::count_if(earlier.begin(), earlier.end(), [](const auto& w) { return !w.expired(); });
+  };
+  auto next = Open(ZipBytes({{"n.png", PngOfKind(300, 300, PNG_COLOR_TYPE_RGB, 8, false)}}));
+  EXPECT_EQ(alive(), 2) << "the opening frees one";
+  auto load = next->LoadAssetAsync("n.png");
+  load->IsDone();
+  EXPECT_EQ(alive(), 1) << "and each slice one more";
+  while (!load->IsDone()) {
+  }
+  EXPECT_EQ(alive(), 1) << "the one still shown stays";
+  EXPECT_TRUE(load->Result().sprite);
 }
 
 struct PngKind {

@@ -24,13 +24,18 @@ std::vector<std::string>& Made() {
   return made;
 }
 
-void PruneUnused() {
+/// Frees up to `most` of the pictures nobody shows any more: one 2048x2048 picture takes a
+/// couple of milliseconds to give back, so a load frees one a slice.
+void PruneUnused(std::size_t most) {
   auto& made = Made();
+  std::size_t freed = 0;
   made.erase(std::remove_if(made.begin(), made.end(),
-                            [](const std::string& name) {
+                            [&freed, most](const std::string& name) {
+                              if (freed == most) return false;
                               auto s = Library().Find(name);
                               if (s && s.use_count() > 2) return false;  // the library, this copy, a holder
                               Library().Remove(name);
+                              ++freed;
                               return true;
                             }),
              made.end());
@@ -60,7 +65,7 @@ bool PngSize(const unsigned char* data, std::size_t size, int& width, int& heigh
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<unsigned char> bytes, const BundleLimits& limits,
                                                std::string& error) {
-  PruneUnused();
+  PruneUnused(1);
   std::shared_ptr<AssetBundle> bundle(new AssetBundle());
   bundle->bytes_ = std::move(bytes);
   bundle->limits_ = limits;
@@ -117,6 +122,8 @@ std::shared_ptr<const Sprite> AssetBundle::MakeSprite(const std::string& name, I
   if (sprite) Made().push_back(spriteName);
   return sprite;
 }
+
+void AssetBundle::PruneStep() { PruneUnused(1); }
 
 bool AssetBundle::PrepareTexture(int width, int height, std::size_t bytes) {
   return Library().PrepareTexture(width, height, bytes);

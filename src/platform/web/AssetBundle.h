@@ -47,6 +47,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   /// Where bundle pictures become textures; null (headless logic) keeps them as pictures only.
   /// Must be reset to null before the renderer goes.
   static void SetRenderer(Renderer* renderer);
+  /// Frees one picture of an earlier bundle that nobody shows any more, if there is one; a
+  /// bundle's opening and each slice of its loading do.
+  static void PruneStep();
 
  private:
   friend class AssetLoad;

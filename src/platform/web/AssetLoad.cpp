@@ -44,6 +44,8 @@ bool AssetLoad::IsDone() const {
 
 void AssetLoad::Step() {
   if (stage_ == Stage::Done) return;
+  // Pictures of an earlier bundle go one a slice, not all on the new one's first frame.
+  AssetBundle::PruneStep();
   // Memory may run out for a large picture; that refuses the bundle, never the game.
   try {
     switch (stage_) {
