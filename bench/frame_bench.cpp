@@ -28,6 +28,7 @@
 #include "content/PlayScene.h"
 #include "content/Scenes.h"
 #include "platform/core/World.h"
+#include "platform/gfx/BandPool.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -241,9 +242,13 @@ double SdlTurnedCopyUs(const hm::Image& sprite, bool smooth) {
   return us;
 }
 
-/// The engine's renderer drawing the same sprite at the same places and turns.
+/// The engine's renderer drawing the same sprite at the same places and turns, on one thread as
+/// SDL's does: a frame this large would otherwise be kept back and drawn in bands by as many
+/// threads as the benchmark has cores.
 double TurnedCopyUs(const hm::Image& sprite, bool smooth) {
+  hm::BandPool oneThread(0);
   hm::Renderer renderer;
+  renderer.UseBands(oneThread);
   if (!renderer.CreateHeadless(kWidth, kHeight)) return 0;
   const hm::TextureId id = renderer.CreateTexture(sprite, smooth);
   renderer.Clear(hm::Color::Black());
