@@ -412,6 +412,12 @@ TEST(SoftwareBlendTest, RowsAndSpansMixedAtOnceAreStretchMixExactly) {
       EXPECT_EQ(span[static_cast<size_t>(i)], StretchMix(a[index], a[index + 1], w)) << "span pixel " << i << " of " << n;
     }
     EXPECT_EQ(span[static_cast<size_t>(n)], 0xdeadbeefu) << "nothing past the span";
+    // The same span with its weights laid out ahead, as a moving board mixes every row.
+    std::vector<std::uint16_t> lanes;
+    StretchLanes(samples.data(), n, lanes);
+    std::vector<std::uint32_t> laid(static_cast<size_t>(n) + 1, 0xdeadbeefu);
+    StretchMixLanes(a.data(), samples.data(), lanes.data(), laid.data(), n);
+    EXPECT_EQ(laid, span) << "weights laid out ahead, " << n << " pixels";
   }
 }
 
@@ -520,6 +526,83 @@ TEST(SoftwareBlendTest, AMovingBackdropDrawnInBandsIsTheOneBandDrawingExactly) {
     size_t differing = 0;
     for (size_t p = 0; p < drawn[0].size(); ++p) differing += (drawn[0][p] & 0xffffffu) != (drawn[1][p] & 0xffffffu);
     EXPECT_EQ(differing, 0u) << "view at (" << v.cx << ", " << v.cy << ") size " << v.w << "x" << v.h;
+  }
+}
+
+}  // namespace
+}  // namespace hm::test
+
+namespace hm::test {
+namespace {
+
+// A picture kept on the CPU stretched over much of a large screen (a panel's middle across a 4K
+// frame) is blended by the engine as a smaller one is: it must land exactly where and as SDL's
+// own stretched copy of the texture puts it, tinted, faded or partly off the frame.
+TEST(SoftwareBlendTest, StretchedCopiesAreSdlsOwnExactly) {
+  constexpr int kW = 1400, kH = 420;
+  struct Stretched {
+    std::string name;
+    RectF dst;
+    Color tint;
+  };
+  const std::vector<Stretched> cases = {
+      {"a little larger", {20.5f, 30.25f, 90, 50}, Color::White()},
+      {"across the frame", {40, 50, 1228, 324}, Color::White()},
+      {"across the frame, tinted and faded", {40.7f, 50.2f, 1228, 324}, Color{0.8f, 0.5f, 1, 0.6f}},
+      {"partly off the left and top", {-70, -40, 1228, 324}, Color{1, 1, 1, 0.9f}},
+      {"partly off the right and bottom", {300, 200, 1228, 324}, Color::White()},
+  };
+  const Image picture = Label();
+  const std::vector<std::uint32_t> under = Backdrop(kW, kH);
+  for (const Stretched& c : cases) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(frame, nullptr);
+    for (int y = 0; y < kH; ++y)
+      std::copy_n(under.data() + static_cast<ptrdiff_t>(y) * kW, kW,
+                  reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 37, 21);
+    std::vector<std::uint32_t> texels(37 * 21);
+    SDL_ConvertPixels(37, 21, SDL_PIXELFORMAT_RGBA32, picture.Data(), 37 * 4, SDL_PIXELFORMAT_ARGB8888, texels.data(), 37 * 4);
+    SDL_UpdateTexture(texture, nullptr, texels.data(), 37 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+    SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+    const SDL_FRect to{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    SDL_RenderCopyF(sdl, texture, nullptr, &to);
+    std::vector<std::uint8_t> expected(static_cast<size_t>(kW) * kH * 4);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), kW * 4);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(frame);
+
+    Renderer renderer;
+    ASSERT_TRUE(renderer.CreateHeadless(kW, kH));
+    Image backdrop(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::uint32_t p = under[static_cast<size_t>(y) * kW + static_cast<size_t>(x)];
+        std::uint8_t* q = backdrop.Data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+        q[0] = static_cast<std::uint8_t>(p >> 16);
+        q[1] = static_cast<std::uint8_t>(p >> 8);
+        q[2] = static_cast<std::uint8_t>(p);
+        q[3] = 255;
+      }
+    const TextureId back = renderer.CreateTexture(backdrop, false), id = renderer.CreateTexture(picture);
+    ASSERT_TRUE(renderer.DrawTextureRegion(back, 0, 0, 1, 1, {0, 0, kW, kH}));
+    ASSERT_TRUE(renderer.DrawTexture(id, c.dst.x + c.dst.w * 0.5f, c.dst.y + c.dst.h * 0.5f, c.dst.w, c.dst.h, 0, c.tint));
+    Image drawn;
+    ASSERT_TRUE(renderer.ReadPixels(drawn));
+    int off = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Rgba p = At(drawn, x, y);
+        const std::uint8_t* q = expected.data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+        off += p.r != q[0] || p.g != q[1] || p.b != q[2] ? 1 : 0;
+      }
+    EXPECT_EQ(off, 0) << c.name << ": pixels unlike SDL's own stretched copy";
   }
 }
 

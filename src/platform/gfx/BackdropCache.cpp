@@ -121,6 +121,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
       across.At(mirrorX ? x0 + w - 1 - x : x - x0, index, weight);
       samples[static_cast<size_t>(x - left)] = static_cast<std::uint32_t>(index) << 8 | static_cast<std::uint32_t>(weight);
     }
+    StretchLanes(samples.data(), right - left, lanes);
     // One row of the picture between two of its rows, then each pixel between two of its columns;
     // every row on its own, so that a large frame's rows can be shared out in bands.
     auto drawRows = [&](std::vector<std::uint32_t>& column, int from, int to) {
@@ -141,7 +142,7 @@ bool BackdropCache::DrawStraight(SDL_Surface* frame, const BackdropKey& key, boo
         mixed[lastColumn + 1] = mixed[lastColumn];
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
                                                      static_cast<ptrdiff_t>(y) * frame->pitch) + left;
-        StretchMixSamples(mixed, samples.data(), out, right - left);
+        StretchMixLanes(mixed, samples.data(), lanes.data(), out, right - left);
       }
     };
     const long long area = static_cast<long long>(right - left) * (bottom - top);

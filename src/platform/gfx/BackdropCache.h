@@ -116,6 +116,8 @@ class BackdropCache final {
   BandPool* bandPool = &BandPool::Shared();
   /// For each pixel of a repeat's row: the column sampled and the next one's weight.
   std::vector<std::uint32_t> samples;
+  /// Their weights laid out for the row mixer, the same for every row of the repeat.
+  std::vector<std::uint16_t> lanes;
 };
 
 }  // namespace hm

@@ -697,15 +697,21 @@ size_t Renderer::SizedKeyHash::operator()(const SizedKey& k) const {
 }
 
 const Texels* Renderer::SizedTexels(const TextureSlot& slot, const SDL_Rect& src, int w, int h, SDL_Color tint) {
-  if (w <= 0 || h <= 0 || w * h > kSizedCopyTexels) return nullptr;
+  // A picture kept on the CPU is stretched there, so a panel's middle stretched across a 4K
+  // screen is blended in bands too; one read back from SDL keeps to the smaller size.
+  const long long most = slot.whole ? kLargestStretchedCopy : kSizedCopyTexels;
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > most) return nullptr;
   const SizedKey key{slot.texture, src.x, src.y, src.w, src.h, w, h, tint.r, tint.g, tint.b};
   if (const auto it = sizedCopies.find(key); it != sizedCopies.end()) return &it->second;
-  if (sizedCopies.size() >= kSizedCopies) {
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (sizedCopies.size() >= kSizedCopies || sizedBytes + bytes > kSizedCopyBytes) {
     bands->Flush();
     sizedCopies.clear();
+    sizedBytes = 0;
   }
   Texels texels;
   if (!MakeSizedTexels(slot, src, w, h, tint, texels)) return nullptr;
+  sizedBytes += bytes;
   return &sizedCopies.emplace(key, std::move(texels)).first->second;
 }
 
@@ -768,7 +774,11 @@ bool Renderer::MakeSizedTexels(const TextureSlot& slot, const SDL_Rect& src, int
 
 void Renderer::DropSizedCopies(SDL_Texture* of) {
   bands->Flush();
-  std::erase_if(sizedCopies, [of](const auto& entry) { return !of || entry.first.texture == of; });
+  std::erase_if(sizedCopies, [this, of](const auto& entry) {
+    if (of && entry.first.texture != of) return false;
+    sizedBytes -= entry.second.pixels.size() * 4;
+    return true;
+  });
 }
 
 bool Renderer::DrawTexture(TextureId id, float cx, float cy, float w, float h, float rotationDeg,

@@ -330,7 +330,12 @@ class Renderer {
   };
   static constexpr size_t kSizedCopies = 256;
   static constexpr int kSizedCopyTexels = 512 * 512;
+  /// The largest stretched copy of a picture kept on the CPU, and all the sized copies' bytes
+  /// together, past which they are all dropped.
+  static constexpr long long kLargestStretchedCopy = 1024 * 1024;
+  static constexpr size_t kSizedCopyBytes = 64u << 20;
   std::unordered_map<SizedKey, Texels, SizedKeyHash> sizedCopies;
+  size_t sizedBytes = 0;
   /// Kept between strips so that drawing one does not allocate.
   std::vector<SDL_Vertex> stripVertices;
   std::vector<int> stripIndices;

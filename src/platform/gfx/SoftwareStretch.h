@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/Texels.h"
 
@@ -57,6 +58,12 @@ void StretchMixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_
 /// stretched across a span of pixels, each between two texels; `row` holds the texel after the
 /// last one sampled too.
 void StretchMixSamples(const std::uint32_t* row, const std::uint32_t* samples, std::uint32_t* out, int n);
+/// Each pixel's two weights as StretchMixLanes reads them, eight 16-bit lanes a pixel (128 - w
+/// four times, then w four times), laid out once for a row stretched over and over.
+void StretchLanes(const std::uint32_t* samples, int n, std::vector<std::uint16_t>& lanes);
+/// StretchMixSamples, exactly, with the weights laid out ahead by StretchLanes.
+void StretchMixLanes(const std::uint32_t* row, const std::uint32_t* samples, const std::uint16_t* lanes,
+                     std::uint32_t* out, int n);
 
 /// The texel rectangle `src` of `from` (inside it) stretched to w x h as SDL's software
 /// stretch of it into a picture of its own format does (linear when `smooth`, else nearest);
