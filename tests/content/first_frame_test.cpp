@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "content/Scenes.h"
@@ -82,6 +83,23 @@ TEST_F(FirstFrameTest, AFirstFrameMadeAheadOnlyDraws) {
     EXPECT_EQ(texts.Renders(), before) << "the first frame rendered a text";
     EXPECT_EQ(Unpainted(), 0) << "the first frame found a picture to paint";
   }
+}
+
+// A picture is painted ahead a stretch at a time, not whole: a slice with room for one step
+// leaves the menu's board half painted, so no slice of the start holds the page up for all of it.
+TEST_F(FirstFrameTest, PicturesAreMadeAheadAStretchAtATime) {
+  world.LoadScene(kMenuSceneIndex);
+  world.LoadPendingScene();
+  std::set<const Sprite*> pictures;
+  world.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
+    if (s->enabled() && s->sprite && !s->sprite->Painted()) pictures.insert(s->sprite.get());
+  });
+  ASSERT_FALSE(pictures.empty()) << "the menu has pictures to paint ahead";
+  int slices = 0;
+  auto oneStep = [] { return std::function<bool()>([left = 1]() mutable { return left-- > 0; }); };
+  while (!RenderSystem::Of(world).PaintAhead(oneStep()) && slices < 5000) ++slices;
+  EXPECT_GT(slices, static_cast<int>(pictures.size())) << "each slice painted a whole picture";
+  for (const Sprite* picture : pictures) EXPECT_TRUE(picture->Painted()) << picture->name;
 }
 
 }  // namespace

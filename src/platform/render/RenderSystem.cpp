@@ -50,13 +50,16 @@ const std::vector<Renderable*>& RenderSystem::Ordered() const {
 
 bool RenderSystem::PaintAhead(const std::function<bool()>& inTime) {
   bool done = true;
+  // A stretch at a time, not a picture: the board alone is a slice's worth on a slow phone.
   world_.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
-    if (!done || !s->enabled() || !s->sprite || s->sprite->Painted()) return;
-    if (!inTime()) {
-      done = false;
-      return;
+    if (!done || !s->enabled() || !s->sprite) return;
+    while (!s->sprite->Painted()) {
+      if (!inTime()) {
+        done = false;
+        return;
+      }
+      s->sprite->PaintStep();
     }
-    s->sprite->Texture();  // paints it
   });
   return done;
 }

@@ -33,9 +33,9 @@ class RenderSystem final : public System {
   void Render() override;
   /// Seconds the last drawn frame's Render took: its drawing calls, the overlay's included.
   double lastDrawSeconds = 0;
-  /// Paints the pictures of the active sprite renderers that are painted when first drawn,
-  /// while `inTime` says there is time, so that the frame that first shows them only draws.
-  /// True once none is left unpainted.
+  /// Paints the pictures of the active sprite renderers that are painted when first drawn, a
+  /// stretch (and an upload's band) at a time while `inTime` says there is time, so that the
+  /// frame that first shows them only draws. True once none is left unpainted.
   bool PaintAhead(const std::function<bool()>& inTime);
   /// What this frame would draw, in drawing order.
   std::vector<Renderable*> DrawOrder() const { return Ordered(); }

@@ -313,12 +313,14 @@ bool UiSystem::PrepareShownTexts(const std::function<bool()>& inTime) {
 bool UiSystem::PaintShownPictures(const std::function<bool()>& inTime) {
   bool done = true;
   world.ForEachObjectOfType<UiImage>([&](UiImage* image) {
-    if (!done || !image->enabled() || !image->sprite || image->sprite->Painted()) return;
-    if (!inTime()) {
-      done = false;
-      return;
+    if (!done || !image->enabled() || !image->sprite) return;
+    while (!image->sprite->Painted()) {
+      if (!inTime()) {
+        done = false;
+        return;
+      }
+      image->sprite->PaintStep();
     }
-    image->sprite->Texture();  // paints it
   });
   return done;
 }

@@ -68,8 +68,8 @@ class UiSystem final : public System {
   /// it would lay them out, so that the frame that first shows a scene renders few or none;
   /// stops once `inTime` says the time is up. True once every block is made.
   bool PrepareShownTexts(const std::function<bool()>& inTime);
-  /// Paints the pictures of the shown images that are painted when first drawn, while `inTime`
-  /// says there is time. True once none is left unpainted.
+  /// Paints the pictures of the shown images that are painted when first drawn, a stretch at a
+  /// time while `inTime` says there is time. True once none is left unpainted.
   bool PaintShownPictures(const std::function<bool()>& inTime);
   /// The text cache, made on the renderer on first use; null without a renderer.
   TextCache* Texts();
