@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontFiles.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SoftwareTriangles.h"
+#include "platform/gfx/SurfaceImage.h"
 #include "platform/gfx/TextCache.h"
 #include "platform/gfx/TexelMemory.h"
 
@@ -1174,6 +1177,57 @@ TEST_F(TextTest, AFadeKeepsOnePictureAndFadesItsDrawing) {
   style.outlineWidth = 0;
   style.color.a = 0.3f;
   EXPECT_FLOAT_EQ(cache.Get("Wave", style).alpha, 0.3f) << "without an outline its colour does not count";
+}
+
+// A line ending in a number is put together from pictures of its text and of each digit: the
+// block must be the one SDL_ttf's rendering of the whole line gives, outline and fill, at any
+// size, in either alphabet, with or without text before the number, and for a line whose
+// number does not end it.
+TEST_F(TextTest, ALineEndingInANumberIsTheBlockItsWholeRenderingGives) {
+  auto whole = [](const std::string& text, const TextStyle& style) {
+    const std::string& path = style.bold ? GameFontFiles().bold : GameFontFiles().regular;
+    TTF_Font* fill = TTF_OpenFont(path.c_str(), style.size);
+    TTF_Font* outline = TTF_OpenFont(path.c_str(), style.size);
+    TTF_SetFontOutline(outline, style.outlineWidth);
+    auto layer = [&](TTF_Font* face, Color c) {
+      const SDL_Color opaque{static_cast<Uint8>(c.r * 255 + 0.5f), static_cast<Uint8>(c.g * 255 + 0.5f),
+                             static_cast<Uint8>(c.b * 255 + 0.5f), 255};
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(face, text.c_str(), opaque);
+      Image image;
+      EXPECT_TRUE(ImageFromSurface(surface, image));
+      SDL_FreeSurface(surface);
+      return image;
+    };
+    const Image glyphs = layer(fill, style.color);
+    Image block(glyphs.Width() + 2 * style.outlineWidth, TTF_FontLineSkip(fill) + 2 * style.outlineWidth);
+    if (style.outlineWidth > 0) block.Draw(layer(outline, style.outlineColor), 0, 0, style.outlineColor.a);
+    block.Draw(glyphs, style.outlineWidth, style.outlineWidth, style.color.a);
+    TTF_CloseFont(fill);
+    TTF_CloseFont(outline);
+    return block;
+  };
+  struct Case {
+    const char* text;
+    int size, outline;
+  };
+  for (const Case& c : {Case{"Score:153", 184, 12}, Case{"Score:0", 61, 4}, Case{"Очки:9075", 46, 3},
+                        Case{"+12", 104, 8}, Case{"10", 31, 2}, Case{"Level:7", 24, 0}, Case{"x1y", 40, 3},
+                        Case{"Score:153", 184, 12}}) {
+    TextStyle style;
+    style.size = c.size;
+    style.bold = true;
+    style.outlineWidth = c.outline;
+    style.color = {1, 0.93f, 0.45f, 1};
+    style.outlineColor = {0, 0, 0, 0.9f};
+    Image block;
+    ASSERT_TRUE(font.Render(c.text, style, block)) << c.text;
+    const Image expected = whole(c.text, style);
+    ASSERT_EQ(block.Width(), expected.Width()) << c.text;
+    ASSERT_EQ(block.Height(), expected.Height()) << c.text;
+    EXPECT_TRUE(std::equal(block.Data(), block.Data() + static_cast<size_t>(block.Width()) * block.Height() * 4,
+                           expected.Data()))
+        << c.text << " at " << c.size;
+  }
 }
 
 TEST_F(TextTest, MissingFontDrawsNothing) {

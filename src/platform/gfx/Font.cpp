@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "platform/gfx/FontFiles.h"
 #include "platform/gfx/SurfaceImage.h"
@@ -24,12 +26,170 @@ size_t CodepointLength(unsigned char lead) {
   return 1;
 }
 
+Uint8 ColourByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+/// The alphas of a piece of text as SDL_ttf renders it alone, and how far it moves the pen.
+struct AlphaPiece {
+  int width = 0, height = 0, advance = 0;
+  std::vector<std::uint8_t> alpha;
+};
+
+/// SDL_ttf's picture of the text (white, opaque) as alphas; false if it cannot be had.
+bool RenderAlphas(TTF_Font* face, const std::string& text, AlphaPiece& out) {
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return false;
+  const bool usable = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface);
+  if (usable) {
+    out.width = surface->w;
+    out.height = surface->h;
+    out.alpha.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                               static_cast<size_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x)
+        out.alpha[static_cast<size_t>(y) * surface->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
+  }
+  SDL_FreeSurface(surface);
+  return usable;
+}
+
+/// Decodes UTF-8 loosely (a stray byte stands for itself).
+std::vector<Uint32> Codepoints(const std::string& text) {
+  std::vector<Uint32> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = std::min(CodepointLength(lead), text.size() - i);
+    Uint32 cp = n == 1 ? lead : lead & (0x7Fu >> n);
+    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+/// A line that ends in a number ("Score:153", "+4") is put together from pictures of its other
+/// text and of each digit, made once per face, where SDL_ttf's own picture of the line is that
+/// very composition: the glyphs it places side by side are merged by their alphas' bits, so a
+/// glyph rendered alone and put at its pen position gives the same pixels. Each face and text
+/// before the number is checked once against SDL_ttf's rendering of it followed by every digit;
+/// where they differ in any pixel (kerning, a glyph reaching behind the pen) the line is always
+/// rendered whole.
+class NumberLines {
+ public:
+  /// Fills `argb` (width x height, alpha in the top byte) with the line in `colour`; false
+  /// where it cannot be put together and must be rendered whole.
+  bool Compose(TTF_Font* face, const std::string& text, SDL_Color colour, std::vector<std::uint32_t>& argb,
+               int& width, int& height) {
+    size_t digits = text.size();
+    while (digits > 0 && text[digits - 1] >= '0' && text[digits - 1] <= '9') --digits;
+    if (digits == text.size() || digits > kLongestPrefix) return false;
+    const std::string prefix = text.substr(0, digits);
+    Face& f = faces[face];
+    auto checked = f.prefixes.find(prefix);
+    if (checked == f.prefixes.end()) checked = f.prefixes.emplace(prefix, Check(face, f, prefix)).first;
+    if (!checked->second) return false;
+    return Put(face, f, prefix, text.substr(digits), colour.r << 16 | colour.g << 8 | colour.b, argb, width,
+               height);
+  }
+
+  void Clear() { faces.clear(); }
+
+ private:
+  static constexpr size_t kLongestPrefix = 64;
+  /// Pieces kept for a face before they are all made again.
+  static constexpr size_t kMostPieces = 64;
+
+  struct Face {
+    std::map<std::string, AlphaPiece> pieces;
+    std::map<std::string, bool> prefixes;
+  };
+
+  const AlphaPiece* Piece(TTF_Font* face, Face& f, const std::string& text) {
+    if (auto it = f.pieces.find(text); it != f.pieces.end()) return &it->second;
+    if (f.pieces.size() >= kMostPieces) f.pieces.clear();
+    AlphaPiece piece;
+    if (!RenderAlphas(face, text, piece)) return nullptr;
+    // The pen's travel: each glyph's advance and the kerning between neighbours.
+    Uint32 previous = 0;
+    for (Uint32 cp : Codepoints(text)) {
+      int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+      if (TTF_GlyphMetrics32(face, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+      if (previous) piece.advance += TTF_GetFontKerningSizeGlyphs32(face, previous, cp);
+      piece.advance += advance;
+      previous = cp;
+    }
+    return &f.pieces.emplace(text, std::move(piece)).first->second;
+  }
+
+  bool Put(TTF_Font* face, Face& f, const std::string& prefix, const std::string& number, std::uint32_t rgb,
+           std::vector<std::uint32_t>& argb, int& width, int& height) {
+    std::vector<std::pair<const AlphaPiece*, int>> placed;
+    int pen = 0;
+    Uint32 previous = 0;
+    if (!prefix.empty()) {
+      const AlphaPiece* p = Piece(face, f, prefix);
+      if (!p) return false;
+      placed.emplace_back(p, 0);
+      pen = p->advance;
+      previous = Codepoints(prefix).back();
+    }
+    for (char digit : number) {
+      const AlphaPiece* p = Piece(face, f, std::string(1, digit));
+      if (!p) return false;
+      if (previous) pen += TTF_GetFontKerningSizeGlyphs32(face, previous, static_cast<Uint32>(digit));
+      placed.emplace_back(p, pen);
+      pen += p->advance;
+      previous = static_cast<Uint32>(digit);
+    }
+    width = 0;
+    height = placed.front().first->height;
+    for (const auto& [p, x] : placed) {
+      if (p->height != height || x < 0) return false;
+      width = std::max(width, x + p->width);
+    }
+    if (width <= 0 || height <= 0) return false;
+    argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), rgb);
+    for (const auto& [p, x] : placed)
+      for (int row = 0; row < height; ++row) {
+        std::uint32_t* to = argb.data() + static_cast<size_t>(row) * width + x;
+        const std::uint8_t* from = p->alpha.data() + static_cast<size_t>(row) * p->width;
+        for (int i = 0; i < p->width; ++i) to[i] |= std::uint32_t{from[i]} << 24;
+      }
+    return true;
+  }
+
+  /// True where the pieces put together give SDL_ttf's own picture of the prefix and every digit.
+  bool Check(TTF_Font* face, Face& f, const std::string& prefix) {
+    const std::string probe = prefix + "0123456789";
+    AlphaPiece whole;
+    std::vector<std::uint32_t> argb;
+    int width = 0, height = 0;
+    if (!RenderAlphas(face, probe, whole) || !Put(face, f, prefix, "0123456789", 0, argb, width, height) ||
+        width != whole.width || height != whole.height)
+      return false;
+    for (size_t i = 0; i < argb.size(); ++i)
+      if ((argb[i] >> 24) != whole.alpha[i]) return false;
+    return true;
+  }
+
+  std::map<TTF_Font*, Face> faces;
+};
+
+namespace {
+
 /// Renders the line in the colour, opaque, and blends it over the block at (x, y) with `opacity`.
-bool DrawLine(TTF_Font* face, const std::string& text, Color color, Image& block, int x, int y, float opacity) {
-  const SDL_Color opaque = {static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255.0f + 0.5f),
-                            static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255.0f + 0.5f),
-                            static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255.0f + 0.5f),
-                            255};
+bool DrawLine(TTF_Font* face, const std::string& text, Color color, Image& block, int x, int y, float opacity,
+              NumberLines& numbers) {
+  const SDL_Color opaque = {ColourByte(color.r), ColourByte(color.g), ColourByte(color.b), 255};
+  std::vector<std::uint32_t> composed;
+  int width = 0, height = 0;
+  if (numbers.Compose(face, text, opaque, composed, width, height)) {
+    block.DrawArgb(composed.data(), width, width, height, x, y, opacity);
+    return true;
+  }
   SDL_Surface* surface = TTF_RenderUTF8_Blended(face, text.c_str(), opaque);
   if (!surface) {
     Warn("gfx: TTF_RenderUTF8_Blended failed: %s", TTF_GetError());
@@ -52,6 +212,8 @@ bool DrawLine(TTF_Font* face, const std::string& text, Color color, Image& block
 
 }  // namespace
 
+Font::Font() : numbers(std::make_unique<NumberLines>()) {}
+
 Font::~Font() {
   for (auto& [key, face] : faces) TTF_CloseFont(face);
 }
@@ -61,6 +223,7 @@ bool Font::Open() { return Open(GameFontFiles().regular, GameFontFiles().bold); 
 bool Font::Open(const std::string& regular, const std::string& bold) {
   for (auto& [key, face] : faces) TTF_CloseFont(face);
   faces.clear();
+  numbers->Clear();
   opened = false;
   boldMissing = false;
   warnedClosed = false;
@@ -221,8 +384,9 @@ bool Font::Render(const std::string& text, const TextStyle& style, Image& out) {
     int x = 0;
     if (style.align == TextAlign::Center) x = (contentWidth - line.width) / 2;
     if (style.align == TextAlign::Right) x = contentWidth - line.width;
-    if (!line.text.empty() && outlineFace) DrawLine(outlineFace, line.text, style.outlineColor, block, x, y, style.outlineColor.a);
-    if (!line.text.empty()) DrawLine(face, line.text, style.color, block, x + outline, y + outline, style.color.a);
+    if (!line.text.empty() && outlineFace)
+      DrawLine(outlineFace, line.text, style.outlineColor, block, x, y, style.outlineColor.a, *numbers);
+    if (!line.text.empty()) DrawLine(face, line.text, style.color, block, x + outline, y + outline, style.color.a, *numbers);
     y += TTF_FontLineSkip(face);
   }
   out = std::move(block);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,8 @@
 struct _TTF_Font;
 
 namespace hm {
+
+class NumberLines;
 
 /// Where lines sit across a text block, and where the block sits across its box.
 enum class TextAlign { Left, Center, Right };
@@ -46,7 +49,7 @@ struct TextSize {
 /// renders nothing.
 class Font {
  public:
-  Font() = default;
+  Font();
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -91,6 +94,8 @@ class Font {
   bool warnedClosed = false;
   /// Faces by (size, bold, outline): SDL_ttf keeps the outline per face, so each gets its own.
   std::map<std::tuple<int, bool, int>, _TTF_Font*> faces;
+  /// Pictures of digits and of the text before them, for lines that end in a number.
+  std::unique_ptr<NumberLines> numbers;
 };
 
 }  // namespace hm
