@@ -482,8 +482,9 @@ bool App::BuildWorld() {
 
 bool App::PaintPictures() {
   Run& r = *run_;
-  // The pictures drawn at once take a stage of their own; the scenes' registration finds them made.
-  content::LoadSprites(*r.world, r.drawing ? r.renderer.get() : nullptr);
+  // The pictures drawn at once take a stage of their own, in slices; the scenes' registration
+  // finds them made.
+  r.stageAgain = !content::LoadSprites(*r.world, r.drawing ? r.renderer.get() : nullptr, AheadSlice());
   return true;
 }
 

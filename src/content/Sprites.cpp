@@ -102,30 +102,45 @@ std::shared_ptr<const Sprite> SkullSprite(World& world, float r) {
   return Make(SpritesOf(world), Key("skull", r), [=] { return pictures::Skull(r); });
 }
 
-void LoadSprites(World& world, Renderer* renderer) {
+void LoadSprites(World& world, Renderer* renderer) { LoadSprites(world, renderer, [] { return true; }); }
+
+bool LoadSprites(World& world, Renderer* renderer, const std::function<bool()>& inTime) {
   using namespace pictures;
   SpriteLibrary& library = SpritesOf(world);
   if (library.renderer() != renderer) library.SetRenderer(renderer);
   NineSliceBorder panelBorder{32, 32, 32, 32};
-  Make(library, "droplet", Droplet, 100);
-  for (int i = 0; i < 4; ++i) Make(library, "splat" + std::to_string(i), [i] { return Splat(i); }, 100);
-  Make(library, "dot", [] { return SoftDot(64); }, 100);
-  Make(library, "coin", [] { return Coin(128); }, 100);
-  Make(library, "star", StarIcon, 100);
-  Make(library, "itemCard", ItemCard, 100,
+  // The small pictures are painted at once, each while there is time: a call stopped by it goes
+  // on at the next one, which finds the pictures made before.
+  bool stopped = false;
+  auto make = [&](const std::string& name, const std::function<Image()>& draw, float ppu,
+                  NineSliceBorder border = {}) {
+    if (stopped || library.Find(name)) return;
+    if (!inTime()) {
+      stopped = true;
+      return;
+    }
+    Make(library, name, draw, ppu, border);
+  };
+  make("droplet", Droplet, 100);
+  for (int i = 0; i < 4; ++i) make("splat" + std::to_string(i), [i] { return Splat(i); }, 100);
+  make("dot", [] { return SoftDot(64); }, 100);
+  make("coin", [] { return Coin(128); }, 100);
+  make("star", StarIcon, 100);
+  make("itemCard", ItemCard, 100,
        NineSliceBorder{kItemCardBorder, kItemCardBorder, kItemCardBorder, kItemCardBorder});
-  Make(library, "panel", Panel, 100, panelBorder);
-  Make(library, "button", ButtonFace, 100, panelBorder);
-  Make(library, "bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
-  Make(library, "heart", Heart, 100);
-  Make(library, "saw", SawIcon, 100);
-  Make(library, "ghost", GhostIcon, 100);
-  Make(library, "pause", PauseIcon, 100);
-  Make(library, "drop", DropIcon, 100);
-  Make(library, "video", VideoIcon, 100);
-  Make(library, "soundStrike", SoundStrike, 100);
-  Make(library, "edgeGlow", EdgeGlow, 100);
-  Make(library, "white", White, 100);
+  make("panel", Panel, 100, panelBorder);
+  make("button", ButtonFace, 100, panelBorder);
+  make("bar", Bar, 100, NineSliceBorder{14, 14, 14, 14});
+  make("heart", Heart, 100);
+  make("saw", SawIcon, 100);
+  make("ghost", GhostIcon, 100);
+  make("pause", PauseIcon, 100);
+  make("drop", DropIcon, 100);
+  make("video", VideoIcon, 100);
+  make("soundStrike", SoundStrike, 100);
+  make("edgeGlow", EdgeGlow, 100);
+  make("white", White, 100);
+  if (stopped) return false;
 
   // The big pictures, queued for the warm-up in the order they are wanted: play's first (the
   // saw's blade before the effects, since play's first frame draws it and no effect shows
@@ -147,6 +162,7 @@ void LoadSprites(World& world, Renderer* renderer) {
   for (size_t i = 0; i < kShopBlades.size(); ++i)
     LazySprite(world, "bladeIcon" + std::to_string(i), kBladeIconSize, kBladeIconSize,
                [i] { return Painting::Whole([i] { return BladeIcon(kShopBlades[i]); }); }, 100);
+  return true;
 }
 
 }  // namespace hm::content

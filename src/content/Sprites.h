@@ -34,5 +34,8 @@ std::shared_ptr<const Sprite> SkullSprite(World& world, float radius);
 /// with a renderer), the big ones painted when first shown or by the world's warm-up. A second
 /// call finds them made and adds nothing.
 void LoadSprites(World& world, Renderer* renderer);
+/// The same a slice at a time: paints small pictures only while `inTime` says there is time and
+/// returns false when it stopped; called again, it goes on where it stopped. True once all is made.
+bool LoadSprites(World& world, Renderer* renderer, const std::function<bool()>& inTime);
 
 }  // namespace hm::content

@@ -108,5 +108,24 @@ TEST(LazyPicturesTest, LoadingThemAgainAddsNothing) {
   EXPECT_EQ(content::GetSprite(world, "board"), board);
 }
 
+// Made in slices of one picture each, the start's pictures stage makes what one call makes:
+// the same pictures, the same queue for the warm-up, in as many calls as there are small ones.
+TEST(LazyPicturesTest, LoadedInSlicesTheyAreThoseLoadedAtOnce) {
+  World atOnce;
+  content::LoadSprites(atOnce, nullptr);
+  World sliced;
+  int calls = 1;
+  auto onePicture = [] { return std::function<bool()>([left = 1]() mutable { return left-- > 0; }); };
+  while (!content::LoadSprites(sliced, nullptr, onePicture()) && calls < 100) ++calls;
+  EXPECT_GT(calls, 10) << "a slice made more than one picture";
+  EXPECT_EQ(content::SpritesOf(sliced).Count(), content::SpritesOf(atOnce).Count());
+  EXPECT_EQ(WarmUp::Of(sliced).Pending(), WarmUp::Of(atOnce).Pending());
+  for (const char* name : {"droplet", "white", "board"}) {
+    ASSERT_NE(content::GetSprite(sliced, name), nullptr) << name;
+    EXPECT_EQ(Differing(content::GetSprite(sliced, name)->Picture(), content::GetSprite(atOnce, name)->Picture()), 0u)
+        << name;
+  }
+}
+
 }  // namespace
 }  // namespace hm::test
