@@ -461,6 +461,7 @@ int main(int argc, char** argv) {
     std::vector<FrameRecord> records;
     long long allocations = 0;
     size_t stickmen = 0, objects = 0;
+    double firstDrawUs = -1;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
       hm::HealthManager::health = kEndlessLives;
       Swipe(world.input, frame);
@@ -473,7 +474,16 @@ int main(int argc, char** argv) {
       world.RunFrame(kFrame);
       const auto spent = Clock::now() - start;
       const double cpu = ThreadCpuUs() - cpuBefore;
-      if (!measured) continue;
+      if (!measured) {
+        // The warm-up is drawn at the measured stretch's rhythm, as play draws every frame before
+        // the ones timed: left undrawn, the stretch's first frames made the board's picture and
+        // every text's block at once, a start that play pays in its load, not at its 900th frame.
+        if (frame % kDrawEvery == 0) {
+          const double us = DrawFrame(render);
+          if (firstDrawUs < 0) firstDrawUs = us;
+        }
+        continue;
+      }
       const long long allocated = g_allocations.load(std::memory_order_relaxed) - before;
       allocations += allocated;
       update.push_back(Microseconds(spent));
@@ -573,6 +583,7 @@ int main(int argc, char** argv) {
     std::printf("turned_over_sdl_nearest: %.2f\n", baselines.turnedCopyUs / baselines.sdlNearestTurnedCopyUs);
     std::printf("size: %dx%d\n", kWidth, kHeight);
     std::printf("draw_p99_ms: %.2f\n", Percentile(draw, 0.99) / 1000);
+    std::printf("draw_first_ms: %.2f\n", firstDrawUs / 1000);
     std::printf("draw_zoom_over_still: %.2f\n", zoom.empty() ? 0.0 : Median(zoom) / Median(draw));
     std::printf("peak_rss_mb: %.0f\n", PeakRssMb());
     render.afterWorld = nullptr;
