@@ -445,19 +445,34 @@ bool Renderer::Upload(TextureSlot& slot, const Image& image, int firstRow, int r
   const SDL_Rect band{0, firstRow, image.Width(), rows};
   const std::uint8_t* from = image.Data() + static_cast<size_t>(pitch) * static_cast<size_t>(firstRow);
   if (TextureFormat() == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(slot.texture, &band, from, pitch) == 0;
-  // The converted rows are the software frame's own texels: small pictures keep them.
-  const bool keep = image.Width() * image.Height() <= kSizedCopyTexels;
+  // The converted rows are the software frame's own texels: small pictures keep them, in the
+  // texture's own memory where SDL shows it, so that the picture is not held twice.
+  const int w = image.Width();
+  if (slot.texels.pixels.Viewing()) {
+    slot.whole = false;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    // Locking waits for SDL's queued drawing of the texture, as its own update would.
+    if (SDL_LockTexture(slot.texture, &band, &texels, &texelPitch) != 0) return false;
+    const bool converted =
+        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888, texels, texelPitch) == 0;
+    SDL_UnlockTexture(slot.texture);
+    return converted;
+  }
+  const bool keep = w * image.Height() <= kSizedCopyTexels;
   std::vector<std::uint32_t> scratch;
-  std::vector<std::uint32_t>& converted = keep ? slot.texels.pixels : scratch;
+  std::uint32_t* to = nullptr;
   if (keep) {
-    slot.texels.width = image.Width();
+    slot.texels.width = w;
     slot.texels.height = image.Height();
     slot.whole = false;
+    slot.texels.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(image.Height()));
+    to = slot.texels.pixels.data() + static_cast<size_t>(w) * static_cast<size_t>(firstRow);
+  } else {
+    scratch.resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
+    to = scratch.data();
   }
-  converted.resize(static_cast<size_t>(image.Width()) * static_cast<size_t>(keep ? image.Height() : rows));
-  std::uint32_t* to = converted.data() + (keep ? static_cast<size_t>(image.Width()) * static_cast<size_t>(firstRow) : 0);
-  return SDL_ConvertPixels(image.Width(), rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888, to,
-                           pitch) == 0 &&
+  return SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SDL_PIXELFORMAT_ARGB8888, to, pitch) == 0 &&
          SDL_UpdateTexture(slot.texture, &band, to, pitch) == 0;
 }
 
@@ -483,7 +498,11 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
   if (prepared && prepared->Bytes() == TexelBytes(width, height)) memory = std::move(prepared);
   std::optional<TexelMemory::Offer> offer;
   if (memory) offer.emplace(*memory);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
+  // A picture whose texels the software frame keeps is made lockable, so that they can be the
+  // texture's own.
+  const int access = software && width * height <= kSizedCopyTexels ? SDL_TEXTUREACCESS_STREAMING
+                                                                      : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, TextureFormat(), access, width, height);
   offer.reset();
   if (!texture) {
     Warn("gfx: SDL_CreateTexture failed: %s", SDL_GetError());
@@ -497,8 +516,23 @@ TextureId Renderer::CreateBlankTexture(int width, int height, bool smooth) {
     return 0;
   }
   const TextureId id = nextId++;
-  textures[id] = {texture, width, height, {}, {}, false, ++contentVersion};
+  TextureSlot& slot = textures[id] = {texture, width, height, {}, {}, false, ++contentVersion};
+  if (software && width * height <= kSizedCopyTexels) SeeTexels(slot);
   return id;
+}
+
+void Renderer::SeeTexels(TextureSlot& slot) {
+  // SDL's software texture keeps its texels in memory of its own for as long as it lives; where
+  // their rows are unpadded, the kept texels are that memory, and nothing holds a second copy.
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0) return;
+  SDL_UnlockTexture(slot.texture);
+  if (pitch != slot.width * 4) return;
+  slot.texels.width = slot.width;
+  slot.texels.height = slot.height;
+  slot.texels.pixels.View(static_cast<std::uint32_t*>(texels),
+                          static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height));
 }
 
 std::size_t Renderer::TexelBytes(int width, int height) {

@@ -220,6 +220,8 @@ class Renderer {
     std::uint32_t version = 0;
   };
 
+  /// Makes a kept picture's texels those of its software texture, where SDL lets them be seen.
+  void SeeTexels(TextureSlot& slot);
   /// Bytes of a software texture's texels (4 a texel, rows unpadded).
   static std::size_t TexelBytes(int width, int height);
   /// The pixel format of the textures made from pictures.

@@ -3,16 +3,84 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace hm {
+
+/// Texels held as a vector is, or seen where another holds them (a software texture's own
+/// memory, so that a picture is not kept twice): a view is read and written in place, and a
+/// resize or assign makes the store its own again.
+class TexelStore {
+ public:
+  TexelStore() = default;
+  /// A copy holds its own texels, whatever the original sees.
+  TexelStore(const TexelStore& o) : own_(o.begin(), o.end()) {}
+  TexelStore& operator=(const TexelStore& o) {
+    if (this != &o) *this = TexelStore(o);
+    return *this;
+  }
+  TexelStore(TexelStore&& o) noexcept
+      : own_(std::move(o.own_)), view_(std::exchange(o.view_, nullptr)), viewSize_(std::exchange(o.viewSize_, 0)) {}
+  TexelStore& operator=(TexelStore&& o) noexcept {
+    own_ = std::move(o.own_);
+    view_ = std::exchange(o.view_, nullptr);
+    viewSize_ = std::exchange(o.viewSize_, 0);
+    return *this;
+  }
+
+  std::uint32_t* data() { return view_ ? view_ : own_.data(); }
+  const std::uint32_t* data() const { return view_ ? view_ : own_.data(); }
+  std::size_t size() const { return view_ ? viewSize_ : own_.size(); }
+  bool empty() const { return size() == 0; }
+  std::uint32_t* begin() { return data(); }
+  std::uint32_t* end() { return data() + size(); }
+  const std::uint32_t* begin() const { return data(); }
+  const std::uint32_t* end() const { return data() + size(); }
+  std::uint32_t& operator[](std::size_t i) { return data()[i]; }
+  const std::uint32_t& operator[](std::size_t i) const { return data()[i]; }
+  void resize(std::size_t n) {
+    Own();
+    own_.resize(n);
+  }
+  void assign(std::size_t n, std::uint32_t value) {
+    Own();
+    own_.assign(n, value);
+  }
+  void clear() {
+    Own();
+    own_.clear();
+  }
+  void push_back(std::uint32_t texel) {
+    Own();
+    own_.push_back(texel);
+  }
+  /// Sees `n` texels at `texels`, which must outlive the view; its own are given back.
+  void View(std::uint32_t* texels, std::size_t n) {
+    own_ = {};
+    view_ = texels;
+    viewSize_ = n;
+  }
+  bool Viewing() const { return view_ != nullptr; }
+
+ private:
+  void Own() {
+    if (!view_) return;
+    own_.assign(view_, view_ + viewSize_);
+    view_ = nullptr;
+    viewSize_ = 0;
+  }
+  std::vector<std::uint32_t> own_;
+  std::uint32_t* view_ = nullptr;
+  std::size_t viewSize_ = 0;
+};
 
 /// A picture kept on the CPU for drawing into the software frame: B G R A in memory (the frame's
 /// own channel order), straight alpha, rows without padding.
 struct Texels {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  TexelStore pixels;
   /// For each texel, what the 2 x 2 block it starts (with its right and lower neighbours) holds:
   /// kClearBlock, kFlatBlock or 0 for anything else. Filled by MapBlocks.
   std::vector<std::uint8_t> blocks;
