@@ -1,12 +1,12 @@
 # Sourced by the page's benchmarks: serves the site folders given in "${sites[@]}" (relative to
 # $caller) side by side under one local server, each in a folder of its own, and sets $port and
-# "${names[@]}" (the folders' names under it). The driver script is copied beside the npm
-# packages in $smoke. Needs $caller, $smoke and the driver's name in $driver.
+# "${names[@]}" (the folders' names under it). The driver script, and browser.mjs that it imports,
+# are copied beside the npm packages in $smoke. Needs $caller, $smoke and the driver's name in $driver.
 if [ ! -d "$smoke/node_modules/puppeteer-core" ]; then
   mkdir -p "$smoke" && cp tests/web/package.json "$smoke/"
   (cd "$smoke" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
 fi
-cp "tests/web/$driver" "$smoke/"
+cp "tests/web/$driver" tests/web/browser.mjs "$smoke/"
 
 # Copies, since the server serves no links.
 served=$(mktemp -d)

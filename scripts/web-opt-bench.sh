@@ -39,7 +39,7 @@ if [ ! -d "$smoke/node_modules/puppeteer-core" ]; then
   mkdir -p "$smoke" && cp tests/web/package.json "$smoke/"
   (cd "$smoke" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
 fi
-cp tests/web/optbench.mjs "$smoke/"
+cp tests/web/optbench.mjs tests/web/browser.mjs "$smoke/"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # Each variant's app folder with the tests' page beside it, which takes the bench's options.

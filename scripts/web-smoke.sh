@@ -55,7 +55,7 @@ if [ ! -d "$smoke/node_modules/puppeteer-core" ]; then
   (cd "$smoke" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent) ||
     { echo "web smoke: npm install of puppeteer-core failed" >&2; exit 1; }
 fi
-cp tests/web/smoke.mjs "$smoke/"
+cp tests/web/smoke.mjs tests/web/browser.mjs "$smoke/"
 
 out=$(mktemp -d)
 [ -n "${WEB_SMOKE_KEEP:-}" ] && echo "web smoke: files kept in $out"

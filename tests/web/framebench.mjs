@@ -8,32 +8,21 @@
 // usage: node framebench.mjs BASE_URL ROUNDS SECONDS VARIANT...
 //   (pages at BASE_URL/VARIANT/hackmire.html; FRAME_BENCH_SCREEN=844x390@3 sets the screen,
 //    FRAME_BENCH_ARGS the game's words, "--autoplay --seed 3" by default)
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, median, phoneUserAgent, phoneViewport } from './browser.mjs';
 
 const [, , base, roundsText, secondsText, ...variants] = process.argv;
 const rounds = Number(roundsText);
 const seconds = Number(secondsText);
-const [, width, height, ratio] = (process.env.FRAME_BENCH_SCREEN || '844x390@3').match(/^(\d+)x(\d+)@([\d.]+)$/);
+const viewport = phoneViewport(process.env.FRAME_BENCH_SCREEN || '844x390@3');
 const words = (process.env.FRAME_BENCH_ARGS || '--autoplay --seed 3').split(/\s+/).filter(Boolean);
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ],
-});
-const phone = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0 Mobile Safari/537.36';
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const browser = await launchBrowser();
 const results = Object.fromEntries(variants.map((v) => [v, []]));
 try {
   for (let round = 0; round < rounds; round++) {
     for (const v of variants) {
       const page = await browser.newPage();
-      await page.setUserAgent(phone);
-      await page.setViewport({ width: Number(width), height: Number(height), deviceScaleFactor: Number(ratio),
-                               isMobile: true, hasTouch: true, isLandscape: Number(width) > Number(height) });
+      await page.setUserAgent(phoneUserAgent);
+      await page.setViewport(viewport);
       // FRAME_BENCH_RATIO pretends the phone's pixel ratio is lower, to try a budget on an old page.
       if (process.env.FRAME_BENCH_RATIO) {
         await page.evaluateOnNewDocument((x) => Object.defineProperty(window, 'devicePixelRatio', { get: () => x }),

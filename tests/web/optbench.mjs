@@ -5,21 +5,12 @@
 //
 // usage: node optbench.mjs BASE_URL ROUNDS VARIANT...   (pages at BASE_URL/VARIANT/hackmire-test.html)
 import fs from 'node:fs';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, median } from './browser.mjs';
 
 const [, , base, roundsText, ...variants] = process.argv;
 const rounds = Number(roundsText);
 const busy = fs.readFileSync(process.env.WEB_BENCH_SCRIPT || 'tests/web/busy.txt', 'utf8');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ],
-});
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const browser = await launchBrowser();
 const results = Object.fromEntries(variants.map((v) => [v, { fps: [], workMs: [], firstFrameMs: [] }]));
 try {
   for (let round = 0; round < rounds; round++) {

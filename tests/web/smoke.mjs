@@ -10,7 +10,7 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, phoneUserAgent } from './browser.mjs';
 
 const [, , base, desktopShot, desktopState] = process.argv;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -118,22 +118,12 @@ async function putSeasoned(page, path) {
   }), path, seasoned);
 }
 
-// Puppeteer makes a new, empty profile folder for each launch. The sandbox needs a user
-// namespace that root does not get, so only root goes without it.
-const browser = await puppeteer.launch({
-  defaultViewport: { width: 1280, height: 720 },
+const browser = await launchBrowser({
   executablePath: chromium,
-  headless: true,
-  args: [
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required',
-  ],
+  defaultViewport: { width: 1280, height: 720 },
+  extraArgs: ['--autoplay-policy=no-user-gesture-required'],
 });
 // A phone held sideways, and the same phone turned upright.
-const phoneUserAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-  'Chrome/130.0 Mobile Safari/537.36';
 const landscape = { width: 800, height: 360, isMobile: true, hasTouch: true, isLandscape: true };
 const upright = { width: 360, height: 800, isMobile: true, hasTouch: true, isLandscape: false };
 try {

@@ -7,31 +7,20 @@
 //
 // usage: node startbench.mjs BASE_URL ROUNDS VARIANT...
 //   (pages at BASE_URL/VARIANT/hackmire.html; START_BENCH_SCREEN=844x390@1.75 sets the screen)
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, median, phoneUserAgent, phoneViewport } from './browser.mjs';
 
 const [, , base, roundsText, ...variants] = process.argv;
 const rounds = Number(roundsText);
-const [, width, height, ratio] = (process.env.START_BENCH_SCREEN || '844x390@1.75').match(/^(\d+)x(\d+)@([\d.]+)$/);
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ],
-});
-const phone = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0 Mobile Safari/537.36';
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const viewport = phoneViewport(process.env.START_BENCH_SCREEN || '844x390@1.75');
+const browser = await launchBrowser();
 const results = Object.fromEntries(variants.map((v) => [v, []]));
 try {
   for (let round = 0; round < rounds; round++) {
     for (const v of variants) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
-      await page.setUserAgent(phone);
-      await page.setViewport({ width: Number(width), height: Number(height), deviceScaleFactor: Number(ratio),
-                               isMobile: true, hasTouch: true, isLandscape: Number(width) > Number(height) });
+      await page.setUserAgent(phoneUserAgent);
+      await page.setViewport(viewport);
       const cdp = await page.createCDPSession();
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', {
