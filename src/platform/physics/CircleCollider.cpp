@@ -8,12 +8,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace hm {
 
 void CircleCollider::SetRadius(float radius) {
   if (!(radius > 0 && std::isfinite(radius))) {
-    Refuse("radius", radius, "must be > 0");
+    RefuseSetting(object(), "radius", radius, "must be > 0");
     return;
   }
   radius_ = radius;

@@ -28,10 +28,6 @@ void Collider::MarkChanged() {
   if (rt_->body) rt_->body->settingsChanged = true;
 }
 
-void Collider::Refuse(const char* setting, float value, const char* rule) const {
-  Warn("physics: %s %g on \"%s\" refused (%s)", setting, value, object().name.c_str(), rule);
-}
-
 void Collider::SetTrigger(bool trigger) {
   isTrigger_ = trigger;
   MarkChanged();
@@ -39,7 +35,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetDensity(float kgPerSquareMetre) {
   if (!(kgPerSquareMetre >= 0 && std::isfinite(kgPerSquareMetre))) {
-    Refuse("density", kgPerSquareMetre, "must be >= 0");
+    RefuseSetting(object(), "density", kgPerSquareMetre, "must be >= 0");
     return;
   }
   density_ = kgPerSquareMetre;
@@ -48,7 +44,7 @@ void Collider::SetDensity(float kgPerSquareMetre) {
 
 void Collider::SetFriction(float friction) {
   if (!(friction >= 0 && std::isfinite(friction))) {
-    Refuse("friction", friction, "must be >= 0");
+    RefuseSetting(object(), "friction", friction, "must be >= 0");
     return;
   }
   friction_ = friction;
@@ -57,7 +53,7 @@ void Collider::SetFriction(float friction) {
 
 void Collider::SetBounciness(float bounciness) {
   if (!(bounciness >= 0 && bounciness <= 1)) {
-    Refuse("bounciness", bounciness, "must be 0 to 1");
+    RefuseSetting(object(), "bounciness", bounciness, "must be 0 to 1");
     return;
   }
   bounciness_ = bounciness;

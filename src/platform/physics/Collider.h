@@ -54,8 +54,6 @@ class Collider : public Component {
   virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, Vec2 scale) const = 0;
   /// Notes a changed setting: the shape is made again at the next sync.
   void MarkChanged();
-  /// One log line for a refused setting of this collider.
-  void Refuse(const char* setting, float value, const char* rule) const;
 
  private:
   friend class PhysicsWorld;
@@ -63,8 +61,7 @@ class Collider : public Component {
     PhysicsWorld* physics = nullptr;
     PhysicsBody* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 builtScale;      ///< the world scale the fixture was made for
-    bool changed = true;  ///< a setting changed since the fixture was made (or none was made yet)
+    bool changed = true;  ///< a setting or the body's scale changed since the fixture was made (or none was)
   };
 
   bool isTrigger_ = false;

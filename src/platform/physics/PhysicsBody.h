@@ -13,6 +13,10 @@ class Collider;
 class Object;
 class RigidBody;
 
+/// One log line for a setting of `object`'s body or collider that was refused: the setting,
+/// the value given and the rule it broke. The setting keeps its last value.
+void RefuseSetting(const Object& object, const char* setting, float value, const char* rule);
+
 /// The one Box2D body of an object that has a RigidBody or colliders, with what
 /// the physics world last saw of the object (to notice changes made by code).
 struct PhysicsBody {

@@ -14,6 +14,10 @@
 
 namespace hm {
 
+void RefuseSetting(const Object& object, const char* setting, float value, const char* rule) {
+  Warn("physics: %s %g on \"%s\" refused (%s)", setting, value, object.name.c_str(), rule);
+}
+
 namespace {
 
 // Below these a pose difference is rounding from the local/world conversion,
@@ -377,6 +381,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
     if (!(scale == pb.scale)) {
       pb.scale = scale;
       pb.settingsChanged = true;  // the shapes follow the scale
+      for (Collider* c : pb.colliders) c->rt_->changed = true;
     }
   }
   pb.syncedAt = Object::TransformClock();
@@ -390,7 +395,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, ParentPose& pp) {
   pb.settingsChanged = false;
   bool massDirty = false;
   for (Collider* c : pb.colliders)
-    if (c->rt_->changed || !(c->rt_->builtScale == pb.scale)) {
+    if (c->rt_->changed) {
       BuildFixture(pb, *c);
       massDirty = true;
     }
@@ -459,7 +464,6 @@ void PhysicsWorld::BuildFixture(PhysicsBody& pb, Collider& c) {
     pb.body->DestroyFixture(c.rt_->fixture);
     c.rt_->fixture = nullptr;
   }
-  c.rt_->builtScale = pb.scale;
   c.rt_->changed = false;
   b2FixtureDef def;
   def.density = c.density_;

@@ -83,7 +83,7 @@ void RigidBody::SetAutoMass(bool on) {
 
 void RigidBody::SetMass(float kg) {
   if (!(kg > 0 && std::isfinite(kg))) {
-    Warn("physics: mass %g on \"%s\" refused (must be > 0)", kg, object().name.c_str());
+    RefuseSetting(object(), "mass", kg, "must be > 0");
     return;
   }
   mass_ = kg;
@@ -93,8 +93,7 @@ void RigidBody::SetMass(float kg) {
 
 void RigidBody::SetLinearDrag(float perSecond) {
   if (!(perSecond >= 0 && std::isfinite(perSecond))) {
-    Warn("physics: linearDrag %g on \"%s\" refused (must be >= 0)", perSecond,
-         object().name.c_str());
+    RefuseSetting(object(), "linearDrag", perSecond, "must be >= 0");
     return;
   }
   linearDrag_ = perSecond;
@@ -103,8 +102,7 @@ void RigidBody::SetLinearDrag(float perSecond) {
 
 void RigidBody::SetAngularDrag(float perSecond) {
   if (!(perSecond >= 0 && std::isfinite(perSecond))) {
-    Warn("physics: angularDrag %g on \"%s\" refused (must be >= 0)", perSecond,
-         object().name.c_str());
+    RefuseSetting(object(), "angularDrag", perSecond, "must be >= 0");
     return;
   }
   angularDrag_ = perSecond;
@@ -113,7 +111,7 @@ void RigidBody::SetAngularDrag(float perSecond) {
 
 void RigidBody::SetGravityScale(float scale) {
   if (!std::isfinite(scale)) {
-    Warn("physics: gravityScale %g on \"%s\" refused (not finite)", scale, object().name.c_str());
+    RefuseSetting(object(), "gravityScale", scale, "not finite");
     return;
   }
   gravityScale_ = scale;
