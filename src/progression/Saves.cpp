@@ -49,6 +49,21 @@ void SaveInt(const char* key, int32_t value) {
   Flush();
 }
 
+// The game writes flags as "True"/"False"; any other text is a damaged one and leaves the flag.
+void LoadBool(const char* key, bool& flag) {
+  PrefStore& store = Prefs();
+  if (!store.HasKey(key)) return;
+  const std::string text = store.GetString(key);
+  if (!Fits(key, text, kMaxShortText)) return;
+  if (!Saves::ParseBool(text, flag))
+    Warn("Saves: \"%s\" is not a boolean text; kept %s", key, Saves::BoolText(flag));
+}
+
+void SaveBool(const char* key, bool value) {
+  Prefs().SetString(key, Saves::BoolText(value));
+  Flush();
+}
+
 // A selection the game never writes (outside the array, or an item not
 // owned) would index the item templates out of range: take item 0 instead.
 template <size_t N>
@@ -145,29 +160,10 @@ void Saves::SaveSaw() {
   Flush();
 }
 
-void Saves::LoadUseSaw() {
-  PrefStore& store = Prefs();
-  if (!store.HasKey("hideSaw") || !Fits("hideSaw", store.GetString("hideSaw"), kMaxShortText)) return;
-  if (!ParseBool(store.GetString("hideSaw"), SawButton::hideSaw))
-    Warn("Saves: \"hideSaw\" is not a boolean text; kept %s", BoolText(SawButton::hideSaw));
-}
-
-void Saves::SaveUseSaw() {
-  Prefs().SetString("hideSaw", BoolText(SawButton::hideSaw));
-  Flush();
-}
-
-void Saves::LoadVideoSaw() {
-  PrefStore& store = Prefs();
-  if (!store.HasKey("videoSaw")) return;
-  if (!ParseBool(store.GetString("videoSaw"), SawButton::videoSawEarned))
-    Warn("Saves: \"videoSaw\" is not a boolean text; kept %s", BoolText(SawButton::videoSawEarned));
-}
-
-void Saves::SaveVideoSaw() {
-  Prefs().SetString("videoSaw", BoolText(SawButton::videoSawEarned));
-  Flush();
-}
+void Saves::LoadUseSaw() { LoadBool("hideSaw", SawButton::hideSaw); }
+void Saves::SaveUseSaw() { SaveBool("hideSaw", SawButton::hideSaw); }
+void Saves::LoadVideoSaw() { LoadBool("videoSaw", SawButton::videoSawEarned); }
+void Saves::SaveVideoSaw() { SaveBool("videoSaw", SawButton::videoSawEarned); }
 
 void Saves::LoadColorBlood() {
   LoadInt("colorBlood", Game::colorBlood);
