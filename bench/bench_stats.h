@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace hm::bench {
@@ -19,6 +20,14 @@ inline double Percentile(std::vector<double> values, double q) {
 }
 
 inline double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
+
+/// Processor time the calling thread has used, in µs: beside the wall clock it tells a slow
+/// stretch of the thread's own work from one where the thread waited or was put aside.
+inline double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 /// Median milliseconds of copying one width x height frame of 32-bit pixels, `copies` times:
 /// the floor of any drawing, a baseline measured in the same run as the figures read against it.

@@ -125,13 +125,6 @@ double PeakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-/// Processor time this thread has had, µs.
-double ThreadCpuUs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 /// One measured update and what happened in it.
 struct FrameRecord {
   int frame = 0;
@@ -143,6 +136,7 @@ struct FrameRecord {
 constexpr int kWorstFramesListed = 8;
 
 using hm::bench::Median;
+using hm::bench::ThreadCpuUs;
 using hm::bench::Percentile;
 
 /// One swipe across the middle of the screen, alternating direction and height.

@@ -103,12 +103,6 @@ struct LoadFrames {
 
 double SteadySeconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 double RunFrameMs(hm::World& world) {
   const auto start = Clock::now();
   world.RunFrame(kFrame);
@@ -147,12 +141,12 @@ LoadFrames MeasureLoad(int menuFrames) {
     world.LoadScene(hm::kPlaySceneIndex);
     std::vector<double> play;
     out.loadFrom = SteadySeconds();
-    const double cpuFrom = ThreadCpuMs();
+    const double cpuFrom = hm::bench::ThreadCpuUs();
     for (int i = 0; i <= kPlayFrames; ++i) {
       play.push_back(RunFrameMs(world));
       if (i == 0) {
         out.loadTo = SteadySeconds();
-        out.loadCpu = ThreadCpuMs() - cpuFrom;
+        out.loadCpu = (hm::bench::ThreadCpuUs() - cpuFrom) / 1000;
       }
     }
     out.load = play.front();
