@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/gfx/SoftwareBlend.h"
 #include "platform/gfx/SoftwareStretch.h"
 #include "platform/core/Log.h"
 
@@ -250,10 +251,7 @@ bool BackdropCache::Put(SDL_Renderer* renderer, SDL_Surface* frame) const {
     Warn("gfx: putting the backdrop down failed: %s", SDL_GetError());
     return false;
   }
-  for (int y = 0; y < frame->h; ++y)
-    std::copy(pixels.data() + static_cast<ptrdiff_t>(y) * frame->w, pixels.data() + static_cast<ptrdiff_t>(y + 1) * frame->w,
-              reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                               static_cast<ptrdiff_t>(y) * frame->pitch));
+  CopyPixelRows(frame, pixels.data(), frame->w, {0, 0, frame->w, frame->h});
   if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
   return true;
 }

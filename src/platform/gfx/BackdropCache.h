@@ -64,9 +64,8 @@ class BackdropCache final {
   /// False, having drawn nothing, when the texels cannot be had.
   bool DrawStraight(SDL_Surface* frame, const BackdropKey& key, bool smooth,
                     const std::function<bool(Texels&)>& texels);
-  /// A straight drawing of at least this many pixels shares its rows out among the band pool's
-  /// threads: below it, waking them costs more than it saves.
-  static constexpr long long kBandedArea = 256 * 1024;
+  /// A straight drawing as large as a banded frame shares its rows out among the pool's threads.
+  static constexpr long long kBandedArea = BandPool::kBandedArea;
   /// The pool a straight drawing shares its rows with (the shared one unless a test gives its own).
   void UseBands(BandPool& pool) { bandPool = &pool; }
   /// Keeps the software frame, holding just the backdrop drawn straight, as the copy for `key`:

@@ -14,6 +14,9 @@ namespace hm {
 /// workers: there every piece runs as one band on the calling thread.
 class BandPool final {
  public:
+  /// A frame (or a drawing) of at least this many pixels is shared out in bands: below it,
+  /// waking the workers costs more than sharing saves.
+  static constexpr long long kBandedArea = 256 * 1024;
   /// At most this many workers beside the caller: a frame's drawing is a small share of its
   /// time, and more threads would take cores from the physics and from a neighbour's work.
   static constexpr int kMostWorkers = 3;

@@ -47,11 +47,7 @@ void DeferredBackdrop::CopyRows(SDL_Surface* frame, const std::vector<std::uint3
     bands->Copy(frame, from.data(), width, {x0, y0, x1, y1});
     return;
   }
-  auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
-  const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(pixels + static_cast<ptrdiff_t>(y) * frame->pitch + x0 * 4,
-                from.data() + static_cast<ptrdiff_t>(y) * width + x0, bytes);
+  CopyPixelRows(frame, from.data(), width, {x0, y0, x1, y1});
 }
 
 void DeferredBackdrop::FillRows(SDL_Surface* frame, const PixelRect& area, SDL_Color color) const {

@@ -90,12 +90,10 @@ void FrameBands::Draw(SDL_Surface* to, const Piece& piece, int top, int bottom) 
       break;
     }
     case Piece::Kind::Copy: {
-      auto* pixels = static_cast<std::uint8_t*>(to->pixels);
-      const PixelRect& a = piece.area;
-      const size_t bytes = static_cast<size_t>(a.x1 - a.x0) * 4;
-      for (int y = std::max(a.y0, top); y < std::min(a.y1, bottom); ++y)
-        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * to->pitch + a.x0 * 4,
-                    piece.from + static_cast<ptrdiff_t>(y) * piece.fromWidth + a.x0, bytes);
+      PixelRect area = piece.area;
+      area.y0 = std::max(area.y0, top);
+      area.y1 = std::min(area.y1, bottom);
+      CopyPixelRows(to, piece.from, piece.fromWidth, area);
       break;
     }
   }

@@ -22,9 +22,7 @@ namespace hm {
 /// each piece drawn at once, as before.
 class FrameBands final {
  public:
-  /// A frame of at least this many pixels is drawn in bands: below it, waking the workers costs
-  /// more than sharing saves.
-  static constexpr long long kBandedArea = 256 * 1024;
+  static constexpr long long kBandedArea = BandPool::kBandedArea;
   /// Bands per thread: the threads take bands as they finish one, so that a band crowded with
   /// sprites does not hold the others up.
   static constexpr int kBandsPerThread = 4;
@@ -43,8 +41,6 @@ class FrameBands final {
   void Copy(SDL_Surface* frame, const std::uint32_t* from, int fromWidth, const PixelRect& area);
   /// Draws every kept piece, in bands; returns once all are in the frame.
   void Flush();
-  /// True when nothing is kept.
-  bool Empty() const { return pieces.empty(); }
 
  private:
   struct Piece {

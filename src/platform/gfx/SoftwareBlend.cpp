@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <numbers>
 
@@ -367,6 +368,14 @@ PixelRect FillArea(const RectF& rect, int width, int height) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 __attribute__((target_clones("avx2", "default")))
 #endif
+void CopyPixelRows(SDL_Surface* frame, const std::uint32_t* from, int fromWidth, const PixelRect& area) {
+  auto* pixels = static_cast<std::uint8_t*>(frame->pixels);
+  const size_t bytes = static_cast<size_t>(area.x1 - area.x0) * 4;
+  for (int y = area.y0; y < area.y1; ++y)
+    std::memcpy(pixels + static_cast<ptrdiff_t>(y) * frame->pitch + area.x0 * 4,
+                from + static_cast<ptrdiff_t>(y) * fromWidth + area.x0, bytes);
+}
+
 void BlendFillPixels(std::uint8_t* pixels, int pitch, const PixelRect& area, SDL_Color c) {
   if (area.Empty()) return;
   // Each channel on its own 16-bit lane, sixteen bytes at a time: SSE2 and NEON multiply eight

@@ -23,6 +23,9 @@ struct PixelRect {
 PixelRect FillArea(const RectF& rect, int width, int height);
 /// A translucent fill of `area` of 32-bit pixels (`pitch` bytes a row), in SDL's arithmetic.
 void BlendFillPixels(std::uint8_t* pixels, int pitch, const PixelRect& area, SDL_Color color);
+/// Copies `area` of the unpadded `fromWidth`-pixel-wide `from` to the same place in `frame`'s
+/// 32-bit pixels, row by row.
+void CopyPixelRows(SDL_Surface* frame, const std::uint32_t* from, int fromWidth, const PixelRect& area);
 /// A translucent fill of the pixels SDL's own fill of `rect` would cover, in SDL's arithmetic.
 /// False, after logging, if the frame cannot be locked.
 bool BlendFill(SDL_Surface* frame, const RectF& rect, SDL_Color color);
