@@ -303,11 +303,9 @@ bool UiSystem::PrepareShownTexts(const std::function<bool()>& inTime) {
   if (!Texts()) return true;
   UpdateLayout();
   // Labels made already are found in the cache, so a later call picks up where this one stopped.
-  prepareInTime = &inTime;
-  prepareStopped = false;
-  for (Canvas* c : SortedCanvases()) PrepareNode(c->object());
-  prepareInTime = nullptr;
-  return !prepareStopped;
+  for (Canvas* c : SortedCanvases())
+    if (!PrepareNode(c->object(), &inTime)) return false;
+  return true;
 }
 
 bool UiSystem::PaintShownPictures(const std::function<bool()>& inTime) {
@@ -325,25 +323,27 @@ bool UiSystem::PaintShownPictures(const std::function<bool()>& inTime) {
   return done;
 }
 
-void UiSystem::PrepareNode(Object& node) {
+bool UiSystem::PrepareNode(Object& node, const std::function<bool()>* inTime) {
   // What DrawNode would reach: the rects and scales it draws the labels with.
-  if (!node.ActiveSelf()) return;
+  if (!node.ActiveSelf()) return true;
+  bool going = true;
   if (RectTransform* rt = node.GetComponent<RectTransform>()) {
     const Rect r = rt->ScreenRect();
     const float pixelsPerUnit = rt->PixelsPerUnit().y * node.LocalScale().y;
     node.ForEachComponent<Text>([&](Text* label) {
-      if (!label->enabled() || prepareStopped) return;
-      if (prepareInTime && !(*prepareInTime)()) {
-        prepareStopped = true;
+      if (!going || !label->enabled()) return;
+      if (inTime && !(*inTime)()) {
+        going = false;
         return;
       }
       label->Prepare(*textCache, r, pixelsPerUnit);
     });
   }
-  for (int i = 0; i < node.ChildCount(); ++i) {
+  for (int i = 0; going && i < node.ChildCount(); ++i) {
     Object* child = node.GetChild(i);
-    if (!child->GetComponent<Canvas>()) PrepareNode(*child);
+    if (!child->GetComponent<Canvas>()) going = PrepareNode(*child, inTime);
   }
+  return going;
 }
 
 void UiSystem::DrawNode(Object& node, UiPainter& painter) {

@@ -104,7 +104,9 @@ class UiSystem final : public System {
   void Drag(Vec2 p);
   void Release(Vec2 p);
   void DrawNode(Object& node, UiPainter& painter);
-  void PrepareNode(Object& node);
+  /// Prepares the labels DrawNode would reach under node; false, leaving the rest, once inTime
+  /// (where given) says the time is up.
+  bool PrepareNode(Object& node, const std::function<bool()>* inTime = nullptr);
   void EnsureTextCache();
   /// The topmost widget of that name and the unclipped part of its screen rect, or null.
   Object* FindVisible(const std::string& objectName, Rect& visible);
@@ -113,8 +115,6 @@ class UiSystem final : public System {
   std::unique_ptr<Font> font;
   std::unique_ptr<TextCache> textCache;
   Renderer* textRenderer = nullptr;  ///< the renderer textCache was made on
-  const std::function<bool()>* prepareInTime = nullptr;  ///< while PrepareShownTexts runs
-  bool prepareStopped = false;
   int64_t processedFrame = -1;
   Handle<Button> pressedButton;
   Handle<ScrollRect> pressedScroll;  ///< the scroll view around the pressed button
